@@ -1,0 +1,2 @@
+// Placeholder until the lock screen lands.
+int main() { return 0; }

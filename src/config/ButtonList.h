@@ -1,0 +1,16 @@
+#pragma once
+// butticon.lst: the button list file, read into and written from the context's ButtonTable.
+
+#include "config/AppContext.h"
+
+namespace wh {
+
+// Writes ButtonCount and entries 1..ButtonCount to AppPath + "butticon.lst", replacing the file atomically.
+void SaveButtonList(const AppContext& ctx);
+// Reads the file into ButtonCount and ButtonTable and keeps every entry on a screen of the given size
+// (twips). A missing or unreadable file leaves ButtonCount as it was.
+void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips);
+// Reads only the count; ButtonTable is left unchanged.
+void ReadButtonCount(AppContext& ctx);
+
+} // namespace wh

@@ -1,0 +1,31 @@
+#pragma once
+// wardenhouse.conf: deployment settings that a kiosk user must not change. Every key has a default.
+
+#include <QString>
+#include <QStringList>
+
+namespace wh {
+
+struct DeployConfig {
+    QString RootUser = QStringLiteral("KELP");
+    QString RootPassword = QStringLiteral("QX7B"); // plain, or a crypt(3) hash of the upper-cased password
+    QString DriveA = QStringLiteral("/media/floppy");
+    QString CommandShell = QStringLiteral("x-terminal-emulator");
+    QString ShutdownCommand;
+    QString RestartCommand;
+    QString SaverFolderW; // default: AppPath + "savers/"
+    QString SaverFolderS = QStringLiteral("/usr/libexec/xscreensaver");
+    bool Sandbox = false;
+
+    // Every key of the file, as documented in the README.
+    static QStringList keys();
+    // Reads the file (missing file: every default). appPath ends with "/". In the sandbox, drive A: is
+    // appPath + "floppy/" (created when missing).
+    static DeployConfig load(const QString& fileName, const QString& appPath, bool sandbox);
+
+    // Compares a typed text with the root user name / password, both upper-cased.
+    bool isRootUser(const QString& typed) const;
+    bool isRootPassword(const QString& typed) const;
+};
+
+} // namespace wh

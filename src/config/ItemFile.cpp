@@ -1,0 +1,216 @@
+#include "config/ItemFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+#include "config/Settings.h"
+
+namespace wh {
+
+namespace {
+// Windows-1252 codes 0x80–0x9F; 0 marks the five codes the page leaves undefined.
+constexpr std::array<char16_t, 32> kHigh{
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+int Cp1252Code(char16_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return c;
+    // The five undefined codes read back as the control characters of the same number.
+    if (c >= 0x80 && c < 0xA0 && kHigh[c - 0x80] == 0)
+        return c;
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] != 0 && kHigh[i] == c)
+            return 0x80 + i;
+    return -1;
+}
+} // namespace
+
+QByteArray ToCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const int code = Cp1252Code(ch.unicode());
+        out.append(code < 0 ? '?' : static_cast<char>(code));
+    }
+    return out;
+}
+
+std::optional<QByteArray> ToCp1252Strict(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar ch : text) {
+        const int code = Cp1252Code(ch.unicode());
+        if (code < 0)
+            return std::nullopt;
+        out.append(static_cast<char>(code));
+    }
+    return out;
+}
+
+QString FromCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const auto u = static_cast<unsigned char>(b);
+        if (u >= 0x80 && u < 0xA0 && kHigh[u - 0x80] != 0)
+            out.append(QChar(kHigh[u - 0x80]));
+        else
+            out.append(QChar(static_cast<char16_t>(u)));
+    }
+    return out;
+}
+
+ItemReader::ItemReader(QByteArray contents) : m_data(std::move(contents)) {}
+
+std::optional<ItemReader> ItemReader::open(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return ItemReader(f.readAll());
+}
+
+std::optional<QString> ItemReader::readText()
+{
+    if (atEnd())
+        return std::nullopt;
+    const qsizetype n = m_data.size();
+    auto lineEndAt = [&](qsizetype i) { return m_data[i] == '\n' || m_data[i] == '\r'; };
+    // Moves past the line end at i (CR LF, LF or a lone CR).
+    auto skipLineEnd = [&](qsizetype i) {
+        if (i < n && m_data[i] == '\r')
+            ++i;
+        if (i < n && m_data[i] == '\n')
+            ++i;
+        return i;
+    };
+    qsizetype i = m_pos;
+    while (i < n && m_data[i] == ' ')
+        ++i;
+    QByteArray item;
+    if (i < n && m_data[i] == '"') {
+        const qsizetype start = i + 1;
+        qsizetype j = start;
+        while (j < n && m_data[j] != '"' && !lineEndAt(j))
+            ++j;
+        item = m_data.mid(start, j - start);
+        if (j < n && m_data[j] == '"')
+            ++j;
+        // Whatever follows the closing quote, up to the next comma or line end, is dropped.
+        while (j < n && m_data[j] != ',' && !lineEndAt(j))
+            ++j;
+        i = j;
+    } else {
+        const qsizetype start = i;
+        qsizetype j = start;
+        while (j < n && m_data[j] != ',' && !lineEndAt(j))
+            ++j;
+        item = m_data.mid(start, j - start);
+        while (item.endsWith(' '))
+            item.chop(1);
+        i = j;
+    }
+    if (i < n && m_data[i] == ',')
+        ++i;
+    else
+        i = skipLineEnd(i);
+    m_pos = i;
+    return FromCp1252(item);
+}
+
+std::optional<double> ItemReader::readNumber()
+{
+    const auto t = readText();
+    if (!t)
+        return std::nullopt;
+    if (t->trimmed().isEmpty())
+        return 0.0;
+    return ToNumber(*t);
+}
+
+std::optional<qint16> ItemReader::readInteger()
+{
+    const auto v = readNumber();
+    if (!v)
+        return std::nullopt;
+    const qint64 r = RoundHalfEven(*v);
+    if (r < -32768 || r > 32767)
+        return std::nullopt;
+    return static_cast<qint16>(r);
+}
+
+std::optional<QString> ItemReader::readLine()
+{
+    if (atEnd())
+        return std::nullopt;
+    const qsizetype n = m_data.size();
+    qsizetype j = m_pos;
+    while (j < n && m_data[j] != '\r' && m_data[j] != '\n')
+        ++j;
+    QString line = FromCp1252(m_data.mid(m_pos, j - m_pos));
+    if (j < n && m_data[j] == '\r')
+        ++j;
+    if (j < n && m_data[j] == '\n')
+        ++j;
+    m_pos = j;
+    return line;
+}
+
+QString SanitizeItemText(const QString& text)
+{
+    QString t = text;
+    t.replace(QLatin1Char('"'), QLatin1Char('\''));
+    t.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return t;
+}
+
+bool IsStorableItemText(const QString& text)
+{
+    return !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+}
+
+ItemWriter& ItemWriter::quoted(const QString& text)
+{
+    m_data.append('"').append(ToCp1252(SanitizeItemText(text))).append("\"\r\n");
+    return *this;
+}
+
+ItemWriter& ItemWriter::bare(const QString& text)
+{
+    m_data.append(ToCp1252(SanitizeItemText(text))).append("\r\n");
+    return *this;
+}
+
+ItemWriter& ItemWriter::number(qint64 value)
+{
+    if (value >= 0)
+        m_data.append(' ');
+    m_data.append(QByteArray::number(value)).append(" \r\n");
+    return *this;
+}
+
+bool WriteFileAtomically(const QString& fileName, const QByteArray& contents)
+{
+    QSaveFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(contents) != contents.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+} // namespace wh

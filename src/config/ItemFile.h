@@ -1,0 +1,64 @@
+#pragma once
+// The item files every data file shares: 8-bit Windows-1252 text, CR LF line ends, one item per line.
+// Number items are " 2 " / "-5 "; text items bare or in double quotes.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace wh {
+
+// Windows-1252 conversions. A character the code page cannot hold is written as "?".
+QByteArray ToCp1252(const QString& text);
+QString FromCp1252(const QByteArray& bytes);
+// True when every character of the text has a Windows-1252 code; gives its code (0–255) one by one.
+std::optional<QByteArray> ToCp1252Strict(const QString& text);
+
+// Reads items front to back from the whole contents of a file.
+class ItemReader {
+public:
+    explicit ItemReader(QByteArray contents);
+    static std::optional<ItemReader> open(const QString& fileName); // no value when the file cannot be read
+
+    bool atEnd() const { return m_pos >= m_data.size(); }
+    // The next item as text; no value when reading past the end of the file.
+    std::optional<QString> readText();
+    // The next item as a number; an empty item counts as 0. No value past the end or for text that is
+    // not a number.
+    std::optional<double> readNumber();
+    std::optional<qint16> readInteger();  // rounded halves to even, signed 16-bit
+    // The whole next line, unchanged (for the few places that read raw lines).
+    std::optional<QString> readLine();
+    qsizetype position() const { return m_pos; }
+
+private:
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+};
+
+// Builds the contents of an item file; lines end with CR LF.
+class ItemWriter {
+public:
+    // A text in double quotes. The format cannot hold a double quote or a line break inside a value:
+    // a double quote becomes an apostrophe and a line break a blank.
+    ItemWriter& quoted(const QString& text);
+    // A text as it stands (a header or a key name).
+    ItemWriter& bare(const QString& text);
+    // A number item: " 27 " or "-5 ".
+    ItemWriter& number(qint64 value);
+    const QByteArray& data() const { return m_data; }
+
+private:
+    QByteArray m_data;
+};
+
+// The text a quoted item can hold: double quotes become apostrophes, line breaks blanks.
+QString SanitizeItemText(const QString& text);
+// True when the text can be stored as a quoted item as it stands.
+bool IsStorableItemText(const QString& text);
+
+// Replaces a file atomically (temporary file in the same folder, flush, rename) with mode 0600.
+bool WriteFileAtomically(const QString& fileName, const QByteArray& contents);
+
+} // namespace wh

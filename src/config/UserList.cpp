@@ -1,0 +1,118 @@
+#include "config/UserList.h"
+
+#include "config/ItemFile.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace wh {
+
+namespace {
+QString UserFile(const AppContext& ctx) { return ctx.dataFile(QStringLiteral("users.lst")); }
+
+// The pairs the file holds, in file order; the count line decides how many are read.
+struct UserFileContents {
+    int count = 0;
+    std::vector<UserRecord> users;
+};
+
+std::optional<UserFileContents> ReadUserFile(const AppContext& ctx)
+{
+    auto r = ItemReader::open(UserFile(ctx));
+    if (!r)
+        return std::nullopt;
+    UserFileContents c;
+    const auto n = r->readInteger();
+    if (!n)
+        return c;
+    c.count = *n;
+    for (int i = 0; i < c.count; ++i) {
+        UserRecord u;
+        const auto name = r->readText();
+        const auto pw = r->readText();
+        if (!name)
+            break; // the file ends before its count: the pairs present are all there is
+        u.UserName = *name;
+        u.UserPassword = pw.value_or(QString());
+        c.users.push_back(u);
+    }
+    return c;
+}
+
+QByteArray Serialize(int count, const std::vector<UserRecord>& users)
+{
+    ItemWriter w;
+    w.number(count);
+    for (const UserRecord& u : users)
+        w.quoted(u.UserName).quoted(u.UserPassword);
+    return w.data();
+}
+} // namespace
+
+void EnsureUserFile(const AppContext& ctx)
+{
+    QFile f(UserFile(ctx));
+    if (f.open(QIODevice::ReadOnly))
+        return;
+    WriteFileAtomically(UserFile(ctx), ItemWriter().number(0).data());
+}
+
+int LoadUserTable(AppContext& ctx)
+{
+    const auto c = ReadUserFile(ctx);
+    if (!c)
+        return 0;
+    if (c->count <= 0)
+        return c->count;
+    std::vector<UserRecord> users = c->users;
+    // A file shorter than its count: the missing entries read as empty values, as a reader of the format would.
+    users.resize(c->count);
+    std::stable_sort(users.begin(), users.end(), [](const UserRecord& a, const UserRecord& b) {
+        return a.UserName.compare(b.UserName, Qt::CaseInsensitive) < 0;
+    });
+    ctx.UserTable.assign(1, UserRecord{});
+    ctx.UserTable.insert(ctx.UserTable.end(), users.begin(), users.end());
+    return c->count;
+}
+
+void SaveUserTable(const AppContext& ctx, int count)
+{
+    count = std::max(count, 0);
+    std::vector<UserRecord> users;
+    for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
+        users.push_back(ctx.UserTable[i]);
+    WriteFileAtomically(UserFile(ctx), Serialize(static_cast<int>(users.size()), users));
+}
+
+void AppendUser(const AppContext& ctx, const QString& userName, const QString& password)
+{
+    std::vector<UserRecord> users;
+    if (const auto c = ReadUserFile(ctx); c && c->count > 0)
+        users = c->users;
+    users.push_back(UserRecord{userName, password});
+    // The new list is written beside the old one and renamed over it: users.lst is never half-written.
+    WriteFileAtomically(UserFile(ctx), Serialize(static_cast<int>(users.size()), users));
+}
+
+std::optional<int> ReadUserCount(const AppContext& ctx)
+{
+    auto r = ItemReader::open(UserFile(ctx));
+    if (!r)
+        return std::nullopt;
+    const auto n = r->readInteger();
+    return n ? std::optional<int>(*n) : std::optional<int>(0);
+}
+
+bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password)
+{
+    const auto c = ReadUserFile(ctx);
+    if (!c)
+        return false;
+    return std::any_of(c->users.begin(), c->users.end(), [&](const UserRecord& u) {
+        return u.UserName.compare(userName, Qt::CaseInsensitive) == 0 &&
+               u.UserPassword.compare(password, Qt::CaseInsensitive) == 0;
+    });
+}
+
+} // namespace wh

@@ -1,0 +1,24 @@
+#pragma once
+// users.lst: the user list of the optional user log-in.
+
+#include "config/AppContext.h"
+
+#include <optional>
+
+namespace wh {
+
+// Creates users.lst holding " 0 " when it cannot be opened for reading.
+void EnsureUserFile(const AppContext& ctx);
+// Reads the count; when above 0 rebuilds UserTable (entries 1..n) sorted by name ignoring case, stable.
+// Returns the count as read (0 for a missing or empty file).
+int LoadUserTable(AppContext& ctx);
+// Rewrites the file with the count and entries 1..count of UserTable.
+void SaveUserTable(const AppContext& ctx, int count);
+// Appends one user (through a full atomic rewrite; users.lst is never changed in place).
+void AppendUser(const AppContext& ctx, const QString& userName, const QString& password);
+// The count line alone: no value when the file cannot be read.
+std::optional<int> ReadUserCount(const AppContext& ctx);
+// True when any pair of the file matches both name and password, each ignoring case.
+bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password);
+
+} // namespace wh

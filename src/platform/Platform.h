@@ -1,0 +1,39 @@
+#pragma once
+// Every Linux-specific call of the program goes through this interface: the X11 implementation
+// (platform/x11) in the program, a recording fake (platform/fake) in tests.
+
+#include <QString>
+#include <QStringList>
+
+class QWindow;
+
+namespace wh {
+
+enum class PowerAction { Shutdown, Restart };
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // LockShell: the cover window stays on top over the whole virtual screen with the keyboard and
+    // pointer grabbed (retried until the grabs hold). UnlockShell releases both.
+    virtual void lockShell(QWindow* cover) = 0;
+    virtual void unlockShell() = 0;
+    // While a started program runs, the lock screen lets go of the keyboard so the program's windows
+    // get the keys, and takes it back afterwards. Only acts while locked.
+    virtual void suspendGrab() = 0;
+    virtual void resumeGrab() = 0;
+
+    // Starts a command line (split like a shell would, no shell) in the given working folder and returns
+    // when the program has ended. Returns false at once when the program could not be started.
+    virtual bool runProgram(const QString& commandLine, const QString& workingFolder) = 0;
+
+    // Shut down or restart the computer; the result is not awaited.
+    virtual void exitWindows(PowerAction action) = 0;
+
+    // Registers the auto-load file type (freedesktop shared-mime-info). Silent on failure.
+    virtual void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
+                                   const QString& description, const QString& iconFile, int iconIndex) = 0;
+};
+
+} // namespace wh
