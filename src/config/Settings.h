@@ -52,6 +52,8 @@ public:
 // The store kept as an INI file (mode 0600), synced after every save.
 class IniSettingsStore final : public SettingsStore {
 public:
+    using SettingsStore::read;
+    using SettingsStore::save;
     explicit IniSettingsStore(const QString& fileName);
     // $XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini
     static QString defaultFileName();
@@ -66,6 +68,8 @@ private:
 // The store in memory, for tests.
 class MemorySettingsStore final : public SettingsStore {
 public:
+    using SettingsStore::read;
+    using SettingsStore::save;
     QString read(const QString& section, const QString& key) const override;
     void save(const QString& section, const QString& key, const QString& value) override;
     bool contains(const QString& section, const QString& key) const;

@@ -1,0 +1,46 @@
+#pragma once
+// A context over a fresh temporary data folder, an in-memory settings store, a fake platform and a fake clock.
+
+#include "config/AppContext.h"
+#include "platform/fake/FakePlatform.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace wh::test {
+
+struct TempContext {
+    QTemporaryDir dir;
+    MemorySettingsStore store;
+    FakePlatform platform;
+    FakeClock clock;
+    AppContext ctx;
+
+    TempContext()
+    {
+        ctx.store = &store;
+        ctx.platform = &platform;
+        ctx.clock = &clock;
+        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.conf.DriveA = dir.path() + QStringLiteral("/floppy");
+        ctx.conf.SaverFolderW = ctx.AppPath + QStringLiteral("savers/");
+    }
+
+    QString path(const QString& name) const { return ctx.AppPath + name; }
+
+    QByteArray read(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+    }
+};
+
+} // namespace wh::test
