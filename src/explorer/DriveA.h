@@ -1,0 +1,55 @@
+#pragma once
+// Drive A: is a folder of this computer (DriveA of wardenhouse.conf). Users see "A:\…" paths; this class maps
+// them onto that folder and back, and refuses every path that would lead outside it.
+
+#include <QString>
+
+#include <filesystem>
+#include <optional>
+
+namespace wh {
+
+class DriveA final {
+public:
+    // folder: the local folder that stands for "A:\".
+    explicit DriveA(QString folder);
+
+    const QString& folder() const { return m_folder; }
+
+    // The root as users see it.
+    static QString root() { return QStringLiteral("A:\\"); }
+
+    // True when the folder exists, is a folder and can be read and entered; with forWriting, when it can
+    // also be written.
+    bool isReady(bool forWriting = false) const;
+
+    // Maps an "A:\…" path onto the local file system. No value when the path does not begin with "A:\"
+    // (any letter case), holds a "/" or a NUL, holds an empty, "." or ".." part (a trailing "\" aside),
+    // when the drive is not ready, or when a symbolic link on the way leads outside the drive or nowhere.
+    // Links before the last part are resolved; the last part is kept as named (a link there is checked
+    // to lead inside, but an operation on it acts on the link).
+    std::optional<std::filesystem::path> resolve(const QString& shownPath) const;
+
+    // The "A:\…" form of a local path inside the drive (no trailing "\" except for the root). No value
+    // when the path is outside.
+    std::optional<QString> shownPath(const std::filesystem::path& local) const;
+
+    // True when the resolved local path is the drive's own folder.
+    bool isRoot(const std::filesystem::path& local) const;
+
+    // True when a name typed by the user names one entry of a folder: no "\", "/" or NUL in it, and not
+    // "." or "..". An empty name passes (the caller's own rules decide what it means).
+    static bool IsPlainName(const QString& name);
+
+    // The canonical local folder of the drive; no value when it does not exist.
+    std::optional<std::filesystem::path> canonicalRoot() const;
+
+private:
+    QString m_folder;
+};
+
+// A local path to/from the file system's own encoding.
+std::filesystem::path ToLocalPath(const QString& path);
+QString FromLocalPath(const std::filesystem::path& path);
+
+} // namespace wh
