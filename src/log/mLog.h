@@ -3,6 +3,7 @@
 
 #include "config/AppContext.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -30,6 +31,7 @@ struct LogEntry {
     QString code;
     QString text;
     QString timestamp;
+    bool operator==(const LogEntry&) const = default;
 };
 
 // Reads every entry of the log (the entries actually present, whatever the count line says). No value
