@@ -1,2 +1,98 @@
-// Placeholder until the lock screen lands.
-int main() { return 0; }
+// Wardenhouse: argument parsing and wiring.
+
+#include "config/AppContext.h"
+#include "config/DeployConfig.h"
+#include "config/Settings.h"
+#include "platform/Clock.h"
+#include "platform/x11/X11Platform.h"
+#include "shell/frmStartup.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace {
+
+QString VersionText()
+{
+    return QStringLiteral("wardenhouse %1.%2 Revision %3")
+        .arg(WH_VERSION_MAJOR)
+        .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
+        .arg(WH_VERSION_REVISION);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Wardenhouse: a restricted-access shell for shared computers."));
+    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
+                                           QStringLiteral("The data folder (default: $WARDENHOUSE_HOME, else the "
+                                                          "executable's folder)."),
+                                           QStringLiteral("DIR"));
+    const QCommandLineOption configOption(QStringLiteral("config"),
+                                          QStringLiteral("The deployment settings file (default: wardenhouse.conf "
+                                                         "in the data folder)."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption sandboxOption(QStringLiteral("sandbox"),
+                                           QStringLiteral("Safe trial mode: drive A: is DATA/floppy/, shutdown and "
+                                                          "restart are written to DATA/power.log."));
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")},
+                                        QStringLiteral("Prints this help and exits."));
+    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Prints the version and exits."));
+    parser.addOptions({dataDirOption, configOption, sandboxOption, helpOption, versionOption});
+    if (!parser.parse(args)) {
+        std::fprintf(stderr, "wardenhouse: %s\nTry 'wardenhouse --help'.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(helpOption)) {
+        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n\n%s",
+                    qPrintable(parser.helpText().section(QLatin1Char('\n'), 2)));
+        return 0;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("%s\n", qPrintable(VersionText()));
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "wardenhouse: unexpected argument '%s'\nTry 'wardenhouse --help'.\n",
+                     qPrintable(parser.positionalArguments().first()));
+        return 2;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
+    QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
+    QApplication::setStyle(QStringLiteral("Windows"));
+    // Closing the admin screen leaves the program running with its tray icon.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    wh::AppContext ctx;
+    ctx.AppPath = wh::ResolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+                                     QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    QDir().mkpath(ctx.AppPath);
+    const bool sandbox = parser.isSet(sandboxOption);
+    const QString confFile = parser.isSet(configOption) ? parser.value(configOption)
+                                                        : ctx.AppPath + QStringLiteral("wardenhouse.conf");
+    ctx.conf = wh::DeployConfig::load(confFile, ctx.AppPath, sandbox);
+
+    wh::IniSettingsStore store(wh::IniSettingsStore::defaultFileName());
+    wh::SystemClock clock;
+    wh::X11Platform platform(ctx.conf, ctx.AppPath);
+    ctx.store = &store;
+    ctx.clock = &clock;
+    ctx.platform = &platform;
+
+    wh::frmStartup startup(ctx);
+    startup.load();
+    const int status = app.exec();
+    return status;
+}

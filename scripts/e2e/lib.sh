@@ -1,0 +1,202 @@
+# Shared helpers of the end-to-end tests: a private Xvfb, the real binary in the sandbox with fresh data
+# and settings folders, xdotool input (XTEST), screenshots and pixel colours, grab checks.
+# Source it, then call e2e_setup. Everything started here is ended when the test's shell exits.
+
+set -euo pipefail
+
+E2E_SOURCE_DIR=${WH_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+E2E_BUILD_DIR=${WH_BUILD_DIR:-$E2E_SOURCE_DIR/build}
+WH_BINARY=${WH_BINARY:-$E2E_BUILD_DIR/wardenhouse}
+CONVERT=/usr/bin/convert
+
+E2E_PIDS=()
+E2E_FAILED=0
+
+e2e_log() { echo "[$(date +%H:%M:%S)] $*" >&2; }
+
+e2e_fail()
+{
+    echo "FAIL: $*" >&2
+    E2E_FAILED=1
+}
+
+e2e_die()
+{
+    echo "FAIL: $*" >&2
+    if [ -n "${E2E_TMP:-}" ] && [ -f "$E2E_TMP/wardenhouse.log" ]; then
+        echo "--- wardenhouse output:" >&2
+        tail -n 30 "$E2E_TMP/wardenhouse.log" >&2 || true
+    fi
+    exit 1
+}
+
+e2e_cleanup()
+{
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ -n "${E2E_TMP:-}" ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$E2E_TMP"
+    fi
+}
+
+# Creates the temporary folder, builds the grab checker and arranges the clean-up.
+e2e_setup()
+{
+    [ -x "$WH_BINARY" ] || e2e_die "no binary at $WH_BINARY"
+    E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wh-e2e.XXXXXX")
+    trap e2e_cleanup EXIT
+    XGRAB="$E2E_TMP/xgrab"
+    cc -O2 -o "$XGRAB" "$E2E_SOURCE_DIR/scripts/e2e/xgrab.c" -lX11 || e2e_die "cannot build xgrab"
+    E2E_DATA="$E2E_TMP/data"
+    mkdir -p "$E2E_DATA" "$E2E_TMP/config" "$E2E_TMP/home"
+    export XDG_CONFIG_HOME="$E2E_TMP/config" HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share"
+    E2E_INI="$XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini"
+}
+
+# Polls a command until it succeeds; fails after the timeout (seconds, default 10).
+e2e_wait_for()
+{
+    local timeout=$1
+    shift
+    local deadline=$((SECONDS + timeout))
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+# Starts a private X server on a free display (chosen by the server itself) and exports DISPLAY.
+e2e_start_xvfb()
+{
+    local size=${1:-1024x768x24}
+    local fdfile="$E2E_TMP/display"
+    exec {E2E_DISPLAY_FD}>"$fdfile"
+    Xvfb -displayfd "$E2E_DISPLAY_FD" -screen 0 "$size" -dpi 96 -nolisten tcp -noreset \
+        >"$E2E_TMP/xvfb.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec {E2E_DISPLAY_FD}>&-
+    e2e_wait_for 10 test -s "$fdfile" || e2e_die "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    e2e_wait_for 10 xdpyinfo || e2e_die "Xvfb on $DISPLAY does not answer"
+}
+
+# Starts the program in the sandbox with the test's data folder; extra arguments are passed on.
+e2e_start_wh()
+{
+    "$WH_BINARY" --sandbox --data-dir "$E2E_DATA" "$@" >>"$E2E_TMP/wardenhouse.log" 2>&1 &
+    WH_PID=$!
+    E2E_PIDS+=("$WH_PID")
+}
+
+e2e_wh_running() { kill -0 "$WH_PID" 2>/dev/null; }
+
+# Kills the program the hard way (as a power cut would) and waits until it is gone.
+e2e_kill_wh()
+{
+    kill -9 "$WH_PID" 2>/dev/null || true
+    wait "$WH_PID" 2>/dev/null || true
+}
+
+# Waits until the program has ended by itself; gives its exit status.
+e2e_wait_exit()
+{
+    local timeout=${1:-10}
+    e2e_wait_for "$timeout" bash -c "! kill -0 $WH_PID" || return 1
+    wait "$WH_PID" 2>/dev/null
+}
+
+# The id of the visible window with exactly this title (waits for it).
+e2e_window()
+{
+    local name=$1 timeout=${2:-10} id
+    local deadline=$((SECONDS + timeout))
+    while :; do
+        id=$(xdotool search --onlyvisible --name "^${name}\$" 2>/dev/null | head -n1 || true)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.05
+    done
+}
+
+e2e_no_window()
+{
+    ! xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1
+}
+
+# The keyboard grab as another client sees it: GrabSuccess, AlreadyGrabbed, …
+e2e_grab_status() { "$XGRAB" check; }
+e2e_pointer_grab_status() { "$XGRAB" check-pointer; }
+e2e_keyboard_grabbed() { [ "$("$XGRAB" check)" = AlreadyGrabbed ]; }
+e2e_wait_grab() { e2e_wait_for "${1:-10}" e2e_keyboard_grabbed; }
+
+# Geometry of a window: "X Y W H" (absolute).
+e2e_geometry()
+{
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^  Width/{w=$NF} /^  Height/{h=$NF} END{print x, y, w, h}'
+}
+
+e2e_screenshot()
+{
+    "$CONVERT" x:root "$1" 2>/dev/null || import -window root "$1"
+}
+
+# The colour of one pixel of a picture as RRGGBB (upper case).
+e2e_pixel()
+{
+    "$CONVERT" "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[hex:p{0,0}]' info: | cut -c1-6 | tr a-f A-F
+}
+
+# The value of a key of the settings store ("" when missing).
+e2e_setting()
+{
+    local section=$1 key=$2
+    [ -f "$E2E_INI" ] || { echo ""; return 0; }
+    awk -v s="[$section]" -v k="$key" '
+        /^\[/ { in_s = ($0 == s); next }
+        in_s { i = index($0, "="); if (i > 0 && substr($0, 1, i - 1) == k) { v = substr($0, i + 1); found = 1 } }
+        END { if (found) { gsub(/^"|"$/, "", v); print v } }' "$E2E_INI"
+}
+
+# Writes settings before the program starts: e2e_preset Section Key=Value ...
+e2e_preset()
+{
+    local section=$1
+    shift
+    mkdir -p "$(dirname "$E2E_INI")"
+    {
+        echo "[$section]"
+        local kv
+        for kv in "$@"; do echo "$kv"; done
+        echo
+    } >>"$E2E_INI"
+}
+
+e2e_key() { xdotool key --delay 30 "$@"; }
+e2e_type() { xdotool type --delay 30 "$@"; }
+e2e_click_at() { xdotool mousemove "$1" "$2" click 1; }
+
+e2e_assert_eq()
+{
+    local what=$1 expected=$2 actual=$3
+    if [ "$expected" != "$actual" ]; then
+        e2e_fail "$what: expected '$expected', got '$actual'"
+    fi
+}
+
+e2e_finish()
+{
+    if [ "$E2E_FAILED" -ne 0 ]; then
+        if [ -f "$E2E_TMP/wardenhouse.log" ]; then
+            echo "--- wardenhouse output:" >&2
+            tail -n 30 "$E2E_TMP/wardenhouse.log" >&2 || true
+        fi
+        exit 1
+    fi
+    echo "PASS"
+}

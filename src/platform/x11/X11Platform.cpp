@@ -1,0 +1,215 @@
+#include "platform/x11/X11Platform.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDir>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QScreen>
+#include <QWidget>
+
+#if __has_include("autoload/mCreateAssociation.h")
+#include "autoload/mCreateAssociation.h"
+#define WH_HAVE_CREATE_ASSOCIATION 1
+#endif
+
+namespace wh {
+
+X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
+    : QObject(parent), m_conf(conf), m_appPath(appPath)
+{
+    m_retry.setInterval(15);
+    connect(&m_retry, &QTimer::timeout, this, &X11Platform::enforceGrabs);
+    // A safety net: a grab can be lost without any event of ours (a pop-up menu releasing it, a window
+    // going away); re-grabbing a window that already holds the grab costs one round trip and no events.
+    m_watch.setInterval(250);
+    connect(&m_watch, &QTimer::timeout, this, &X11Platform::enforceGrabs);
+    qApp->installEventFilter(this);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { enforceGrabs(); });
+}
+
+X11Platform::~X11Platform()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+void X11Platform::setOnTop(bool onTop)
+{
+    if (!m_cover)
+        return;
+    Qt::WindowFlags f = m_cover->flags() | Qt::FramelessWindowHint;
+    f.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (f != m_cover->flags())
+        m_cover->setFlags(f);
+}
+
+void X11Platform::lockShell(QWindow* cover)
+{
+    if (!cover)
+        return;
+    m_cover = cover;
+    m_locked = true;
+    m_suspended = false;
+    // The whole virtual screen, not only the screen the window happens to be on.
+    if (const QScreen* s = cover->screen() ? cover->screen() : QGuiApplication::primaryScreen())
+        cover->setGeometry(s->virtualGeometry());
+    setOnTop(true);
+    cover->raise();
+    cover->requestActivate();
+    m_watch.start();
+    enforceGrabs();
+}
+
+void X11Platform::unlockShell()
+{
+    m_locked = false;
+    m_suspended = false;
+    m_retry.stop();
+    m_watch.stop();
+    if (m_grabWindow) {
+        m_grabWindow->setKeyboardGrabEnabled(false);
+        m_grabWindow->setMouseGrabEnabled(false);
+    }
+    m_grabWindow = nullptr;
+    m_grabsHeld = false;
+    setOnTop(false);
+}
+
+void X11Platform::suspendGrab()
+{
+    if (!m_locked)
+        return;
+    m_suspended = true;
+    m_retry.stop();
+    m_watch.stop();
+    if (m_grabWindow) {
+        m_grabWindow->setKeyboardGrabEnabled(false);
+        m_grabWindow->setMouseGrabEnabled(false);
+    }
+    m_grabsHeld = false;
+    // The program's windows must be able to come up above the lock screen.
+    setOnTop(false);
+    if (m_cover)
+        m_cover->lower();
+}
+
+void X11Platform::resumeGrab()
+{
+    if (!m_locked || !m_suspended)
+        return;
+    m_suspended = false;
+    setOnTop(true);
+    if (m_cover) {
+        m_cover->raise();
+        m_cover->requestActivate();
+    }
+    m_watch.start();
+    enforceGrabs();
+}
+
+void X11Platform::enforceGrabs()
+{
+    if (!m_locked || m_suspended || !m_cover)
+        return;
+    // A pop-up menu holds the grabs itself while it is open (they stay with this program).
+    if (QApplication::activePopupWidget())
+        return;
+    QWindow* target = QGuiApplication::modalWindow();
+    if (!target || !target->isVisible())
+        target = m_cover;
+    const bool keyboard = target->setKeyboardGrabEnabled(true);
+    const bool pointer = target->setMouseGrabEnabled(true);
+    m_grabWindow = target;
+    m_grabsHeld = keyboard && pointer;
+    if (m_grabsHeld)
+        m_retry.stop();
+    else if (!m_retry.isActive())
+        m_retry.start();
+}
+
+bool X11Platform::eventFilter(QObject* watched, QEvent* event)
+{
+    // Our own windows appearing or going away move the grabs at once (a grab on a window that is unmapped
+    // ends with it).
+    if (m_locked && !m_suspended && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
+            enforceGrabs();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool X11Platform::runProgram(const QString& commandLine, const QString& workingFolder)
+{
+    const QStringList words = QProcess::splitCommand(commandLine);
+    if (words.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(words.first());
+    process.setArguments(words.mid(1));
+    if (!workingFolder.isEmpty() && QDir(workingFolder).exists())
+        process.setWorkingDirectory(workingFolder);
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    bool started = true;
+    QEventLoop loop;
+    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            started = false;
+        if (error == QProcess::FailedToStart || error == QProcess::Crashed)
+            loop.quit();
+    });
+    process.start();
+    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
+        return false;
+    loop.exec();
+    return started;
+}
+
+void X11Platform::exitWindows(PowerAction action)
+{
+    const bool shutdown = action == PowerAction::Shutdown;
+    if (m_conf.Sandbox) {
+        // The sandbox records the request and ends the program instead of powering off.
+        QFile log(m_appPath + QStringLiteral("power.log"));
+        if (log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+            log.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            log.write(shutdown ? "shutdown\n" : "restart\n");
+            log.close();
+        }
+        QCoreApplication::exit(0);
+        return;
+    }
+    const QString command = shutdown ? m_conf.ShutdownCommand : m_conf.RestartCommand;
+    if (!command.trimmed().isEmpty()) {
+        const QStringList words = QProcess::splitCommand(command);
+        if (!words.isEmpty())
+            QProcess::startDetached(words.first(), words.mid(1));
+        return;
+    }
+    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
+    if (manager.isValid())
+        manager.asyncCall(shutdown ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"), true);
+}
+
+void X11Platform::createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
+                                    const QString& description, const QString& iconFile, int iconIndex)
+{
+#ifdef WH_HAVE_CREATE_ASSOCIATION
+    CreateAssociation(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
+#else
+    // Without the auto-load subsystem's registration routine nothing is registered.
+    Q_UNUSED(extension) Q_UNUSED(typeName) Q_UNUSED(openCommand) Q_UNUSED(description) Q_UNUSED(iconFile)
+    Q_UNUSED(iconIndex)
+#endif
+}
+
+} // namespace wh

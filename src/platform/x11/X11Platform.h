@@ -1,0 +1,53 @@
+#pragma once
+// The platform layer of the real program on Linux/X11: the lockdown by window grabs, program starts through
+// QProcess, power requests to logind (or the configured commands), and the file-type registration.
+
+#include "config/DeployConfig.h"
+#include "platform/Platform.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
+namespace wh {
+
+class X11Platform final : public QObject, public Platform {
+    Q_OBJECT
+public:
+    X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent = nullptr);
+    ~X11Platform() override;
+
+    void lockShell(QWindow* cover) override;
+    void unlockShell() override;
+    void suspendGrab() override;
+    void resumeGrab() override;
+    bool runProgram(const QString& commandLine, const QString& workingFolder) override;
+    void exitWindows(PowerAction action) override;
+    void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
+                           const QString& description, const QString& iconFile, int iconIndex) override;
+
+    // True while locked and both grabs are held (as far as the last attempt knows).
+    bool grabsHeld() const { return m_grabsHeld; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the
+    // cover. Retries shortly when a grab fails (another client holds it, or the window is not mapped yet).
+    void enforceGrabs();
+    void setOnTop(bool onTop);
+
+    DeployConfig m_conf;
+    QString m_appPath;
+    QPointer<QWindow> m_cover;
+    QPointer<QWindow> m_grabWindow;
+    bool m_locked = false;
+    bool m_suspended = false;
+    bool m_grabsHeld = false;
+    QTimer m_retry; // while a grab is missing
+    QTimer m_watch; // re-asserts the grabs while locked
+};
+
+} // namespace wh

@@ -1,0 +1,542 @@
+#include "shell/frmMain.h"
+
+#include "config/AppContext.h"
+#include "config/ButtonList.h"
+#include "config/Settings.h"
+#include "config/UserList.h"
+#include "config/mEncDec.h"
+#include "log/mLog.h"
+#include "platform/Clock.h"
+#include "platform/Platform.h"
+#include "shell/Colors.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellHooks.h"
+#include "shell/Twips.h"
+#include "shell/frmDialog.h"
+#include "shell/mDrawGradient.h"
+#include "shell/mMain.h"
+#include "shell/mShellWait.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <limits>
+
+namespace wh {
+
+QString AdminShortcutCaption(const QString& text)
+{
+    if (text.size() == 5)
+        return QLatin1Char('&') + text.right(1);
+    if (text.startsWith(QLatin1String("Alt+Space")))
+        return QStringLiteral("& ");
+    // "Alt+Shift+1 (!)": the shifted character in parentheses is the 14th.
+    return QLatin1Char('&') + text.mid(13, 1);
+}
+
+QRect LockScreenGeometry()
+{
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? s->virtualGeometry() : QRect(0, 0, 640, 480);
+}
+
+namespace {
+QFont SansSerif(double points, bool bold)
+{
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& spec)
+{
+    QFont f = b->font();
+    if (spec.Size > 0)
+        f.setPointSize(spec.Size);
+    f.setBold(spec.Bold);
+    f.setItalic(spec.Italic);
+    f.setFamily(spec.Name);
+    f.setUnderline(spec.Underline);
+    f.setStrikeOut(spec.StrikeThru);
+    b->setFont(f);
+}
+} // namespace
+
+frmMain::frmMain(AppContext& ctx, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
+    setBackColor(Qt::black);
+    setAutoRedraw(true);
+    setMouseTracking(true);
+
+    // Created first so that it lies beneath every label and button.
+    pctBackground = new QLabel(this);
+    pctBackground->setObjectName(QStringLiteral("pctBackground"));
+    pctBackground->setScaledContents(true);
+    pctBackground->hide();
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(SansSerif(24, true));
+
+    lblUnlock = new QLabel(QStringLiteral("Unlock"), this);
+    lblUnlock->setObjectName(QStringLiteral("lblUnlock"));
+    lblUnlock->setToolTip(QStringLiteral("Unlock this computer"));
+    lblUnlock->setAutoFillBackground(true);
+    lblUnlock->adjustSize();
+    lblUnlock->installEventFilter(this);
+
+    lblTimeDate = new QLabel(this);
+    lblTimeDate->setObjectName(QStringLiteral("lblTimeDate"));
+    lblTimeDate->setFont(SansSerif(12, true));
+    lblTimeDate->setAutoFillBackground(true);
+
+    lblBuildNumber = new QLabel(this);
+    lblBuildNumber->setObjectName(QStringLiteral("lblBuildNumber"));
+    lblBuildNumber->setFont(SansSerif(12, true));
+    {
+        QPalette pal = lblBuildNumber->palette();
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+        lblBuildNumber->setPalette(pal);
+    }
+    lblBuildNumber->hide();
+
+    cmdAdmin = new QPushButton(this);
+    cmdAdmin->setObjectName(QStringLiteral("cmdAdmin"));
+    cmdAdmin->setGeometry(TwipsRect(0, 0, 132, 132));
+    cmdAdmin->setFocusPolicy(Qt::NoFocus);
+    connect(cmdAdmin, &QPushButton::clicked, this, &frmMain::lblUnlock_Click);
+
+    lstAdminButton = new QListWidget(this);
+    lstAdminButton->setObjectName(QStringLiteral("lstAdminButton"));
+    lstAdminButton->addItems(AdminShortcutList());
+    lstAdminButton->setCurrentRow(-1);
+    lstAdminButton->hide();
+
+    auto* template0 = new QPushButton(this);
+    template0->setObjectName(QStringLiteral("cmdButton_0"));
+    template0->hide();
+    cmdButton.append(template0);
+
+    pctLogIn = new QWidget(this);
+    pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
+    pctLogIn->resize(TwipsToPixels(2412), TwipsToPixels(2172));
+    pctLogIn->setAutoFillBackground(true);
+    pctLogIn->hide();
+
+    tmrSS = new QTimer(this);
+    tmrSS->setObjectName(QStringLiteral("tmrSS"));
+    tmrSS->setInterval(1000);
+    connect(tmrSS, &QTimer::timeout, this, &frmMain::tmrSS_Timer);
+}
+
+frmMain::~frmMain()
+{
+    while (m_cursorHidden > 0)
+        ShowCursor();
+}
+
+void frmMain::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    SettingsStore& store = *m_ctx.store;
+
+    WriteDefaultSettings(store); // 1
+
+    setGeometry(LockScreenGeometry()); // 2
+    show();                            // 3
+    activateWindow();
+    const double W = widthTwips();
+    const double H = heightTwips();
+
+    // 4: the log-in panel in the middle of the screen.
+    pctLogIn->move(TwipsToPixels((W - 2412) / 2), TwipsToPixels((H - 2172) / 2));
+
+    // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
+    cmdAdmin->move(TwipsToPixels(W + 100), cmdAdmin->y());
+    cmdAdmin->show();
+
+    // 6: the admin shortcut. An index outside the list selects nothing.
+    if (auto index = ToInteger(store.read(Key::AdminButton)); index && *index >= 0 && *index < lstAdminButton->count())
+        lstAdminButton->setCurrentRow(*index);
+    {
+        const QListWidgetItem* item = lstAdminButton->currentItem();
+        cmdAdmin->setText(AdminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
+    }
+
+    // 7
+    pctBackground->hide();
+    lblUnlock->hide();
+    lblTitle->hide();
+    lblTimeDate->hide();
+
+    // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
+    lblUnlock->adjustSize();
+    lblUnlock->move(TwipsToPixels(W - PixelsToTwips(lblUnlock->width())),
+                    TwipsToPixels(H - PixelsToTwips(lblUnlock->height())));
+    lblTimeDate->adjustSize();
+    lblTimeDate->move(0, TwipsToPixels(H - PixelsToTwips(lblTimeDate->height())));
+
+    ApplyTitle(); // 10
+
+    if (!m_ctx.LayoutMode) // 11
+        LockShell(m_ctx, this);
+
+    // 12: shown only while the screen is being built.
+    lblBuildNumber->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
+    lblBuildNumber->adjustSize();
+    lblBuildNumber->move(0, 0);
+    lblBuildNumber->show();
+    lblBuildNumber->raise();
+
+    HideCursor(); // 13
+
+    lblUnlock->show(); // 14
+    lblTitle->show();
+    lblTimeDate->show();
+
+    UpdateClock(); // 15
+
+    pctBackground->hide(); // 16
+    pctBackground->setScaledContents(true);
+    m_stretchPicture = true;
+
+    if (!m_ctx.LayoutMode) // 17
+        LogEvent(m_ctx, 1);
+
+    LoadPicture(); // 18
+
+    PaintBackground(); // 19
+
+    LoadButtonFont(); // 20
+
+    ShowCursor(); // 21
+
+    if (!m_ctx.LayoutMode && shellHooks().installAutoLoadFile) // 22
+        shellHooks().installAutoLoadFile(*this);
+    if (m_unloading)
+        return;
+
+    tmrSS->start(); // 23
+
+    // 24: users exist when users.lst opens and its count is not 0.
+    const std::optional<int> userCount = ReadUserCount(m_ctx);
+    const bool usersExist = userCount && *userCount != 0;
+    // 25
+    if (usersExist && ToFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+        pctLogIn->show();
+        pctLogIn->raise();
+    } else {
+        CreateButtons();
+    }
+
+    // 26: a run that ended without an admin log-in or a confirmed shutdown.
+    if (!m_ctx.LayoutMode) {
+        if (store.read(Key::CurrentlyRunning) == QLatin1String("True"))
+            MessageBox::show(this,
+                             QStringLiteral("The computer was shut down incorrectly.\n"
+                                            "Be sure to shut down correctly next time!"),
+                             QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
+        store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+    }
+
+    lblBuildNumber->hide(); // 27
+}
+
+void frmMain::unload()
+{
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    tmrSS->stop();
+    while (m_cursorHidden > 0)
+        ShowCursor();
+    close();
+    emit unloaded();
+    deleteLater();
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The lock screen ignores close requests; only its own unload closes it.
+    if (!m_unloading)
+        event->ignore();
+}
+
+void frmMain::ApplyTitle()
+{
+    const SettingsStore& store = *m_ctx.store;
+    QFont f = lblTitle->font();
+    if (auto v = ToFlag(store.read(Key::TitleFontBold)))
+        f.setBold(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontItalic)))
+        f.setItalic(*v);
+    f.setFamily(store.read(Key::TitleFontName));
+    if (auto v = ToNumber(store.read(Key::TitleFontSize)); v && *v > 0)
+        f.setPointSizeF(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontStrikeThru)))
+        f.setStrikeOut(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontUnderline)))
+        f.setUnderline(*v);
+    lblTitle->setFont(f);
+    lblTitle->setText(store.read(Key::TitleCaption));
+    if (auto v = ToLongInteger(store.read(Key::TitleColor))) {
+        QPalette pal = lblTitle->palette();
+        pal.setColor(QPalette::WindowText, ColorFromStored(*v));
+        lblTitle->setPalette(pal);
+    }
+    lblTitle->adjustSize();
+    lblTitle->move(TwipsToPixels((widthTwips() - PixelsToTwips(lblTitle->width())) / 2), TwipsToPixels(50));
+}
+
+void frmMain::LoadButtonFont()
+{
+    const SettingsStore& store = *m_ctx.store;
+    ButtonFontSpec& font = m_ctx.ButtonFont;
+    if (auto v = ToInteger(store.read(Key::ButtonFontSize)))
+        font.Size = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontBold)))
+        font.Bold = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontItalic)))
+        font.Italic = *v;
+    font.Name = store.read(Key::ButtonFontName);
+    if (auto v = ToFlag(store.read(Key::ButtonFontUnderline)))
+        font.Underline = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontStrikeThru)))
+        font.StrikeThru = *v;
+}
+
+void frmMain::LoadPicture()
+{
+    const QString path = m_ctx.store->read(Key::PicturePath);
+    m_picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    if (m_picture.isNull())
+        pctBackground->clear();
+    else
+        pctBackground->setPixmap(m_picture);
+}
+
+void frmMain::PlacePicture(bool stretch)
+{
+    m_stretchPicture = stretch;
+    pctBackground->setScaledContents(stretch);
+    if (stretch) {
+        pctBackground->setGeometry(0, 0, width(), height());
+        return;
+    }
+    // Its own size, centred; a picture larger than the screen is cut on all sides.
+    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
+    const double w = PixelsToTwips(own.width());
+    const double h = PixelsToTwips(own.height());
+    pctBackground->setGeometry(TwipsToPixels((widthTwips() - w) / 2), TwipsToPixels((heightTwips() - h) / 2),
+                               own.width(), own.height());
+}
+
+void frmMain::PaintBackground()
+{
+    const SettingsStore& store = *m_ctx.store;
+    const std::optional<double> type = ToNumber(store.read(Key::BackgroundType));
+    if (!type)
+        return;
+    if (*type == 0) {
+        pctBackground->show();
+        pctBackground->lower();
+        LoadPicture();
+        const std::optional<double> stretch = ToNumber(store.read(Key::StretchPicture));
+        PlacePicture(stretch && *stretch == 1);
+    } else if (*type == 1) {
+        pctBackground->hide();
+        auto c = [&store](Key k) { return ToInteger(store.read(k)).value_or(0); };
+        DrawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG), c(Key::GradientEndG),
+                     c(Key::GradientIniB), c(Key::GradientEndB));
+    } else if (*type == 2) {
+        pctBackground->hide();
+        auto c = [&store](Key k) { return std::clamp<int>(ToInteger(store.read(k)).value_or(0), 0, 255); };
+        setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
+    }
+}
+
+QPushButton* frmMain::NewButton()
+{
+    // The new element takes the number one above the highest existing one.
+    const int index = static_cast<int>(cmdButton.size());
+    auto* b = new QPushButton(this);
+    b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setMouseTracking(true);
+    cmdButton.append(b);
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
+    return b;
+}
+
+void frmMain::CreateButtons()
+{
+    ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
+    if (m_ctx.ButtonCount == 0) {
+        QPushButton* b = NewButton();
+        b->setText(QStringLiteral("&Admin (Default)"));
+        b->setToolTip(QStringLiteral("&Admin (Default)"));
+        ApplyButtonFont(b, m_ctx.ButtonFont);
+        b->setGeometry(TwipsRect(0, 0, 2200, 400));
+        b->show();
+        return;
+    }
+    const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
+    for (int i = 1; i <= count; ++i) {
+        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+        QPushButton* b = NewButton();
+        b->setText(rec.Caption);
+        b->setToolTip(rec.Caption);
+        ApplyButtonFont(b, m_ctx.ButtonFont);
+        b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->show();
+    }
+}
+
+void frmMain::UpdateClock()
+{
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    const int hour = now.time().hour();
+    QString hourText;
+    QString suffix;
+    if (hour == 0) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" AM");
+    } else if (hour < 12) {
+        hourText = QString::number(hour);
+        suffix = QStringLiteral(" AM");
+    } else if (hour == 12) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" PM");
+    } else {
+        hourText = QString::number(hour - 12);
+        suffix = QStringLiteral(" PM");
+    }
+    lblTimeDate->setText(hourText + QLatin1Char(':') + QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) +
+                         suffix);
+    lblTimeDate->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
+                                .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
+    lblTimeDate->adjustSize();
+}
+
+void frmMain::tmrSS_Timer()
+{
+    // The idle count stops at its maximum instead of wrapping.
+    if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
+        ++m_ctx.IdleSeconds;
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    if (now.time().second() == 0)
+        UpdateClock();
+}
+
+void frmMain::HideCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    ++m_cursorHidden;
+}
+
+void frmMain::ShowCursor()
+{
+    if (m_cursorHidden <= 0)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    --m_cursorHidden;
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && lblUnlock->rect().contains(me->position().toPoint()))
+            lblUnlock_Click();
+    }
+    return PaintSurface::eventFilter(watched, event);
+}
+
+void frmMain::lblUnlock_Click()
+{
+    if (m_ctx.LayoutMode)
+        return;
+    RunSpecialPath(QStringLiteral("&Admin"));
+}
+
+void frmMain::cmdButton_Click(int index)
+{
+    if (m_ctx.LayoutMode || index <= 0 || index >= cmdButton.size())
+        return;
+    const QString caption = cmdButton[index]->text();
+    LogEvent(m_ctx, 9, caption);
+    if (caption == QLatin1String("&Admin (Default)")) {
+        RunSpecialPath(QStringLiteral("&Admin"));
+        return;
+    }
+    const QString path = index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    if (path.startsWith(QLatin1Char('&'))) {
+        RunSpecialPath(path);
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    // Program buttons: the launcher.
+    RunButtonProgram(m_ctx, *this, path);
+}
+
+void frmMain::RunSpecialPath(const QString& path)
+{
+    const QString p = path.toUpper();
+    if (p == QLatin1String("&ADMIN"))
+        RunAdminLogIn();
+    if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
+        const bool shutdown = p == QLatin1String("&SHUTDOWN");
+        LogEvent(m_ctx, shutdown ? 2 : 4);
+        ShowPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
+        if (m_ctx.DialogResult == QLatin1String("True")) {
+            LogEvent(m_ctx, shutdown ? 3 : 5);
+            m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            UnlockShell(m_ctx);
+            m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
+        }
+    }
+}
+
+void frmMain::RunAdminLogIn()
+{
+    LogEvent(m_ctx, 6);
+    ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    QString stored;
+    if (auto plain = UnscramblePassword(m_ctx.store->read(Key::Password)))
+        stored = plain->toUpper();
+    const QString typed = m_ctx.DialogResult.toUpper();
+    const bool root = m_ctx.conf.isRootPassword(typed);
+    const bool definable = !stored.isEmpty() && stored == typed;
+    if (root || definable) {
+        if (definable)
+            LogEvent(m_ctx, 8);
+        if (root)
+            LogEvent(m_ctx, 16);
+        m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+        UnlockShell(m_ctx);
+        if (shellHooks().showAdminScreen)
+            shellHooks().showAdminScreen();
+        unload();
+        return;
+    }
+    LogEvent(m_ctx, 7, m_ctx.DialogResult);
+    MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
+                     MessageBox::Icon::Critical);
+}
+
+} // namespace wh

@@ -1,0 +1,96 @@
+#pragma once
+// frmMain: the lock screen. A borderless window over the whole screen with the title, the "Unlock" label,
+// the clock, the background and the buttons the administrator placed (or the user log-in panel).
+
+#include "shell/PaintSurface.h"
+
+#include <QList>
+#include <QString>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace wh {
+
+struct AppContext;
+
+// The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
+// list has no selection): "Alt+A" gives "&A", "Alt+Space" "& ", "Alt+Shift+1 (!)" "&!".
+QString AdminShortcutCaption(const QString& shortcutText);
+
+// The area the lock screen covers, in pixels: every screen together.
+QRect LockScreenGeometry();
+
+class frmMain final : public PaintSurface {
+    Q_OBJECT
+public:
+    explicit frmMain(AppContext& ctx, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load: builds the screen in its fixed order. Run once per instance.
+    void load();
+    // Unload: stops the timer and closes the window for good (it deletes itself later).
+    void unload();
+    bool isUnloading() const { return m_unloading; }
+
+    // Builds the buttons from the button list file (or the default admin button).
+    void CreateButtons();
+    // Applies "BackgroundType": picture stretched or centred, gradient, or solid colour.
+    void PaintBackground();
+    // Runs the special action a path names ("&Admin", "&ShutDown", …), or nothing.
+    void RunSpecialPath(const QString& path);
+    // The clock label: "h:mm AM" with the date as tooltip.
+    void UpdateClock();
+    // Fills ButtonFont from the settings store.
+    void LoadButtonFont();
+    // The title label from "TitleSettings", centred near the top.
+    void ApplyTitle();
+
+    // The window's size in twips.
+    double widthTwips() const { return scaleWidth(); }
+    double heightTwips() const { return scaleHeight(); }
+
+    AppContext& context() { return m_ctx; }
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblUnlock = nullptr;
+    QLabel* lblTimeDate = nullptr;
+    QLabel* lblBuildNumber = nullptr;
+    QLabel* pctBackground = nullptr;
+    QPushButton* cmdAdmin = nullptr;
+    QListWidget* lstAdminButton = nullptr;
+    // The button control array; element 0 is the hidden template.
+    QList<QPushButton*> cmdButton;
+    QWidget* pctLogIn = nullptr;
+    QTimer* tmrSS = nullptr;
+
+signals:
+    void unloaded();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void cmdButton_Click(int index);
+    void lblUnlock_Click();
+    void tmrSS_Timer();
+    void HideCursor();
+    void ShowCursor();
+    // The background picture at its own size or stretched, as "StretchPicture" says.
+    void PlacePicture(bool stretch);
+    void LoadPicture();
+    void RunAdminLogIn();
+    QPushButton* NewButton();
+
+    AppContext& m_ctx;
+    QPixmap m_picture;
+    bool m_stretchPicture = true;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    int m_cursorHidden = 0;
+};
+
+} // namespace wh

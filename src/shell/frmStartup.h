@@ -1,0 +1,59 @@
+#pragma once
+// frmStartup: the hidden start-up form. It lives for the whole run, owns the tray icon and its menu, and
+// loads the main screen.
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace wh {
+
+struct AppContext;
+class frmMain;
+
+// The data folder: the --data-dir value, else $WARDENHOUSE_HOME, else the executable's folder; absolute
+// and always ending with "/".
+QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder);
+
+class frmStartup final : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmStartup(AppContext& ctx);
+    ~frmStartup() override;
+
+    // The one instance of the run (nullptr before it exists).
+    static frmStartup* instance();
+
+    // Start-up: tray icon, file-type registration, then the main screen.
+    void load();
+    // Removes the tray icon (the admin screen's exit unloads the start-up form before ending).
+    void unload();
+
+    // The main screen when it is loaded, else nullptr.
+    frmMain* mainScreen() const;
+    // Loads the main screen (running its whole load) unless it is loaded, then shows it.
+    frmMain* showMainScreen();
+
+    // Tray menu items.
+    void mnuRestore_Click();
+    void mnuReturn_Click();
+    void mnuExit_Click();
+
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuRestore = nullptr;
+    QAction* mnuReturn = nullptr;
+    QAction* mnuExit = nullptr;
+
+private:
+    void AddTrayIcon();
+
+    AppContext& m_ctx;
+    QSystemTrayIcon* m_tray = nullptr;
+    QPointer<frmMain> m_main;
+};
+
+} // namespace wh

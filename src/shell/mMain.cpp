@@ -1,0 +1,25 @@
+#include "shell/mMain.h"
+
+#include "config/AppContext.h"
+#include "platform/Platform.h"
+
+#include <QWidget>
+#include <QWindow>
+
+namespace wh {
+
+void LockShell(AppContext& ctx, QWidget* cover)
+{
+    if (!ctx.platform || !cover)
+        return;
+    cover->winId(); // make sure the native window exists
+    ctx.platform->lockShell(cover->windowHandle());
+}
+
+void UnlockShell(AppContext& ctx)
+{
+    if (ctx.platform)
+        ctx.platform->unlockShell();
+}
+
+} // namespace wh
