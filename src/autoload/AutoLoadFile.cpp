@@ -1,0 +1,606 @@
+#include "autoload/AutoLoadFile.h"
+
+#include "autoload/AutoLoadFormat.h"
+#include "config/ItemFile.h"
+#include "config/Settings.h"
+#include "config/mEncDec.h"
+#include "platform/Clock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace wh {
+
+namespace {
+
+// No auto-load file comes anywhere near this; anything larger is not one, and is never read whole.
+constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+
+// The largest count the layout can carry: button and user counts are 16-bit.
+constexpr int kMaxCount = 32767;
+
+QString Str(const char* s) { return QLatin1String(s); }
+
+void Report(const AutoLoadStatus& status, const char* text)
+{
+    if (status)
+        status(Str(text));
+}
+
+// A value of an unquoted key is written as it stands unless reading it back would change it (a comma ends
+// an unquoted item, leading and trailing blanks are dropped, a leading quote starts a quoted item): such a
+// value is quoted instead, so it reads back whole.
+bool NeedsQuotes(const QString& value)
+{
+    return value.contains(QLatin1Char(',')) || value.startsWith(QLatin1Char(' ')) ||
+           value.endsWith(QLatin1Char(' ')) || value.startsWith(QLatin1Char('"'));
+}
+
+void WriteValue(ItemWriter& w, const QString& value, bool quoted)
+{
+    if (quoted || NeedsQuotes(value))
+        w.quoted(value);
+    else
+        w.bare(value);
+}
+
+QString Name(Key key) { return QLatin1String(Info(key).name); }
+
+// The button list as its file holds it: the entries actually present, up to its count.
+std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName)
+{
+    std::vector<ButtonRecord> out;
+    auto r = ItemReader::open(fileName);
+    if (!r)
+        return out;
+    const auto count = r->readInteger();
+    if (!count || *count <= 0)
+        return out;
+    for (int i = 0; i < *count; ++i) {
+        const auto caption = r->readText();
+        if (!caption)
+            break; // the file ends before its count: the entries present are all there is
+        ButtonRecord b;
+        b.Caption = *caption;
+        // An item that cannot be read keeps its cleared value, as the button list reader does.
+        if (auto v = r->readInteger())
+            b.Left = *v;
+        if (auto v = r->readInteger())
+            b.Top = *v;
+        if (auto v = r->readInteger())
+            b.Width = *v;
+        if (auto v = r->readInteger())
+            b.Height = *v;
+        if (auto t = r->readText())
+            b.Path = *t;
+        out.push_back(b);
+    }
+    return out;
+}
+
+std::vector<UserRecord> ReadUserEntries(const QString& fileName)
+{
+    std::vector<UserRecord> out;
+    auto r = ItemReader::open(fileName);
+    if (!r)
+        return out;
+    const auto count = r->readInteger();
+    if (!count || *count <= 0)
+        return out;
+    for (int i = 0; i < *count; ++i) {
+        const auto name = r->readText();
+        if (!name)
+            break;
+        const auto password = r->readText();
+        out.push_back(UserRecord{*name, password.value_or(QString())});
+    }
+    return out;
+}
+
+QByteArray ButtonListBytes(const std::vector<ButtonRecord>& buttons)
+{
+    ItemWriter w;
+    w.number(static_cast<qint64>(buttons.size()));
+    for (const ButtonRecord& b : buttons)
+        w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
+    return w.data();
+}
+
+QByteArray UserListBytes(const std::vector<UserRecord>& users)
+{
+    ItemWriter w;
+    w.number(static_cast<qint64>(users.size()));
+    for (const UserRecord& u : users)
+        w.quoted(u.UserName).quoted(u.UserPassword);
+    return w.data();
+}
+
+QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
+                     const AutoLoadStatus& status)
+{
+    ItemWriter w;
+    Report(status, "Writing version, date and checksum...");
+    w.bare(FormatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
+    w.bare(MakeDateCheckLine(AutoLoadDayNumber(now)));
+
+    w.quoted(Str(AutoLoadHeaderSettings));
+    Report(status, "Writing registry settings...");
+    std::vector<AutoLoadKey> keys;
+    for (int flag : {0, 1, 2, 4, 5, 6, 8, 9}) {
+        if (sel.include[flag]) {
+            const auto group = AutoLoadSettingsKeys(flag);
+            keys.insert(keys.end(), group.begin(), group.end());
+        }
+    }
+    w.number(static_cast<qint64>(keys.size()));
+    for (const AutoLoadKey& k : keys) {
+        w.bare(Name(k.key));
+        WriteValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
+    }
+
+    w.quoted(Str(AutoLoadHeaderTitle));
+    Report(status, "Writing title registry settings...");
+    if (sel.include[7]) {
+        w.number(static_cast<qint64>(AutoLoadTitleKeys().size()));
+        for (const AutoLoadKey& k : AutoLoadTitleKeys()) {
+            w.bare(Name(k.key));
+            WriteValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
+        }
+    } else {
+        w.number(0);
+    }
+
+    w.quoted(Str(AutoLoadHeaderButtons));
+    Report(status, "Writing button list...");
+    // A list that cannot be read is carried as "***None***", not as an empty count: the computer that
+    // installs the disk keeps its own list instead of losing it.
+    const auto buttons = sel.include[3] ? ReadButtonEntries(ctx.dataFile(QStringLiteral("butticon.lst")))
+                                        : std::vector<ButtonRecord>{};
+    if (buttons.empty()) {
+        w.bare(Str(AutoLoadNone));
+    } else {
+        w.number(static_cast<qint64>(buttons.size()));
+        for (const ButtonRecord& b : buttons)
+            w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
+    }
+
+    w.quoted(Str(AutoLoadHeaderUsers));
+    Report(status, "Writing user list...");
+    const auto users = sel.include[8] ? ReadUserEntries(ctx.dataFile(QStringLiteral("users.lst")))
+                                      : std::vector<UserRecord>{};
+    if (users.empty()) {
+        w.bare(Str(AutoLoadNone));
+    } else {
+        w.number(static_cast<qint64>(users.size()));
+        for (const UserRecord& u : users)
+            w.quoted(u.UserName).quoted(u.UserPassword);
+    }
+    return w.data();
+}
+
+bool DriveWritable(const AppContext& ctx)
+{
+    const QFileInfo drive(ctx.conf.DriveA);
+    return drive.exists() && drive.isDir() && drive.isReadable() && drive.isExecutable() && drive.isWritable();
+}
+
+// The previous contents of a file, to put back; no value when it did not exist.
+std::optional<QByteArray> Snapshot(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.readAll();
+}
+
+void PutBack(const QString& fileName, const std::optional<QByteArray>& before)
+{
+    if (before)
+        WriteFileAtomically(fileName, *before);
+    else
+        QFile::remove(fileName);
+}
+
+// A count item: empty reads as 0; otherwise a whole number from 0 to kMaxCount.
+std::optional<int> ParseCount(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const auto v = ToNumber(t);
+    if (!v || *v < 0 || *v > kMaxCount || std::floor(*v) != *v)
+        return std::nullopt;
+    return static_cast<int>(*v);
+}
+
+bool IsHeader(const QString& t)
+{
+    return t == Str(AutoLoadHeaderSettings) || t == Str(AutoLoadHeaderTitle) || t == Str(AutoLoadHeaderButtons) ||
+           t == Str(AutoLoadHeaderUsers) || t == Str(AutoLoadNone);
+}
+
+// Reads the file front to back and stops at the first thing out of place.
+class Parser {
+public:
+    explicit Parser(const QByteArray& bytes) : m_bytes(bytes), m_r(bytes) {}
+
+    AutoLoadParse run()
+    {
+        AutoLoadParse p;
+        if (m_bytes.size() > kMaxFileSize)
+            return fail(p, AutoLoadProblem::TooLarge, Str("the file is far larger than an auto-load file can be."));
+
+        // A first line of exactly 11 characters is the version line; otherwise the file has none and its
+        // first line is the date-and-checksum line.
+        const auto first = m_r.readText();
+        if (first && first->size() == 11) {
+            p.contents.versionLine = *first;
+            p.contents.dateCheckLine = m_r.readText().value_or(QString());
+        } else {
+            m_r = ItemReader(m_bytes);
+            p.contents.dateCheckLine = m_r.readText().value_or(QString());
+        }
+        if (!CheckDateCheckLine(p.contents.dateCheckLine))
+            return fail(p, AutoLoadProblem::Checksum, {});
+
+        // Every line ends with a line end, the last one too: a file without one was cut short.
+        if (!m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
+            return fail(p, AutoLoadProblem::EndsEarly, Str("the file ends in the middle of a line."));
+
+        if (!header(p, AutoLoadHeaderSettings) || !pairs(p, p.contents.settings, AutoLoadHeaderSettings))
+            return p;
+        if (!header(p, AutoLoadHeaderTitle) || !pairs(p, p.contents.titleSettings, AutoLoadHeaderTitle))
+            return p;
+        if (!header(p, AutoLoadHeaderButtons) || !buttons(p))
+            return p;
+        if (!header(p, AutoLoadHeaderUsers) || !users(p))
+            return p;
+
+        // Nothing may follow the user list but empty lines.
+        const QByteArray rest = m_bytes.mid(m_r.position());
+        for (char c : rest) {
+            if (c != '\r' && c != '\n' && c != ' ')
+                return fail(p, AutoLoadProblem::Misplaced,
+                            Str("more entries follow the user list than its count says."));
+        }
+        return p;
+    }
+
+private:
+    static AutoLoadParse& fail(AutoLoadParse& p, AutoLoadProblem problem, const QString& detail)
+    {
+        p.problem = problem;
+        p.detail = detail;
+        return p;
+    }
+
+    // The next item; fails the parse with "ends early" past the end of the file.
+    std::optional<QString> item(AutoLoadParse& p, const char* section)
+    {
+        auto t = m_r.readText();
+        if (!t)
+            fail(p, AutoLoadProblem::EndsEarly,
+                 QStringLiteral("the file ends before its %1 section is complete.").arg(Str(section)));
+        return t;
+    }
+
+    bool header(AutoLoadParse& p, const char* name)
+    {
+        const auto t = item(p, name);
+        if (!t)
+            return false;
+        if (*t != Str(name)) {
+            fail(p, AutoLoadProblem::Misplaced,
+                 QStringLiteral("the %1 section is not where it belongs (a count does not match its entries).")
+                     .arg(Str(name)));
+            return false;
+        }
+        return true;
+    }
+
+    std::optional<int> count(AutoLoadParse& p, const char* section, const QString& text)
+    {
+        const auto n = ParseCount(text);
+        if (!n)
+            fail(p, IsHeader(text) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
+                 QStringLiteral("the count of the %1 section is not a number of entries.").arg(Str(section)));
+        return n;
+    }
+
+    bool pairs(AutoLoadParse& p, std::vector<AutoLoadPair>& out, const char* section)
+    {
+        const auto t = item(p, section);
+        if (!t)
+            return false;
+        const auto n = count(p, section, *t);
+        if (!n)
+            return false;
+        for (int i = 0; i < *n; ++i) {
+            const auto key = item(p, section);
+            if (!key)
+                return false;
+            const auto value = item(p, section);
+            if (!value)
+                return false;
+            // A header read as a key name means the count claims more pairs than the section holds.
+            if (key->isEmpty() || IsHeader(*key)) {
+                fail(p, AutoLoadProblem::Misplaced,
+                     QStringLiteral("the %1 section holds fewer pairs than its count says.").arg(Str(section)));
+                return false;
+            }
+            out.push_back(AutoLoadPair{*key, *value});
+        }
+        return true;
+    }
+
+    // "***None***", or an empty marker (a list the writer could not read), carries no list.
+    bool marker(AutoLoadParse& p, const char* section, std::optional<int>& n)
+    {
+        const auto t = item(p, section);
+        if (!t)
+            return false;
+        if (*t == Str(AutoLoadNone) || t->trimmed().isEmpty()) {
+            n.reset();
+            return true;
+        }
+        n = count(p, section, *t);
+        return n.has_value();
+    }
+
+    bool buttons(AutoLoadParse& p)
+    {
+        std::optional<int> n;
+        if (!marker(p, AutoLoadHeaderButtons, n))
+            return false;
+        if (!n)
+            return true;
+        std::vector<ButtonRecord> list;
+        for (int i = 0; i < *n; ++i) {
+            ButtonRecord b;
+            const auto caption = item(p, AutoLoadHeaderButtons);
+            if (!caption)
+                return false;
+            b.Caption = *caption;
+            for (qint16* field : {&b.Left, &b.Top, &b.Width, &b.Height}) {
+                const auto t = item(p, AutoLoadHeaderButtons);
+                if (!t)
+                    return false;
+                const auto v = t->trimmed().isEmpty() ? std::optional<qint16>(0) : ToInteger(*t);
+                if (!v) {
+                    fail(p, IsHeader(*t) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
+                         QStringLiteral("button %1 has a position or size that is not a number.").arg(i + 1));
+                    return false;
+                }
+                *field = *v;
+            }
+            const auto path = item(p, AutoLoadHeaderButtons);
+            if (!path)
+                return false;
+            b.Path = *path;
+            list.push_back(b);
+        }
+        p.contents.buttons = std::move(list);
+        return true;
+    }
+
+    bool users(AutoLoadParse& p)
+    {
+        std::optional<int> n;
+        if (!marker(p, AutoLoadHeaderUsers, n))
+            return false;
+        if (!n)
+            return true;
+        std::vector<UserRecord> list;
+        for (int i = 0; i < *n; ++i) {
+            const auto name = item(p, AutoLoadHeaderUsers);
+            if (!name)
+                return false;
+            const auto password = item(p, AutoLoadHeaderUsers);
+            if (!password)
+                return false;
+            list.push_back(UserRecord{*name, *password});
+        }
+        p.contents.users = std::move(list);
+        return true;
+    }
+
+    const QByteArray& m_bytes;
+    ItemReader m_r;
+};
+
+} // namespace
+
+AutoLoadSelection AutoLoadSelection::all()
+{
+    AutoLoadSelection s;
+    s.include.fill(true);
+    return s;
+}
+
+bool AutoLoadSelection::any() const
+{
+    for (bool b : include)
+        if (b)
+            return true;
+    return false;
+}
+
+std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag)
+{
+    switch (flag) {
+    case 0:
+        return {{Key::AdminButton, false}};
+    case 1:
+        return {{Key::BackgroundType, false}, {Key::GradientEndB, false}, {Key::GradientEndG, false},
+                {Key::GradientEndR, false},   {Key::GradientIniB, false}, {Key::GradientIniG, false},
+                {Key::GradientIniR, false},   {Key::PicturePath, true},   {Key::StretchPicture, false}};
+    case 2:
+        return {{Key::ButtonFontBold, false}, {Key::ButtonFontItalic, false},     {Key::ButtonFontName, true},
+                {Key::ButtonFontSize, false}, {Key::ButtonFontStrikeThru, false}, {Key::ButtonFontUnderline, false}};
+    case 4:
+        return {{Key::Password, true}};
+    case 5:
+        return {{Key::RecordLog, false}};
+    case 6:
+        return {{Key::ScreenSaverDelay, false}, {Key::ScreenSaverPath, true}};
+    case 8:
+        return {{Key::EnableUsers, false}};
+    case 9:
+        return {{Key::FECreateFolder, false}, {Key::FEDeleteFolder, false}, {Key::FECopyFile, false},
+                {Key::FEDeleteFile, false},   {Key::FERenameFile, false},   {Key::FEMoveFile, false}};
+    default:
+        return {};
+    }
+}
+
+const std::vector<AutoLoadKey>& AutoLoadTitleKeys()
+{
+    static const std::vector<AutoLoadKey> keys{
+        {Key::TitleCaption, true},    {Key::TitleColor, false},          {Key::TitleFontBold, false},
+        {Key::TitleFontItalic, false}, {Key::TitleFontName, true},       {Key::TitleFontSize, false},
+        {Key::TitleFontStrikeThru, false}, {Key::TitleFontUnderline, false}};
+    return keys;
+}
+
+QString AutoLoadFilePath(const AppContext& ctx)
+{
+    QString drive = ctx.conf.DriveA;
+    if (!drive.endsWith(QLatin1Char('/')))
+        drive += QLatin1Char('/');
+    return drive + QLatin1String(AutoLoadFileName);
+}
+
+QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now)
+{
+    return BuildFile(ctx, selection, now, {});
+}
+
+bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const AutoLoadStatus& status)
+{
+    Report(status, "Checking drive...");
+    if (!DriveWritable(ctx))
+        return false;
+    const QString fileName = AutoLoadFilePath(ctx);
+    // A link of that name is replaced by the file itself: writing through it could reach outside the drive.
+    if (QFileInfo(fileName).isSymLink() && !QFile::remove(fileName))
+        return false;
+    const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
+    const QByteArray contents = BuildFile(ctx, selection, now, status);
+    // The file is written beside the old one and renamed over it: a full disk leaves the old file whole
+    // and is reported, rather than leaving half a file behind a "Done!".
+    if (!WriteFileAtomically(fileName, contents))
+        return false;
+    Report(status, "Done!");
+    return true;
+}
+
+std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx)
+{
+    const QString fileName = AutoLoadFilePath(ctx);
+    const QFileInfo info(fileName);
+    if (!info.exists())
+        return std::nullopt;
+    QString target = fileName;
+    if (info.isSymLink()) {
+        const QString root = QFileInfo(ctx.conf.DriveA).canonicalFilePath();
+        target = info.canonicalFilePath();
+        if (root.isEmpty() || target.isEmpty() || !target.startsWith(root + QLatin1Char('/')))
+            return std::nullopt;
+    }
+    // Only a plain file: a pipe or device would block the lock screen's load.
+    if (!QFileInfo(target).isFile())
+        return std::nullopt;
+    QFile f(target);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return f.read(kMaxFileSize + 1);
+}
+
+QString AutoLoadQuestion(const QByteArray& contents)
+{
+    ItemReader r(contents);
+    const QString first = r.readText().value_or(QString());
+    QString version = QStringLiteral("less than 2.00.0028");
+    if (first.size() == 11) {
+        auto number = [](const QString& t) {
+            bool ok = false;
+            const int v = t.toInt(&ok);
+            return ok ? v : static_cast<int>(LeadingNumber(t));
+        };
+        version = QString::number(number(first.mid(1, 2))) + QLatin1Char('.') + QString::number(number(first.mid(4, 2))) +
+                  QLatin1Char('.') + first.right(4);
+    }
+    return QStringLiteral("Auto-load file of a version ") + version + QStringLiteral(" detected!\n") +
+           QStringLiteral("Do you want to install it?");
+}
+
+AutoLoadParse ParseAutoLoadFile(const QByteArray& contents)
+{
+    return Parser(contents).run();
+}
+
+QString AutoLoadProblemMessage(const AutoLoadParse& parse)
+{
+    if (parse.problem == AutoLoadProblem::Checksum)
+        return QStringLiteral("Auto-load file checksum corrupted!");
+    return QStringLiteral("Auto-load file damaged: ") + parse.detail + QStringLiteral("\nNothing was installed.");
+}
+
+bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents, const AutoLoadStatus& progress)
+{
+    struct Saved {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::vector<Saved> saved;
+    auto install = [&](const QString& section, const std::vector<AutoLoadPair>& pairs) {
+        for (const AutoLoadPair& kv : pairs) {
+            saved.push_back(Saved{section, kv.key, ctx.store->read(section, kv.key)});
+            ctx.store->save(section, kv.key, kv.value);
+        }
+    };
+
+    Report(progress, "Reading registry settings...");
+    install(QStringLiteral("Settings"), contents.settings);
+    Report(progress, "Reading title registry settings...");
+    install(QStringLiteral("TitleSettings"), contents.titleSettings);
+
+    const QString buttonFile = ctx.dataFile(QStringLiteral("butticon.lst"));
+    const QString userFile = ctx.dataFile(QStringLiteral("users.lst"));
+    const auto buttonsBefore = Snapshot(buttonFile);
+    bool ok = true;
+    bool buttonsWritten = false;
+    Report(progress, "Reading button list...");
+    if (contents.buttons) {
+        ok = WriteFileAtomically(buttonFile, ButtonListBytes(*contents.buttons));
+        buttonsWritten = ok;
+    }
+    Report(progress, "Reading user list...");
+    if (ok && contents.users)
+        ok = WriteFileAtomically(userFile, UserListBytes(*contents.users));
+
+    if (!ok) {
+        // Half an installation is worse than none: put everything back as it was.
+        if (buttonsWritten)
+            PutBack(buttonFile, buttonsBefore);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            ctx.store->save(it->section, it->key, it->value);
+    }
+    return ok;
+}
+
+bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed)
+{
+    if (ctx.conf.isRootPassword(typed))
+        return true;
+    const auto stored = ctx.store ? UnscramblePassword(ctx.store->read(Key::Password)) : std::nullopt;
+    if (!stored || stored->isEmpty())
+        return false;
+    return stored->toUpper() == typed.toUpper();
+}
+
+} // namespace wh

@@ -1,0 +1,110 @@
+#pragma once
+// The auto-load file "A:\autoload.whd": writing it from this computer's settings store, butticon.lst and
+// users.lst, and reading, checking and installing it on another computer.
+
+#include "config/AppContext.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace wh {
+
+// What a disk carries: flag i is the check box chkSetting(i) of the creation dialog.
+//  0 admin shortcut, 1 background, 2 button font, 3 button list, 4 password, 5 record log,
+//  6 screen saver, 7 title settings, 8 user list and "EnableUsers", 9 Floppy Explorer permissions.
+struct AutoLoadSelection {
+    std::array<bool, 10> include{};
+
+    static AutoLoadSelection all();
+    bool any() const;
+    bool operator==(const AutoLoadSelection&) const = default;
+};
+
+// One key of a "[Registry Settings]" group or of the title section, and whether its value is quoted.
+struct AutoLoadKey {
+    Key key;
+    bool quoted;
+};
+// The keys a flag adds to the "[Registry Settings]" section, in file order (none for flags 3 and 7).
+std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag);
+// The eight keys of the "[Title Registry Settings]" section, in file order.
+const std::vector<AutoLoadKey>& AutoLoadTitleKeys();
+
+// DriveA + "/autoload.whd".
+QString AutoLoadFilePath(const AppContext& ctx);
+
+// Called with each status text as the work goes on ("Checking drive...", "Writing registry settings...").
+using AutoLoadStatus = std::function<void(const QString&)>;
+
+// The whole file as the given selection makes it, at the given local time, reading the settings store,
+// AppPath + "butticon.lst" and AppPath + "users.lst". A list that cannot be read, or holds nothing, is
+// written as "***None***".
+QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now);
+
+// Writes MakeAutoLoadFile of the context's clock time to DriveA + "/autoload.whd", replacing any file of
+// that name (atomically: an earlier file stays whole if the write fails). Returns false when drive A: is
+// not ready or the file cannot be written; nothing is changed then.
+bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const AutoLoadStatus& status = {});
+
+// The auto-load file read whole from drive A:. No value when there is none, when it cannot be read, or
+// when it is not a plain file inside the drive (a link leading out of it is not followed).
+std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx);
+
+// The question asked before installing, from the file's first line: "Auto-load file of a version 2.0.0062
+// detected!" or "... a version less than 2.00.0028 ...", then "Do you want to install it?" on the next line.
+QString AutoLoadQuestion(const QByteArray& contents);
+
+// A file read and checked whole.
+struct AutoLoadPair {
+    QString key;
+    QString value;
+    bool operator==(const AutoLoadPair&) const = default;
+};
+struct AutoLoadContents {
+    QString versionLine; // empty for a file without one
+    QString dateCheckLine;
+    std::vector<AutoLoadPair> settings;      // for section "Settings"
+    std::vector<AutoLoadPair> titleSettings; // for section "TitleSettings"
+    std::optional<std::vector<ButtonRecord>> buttons; // no value: butticon.lst stays as it is
+    std::optional<std::vector<UserRecord>> users;     // no value: users.lst stays as it is
+};
+
+enum class AutoLoadProblem {
+    None,
+    Checksum,     // the date-and-checksum line fails its check
+    EndsEarly,    // the file ends before its last section is complete
+    Misplaced,    // a section header or count is not where the layout puts it, or entries are left over
+    BadNumber,    // a count or a button position is not a number of its range
+    TooLarge,     // far larger than any auto-load file
+};
+
+struct AutoLoadParse {
+    AutoLoadProblem problem = AutoLoadProblem::None;
+    QString detail; // what was wrong, for the message
+    AutoLoadContents contents;
+};
+
+// Reads and checks the whole file: the version line, the date-and-checksum line, every header in its
+// place, every count matched by its entries, nothing left over. Changes nothing.
+AutoLoadParse ParseAutoLoadFile(const QByteArray& contents);
+
+// The message shown for a refused file ("Auto-load file checksum corrupted!" for a failed checksum).
+QString AutoLoadProblemMessage(const AutoLoadParse& parse);
+
+// Installs a checked file: the pairs into sections "Settings" and "TitleSettings", then butticon.lst and
+// users.lst when the file carries them. The progress callback gets "Reading registry settings...",
+// "Reading title registry settings...", "Reading button list..." and "Reading user list...". When a list
+// file cannot be written, everything installed so far is put back as it was and false is returned.
+bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents, const AutoLoadStatus& progress = {});
+
+// The administrator's password as the admin log-in checks it: the root password, or the definable one
+// (unscrambled; an empty or unreadable one never matches), both compared upper-cased.
+bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed);
+
+} // namespace wh

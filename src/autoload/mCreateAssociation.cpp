@@ -1,0 +1,125 @@
+#include "autoload/mCreateAssociation.h"
+
+#include "config/ItemFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamWriter>
+
+namespace wh {
+
+namespace {
+
+QString DataHome() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+
+// The icon theme's folder for a picture of this kind; empty for a file that is not a picture.
+QString IconFolder(const QString& suffix)
+{
+    if (suffix == QLatin1String("svg"))
+        return QStringLiteral("/icons/hicolor/scalable/mimetypes/");
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("xpm"))
+        return QStringLiteral("/icons/hicolor/48x48/mimetypes/");
+    return {};
+}
+
+void InstallIcon(const QString& iconFile, const QString& iconName)
+{
+    const QFileInfo info(iconFile);
+    const QString suffix = info.suffix().toLower();
+    const QString folder = IconFolder(suffix);
+    if (folder.isEmpty() || !info.isFile())
+        return;
+    QFile in(iconFile);
+    if (!in.open(QIODevice::ReadOnly))
+        return;
+    const QString target = DataHome() + folder;
+    if (!QDir().mkpath(target))
+        return;
+    WriteFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
+}
+
+void UpdateMimeDatabase(const QString& mimeFolder)
+{
+    const QString exe = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
+    if (exe.isEmpty())
+        return;
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.setStandardErrorFile(QProcess::nullDevice());
+    p.start(exe, {mimeFolder});
+    if (!p.waitForStarted(5000))
+        return;
+    // It takes well under a second; a hung one must not hold up the start of the lock screen.
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished(1000);
+    }
+}
+
+} // namespace
+
+QString AssociationMimeType(const QString& className)
+{
+    QString name = className.toLower();
+    name.replace(QLatin1Char('.'), QLatin1Char('-'));
+    return QStringLiteral("application/x-") + name;
+}
+
+QString AssociationIconName(const QString& className)
+{
+    QString icon = AssociationMimeType(className);
+    icon.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return icon;
+}
+
+QString AssociationFileName(const QString& className)
+{
+    return DataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
+}
+
+void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,
+                       const QString& description, const QString& iconFile, qint16 iconIndex)
+{
+    // A picture file holds one icon, and text/plain already names the editor: neither the index nor the
+    // open command has anywhere to go.
+    Q_UNUSED(openCommand);
+    Q_UNUSED(iconIndex);
+    if (className.isEmpty() || className.contains(QLatin1Char('/')) || DataHome().isEmpty())
+        return;
+    const QString iconName = AssociationIconName(className);
+
+    QByteArray xml;
+    QXmlStreamWriter w(&xml);
+    w.setAutoFormatting(true);
+    w.writeStartDocument();
+    w.writeStartElement(QStringLiteral("mime-info"));
+    w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    w.writeStartElement(QStringLiteral("mime-type"));
+    w.writeAttribute(QStringLiteral("type"), AssociationMimeType(className));
+    w.writeTextElement(QStringLiteral("comment"), description);
+    w.writeEmptyElement(QStringLiteral("sub-class-of"));
+    w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/plain"));
+    w.writeEmptyElement(QStringLiteral("glob"));
+    w.writeAttribute(QStringLiteral("pattern"), QLatin1Char('*') + extension);
+    w.writeEmptyElement(QStringLiteral("icon"));
+    w.writeAttribute(QStringLiteral("name"), iconName);
+    w.writeEndElement();
+    w.writeEndElement();
+    w.writeEndDocument();
+
+    const QString fileName = AssociationFileName(className);
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+        return;
+    if (!WriteFileAtomically(fileName, xml))
+        return;
+    // Other programs of this user read the package and the icon.
+    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                        QFileDevice::ReadOther);
+    InstallIcon(iconFile, iconName);
+    UpdateMimeDatabase(DataHome() + QStringLiteral("/mime"));
+}
+
+} // namespace wh
