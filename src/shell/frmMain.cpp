@@ -18,6 +18,8 @@
 #include "shell/mShellWait.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -274,6 +276,39 @@ void frmMain::closeEvent(QCloseEvent* event)
     // The lock screen ignores close requests; only its own unload closes it.
     if (!m_unloading)
         event->ignore();
+}
+
+bool frmMain::IsAdminShortcut(const QKeyEvent& event) const
+{
+    const QKeySequence mnemonic = QKeySequence::mnemonic(cmdAdmin->text());
+    if (mnemonic.isEmpty() || !cmdAdmin->isVisible() || !cmdAdmin->isEnabled())
+        return false;
+    const QString key = cmdAdmin->text().mid(1, 1);
+    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    // The shifted characters ("Alt+Shift+1 (!)") arrive with Shift held; letters must come without it.
+    if (!key.at(0).isLetter())
+        mods &= ~Qt::ShiftModifier;
+    return mods == Qt::AltModifier && event.key() == mnemonic[0].key();
+}
+
+bool frmMain::event(QEvent* event)
+{
+    // The admin access key wins over a button caption that happens to carry the same one ("&Admin
+    // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
+    if (event->type() == QEvent::ShortcutOverride && IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return PaintSurface::event(event);
+}
+
+void frmMain::keyPressEvent(QKeyEvent* event)
+{
+    if (IsAdminShortcut(*event)) {
+        cmdAdmin->animateClick();
+        return;
+    }
+    PaintSurface::keyPressEvent(event);
 }
 
 void frmMain::ApplyTitle()

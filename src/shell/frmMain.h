@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -71,10 +72,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void cmdButton_Click(int index);
+    // True for the key combination of cmdAdmin's access key.
+    bool IsAdminShortcut(const QKeyEvent& event) const;
     void lblUnlock_Click();
     void tmrSS_Timer();
     void HideCursor();
