@@ -152,6 +152,27 @@ e2e_pixel()
     "$CONVERT" "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[hex:p{0,0}]' info: | cut -c1-6 | tr a-f A-F
 }
 
+# Waits until every given pixel shows its colour: e2e_wait_pixels X,Y=RRGGBB ... (screenshots meanwhile).
+e2e_pixels_are()
+{
+    local shot="$E2E_TMP/poll.png" spec xy
+    e2e_screenshot "$shot" || return 1
+    for spec in "$@"; do
+        xy=${spec%%=*}
+        [ "$(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")" = "${spec#*=}" ] || return 1
+    done
+}
+e2e_wait_pixels()
+{
+    e2e_wait_for 5 e2e_pixels_are "$@" && return 0
+    local shot="$E2E_TMP/poll.png" spec xy
+    for spec in "$@"; do
+        xy=${spec%%=*}
+        e2e_fail "pixel $xy: expected ${spec#*=}, got $(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")"
+    done
+    return 1
+}
+
 # The value of a key of the settings store ("" when missing).
 e2e_setting()
 {
@@ -162,6 +183,10 @@ e2e_setting()
         in_s { i = index($0, "="); if (i > 0 && substr($0, 1, i - 1) == k) { v = substr($0, i + 1); found = 1 } }
         END { if (found) { gsub(/^"|"$/, "", v); print v } }' "$E2E_INI"
 }
+
+e2e_setting_is() { [ "$(e2e_setting "$1" "$2")" = "$3" ]; }
+# Waits until a key of the settings store holds the value.
+e2e_wait_setting() { e2e_wait_for "${4:-10}" e2e_setting_is "$1" "$2" "$3"; }
 
 # Writes settings before the program starts: e2e_preset Section Key=Value ...
 e2e_preset()
