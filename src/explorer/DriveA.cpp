@@ -143,6 +143,54 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const
     return DriveA::root() + parts.join(QLatin1Char('\\'));
 }
 
+namespace {
+enum class Listing { Folders, Files };
+
+QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing what)
+{
+    QStringList names;
+    const auto folder = drive.resolve(shownFolder);
+    if (!folder)
+        return names;
+    std::error_code ec;
+    fs::directory_iterator it(*folder, ec);
+    if (ec)
+        return names;
+    const QString prefix = shownFolder.endsWith(QLatin1Char('\\')) ? shownFolder : shownFolder + QLatin1Char('\\');
+    for (const fs::directory_entry& entry : it) {
+        const QString name = FromLocalPath(entry.path().filename());
+        if (name.contains(QLatin1Char('\\')))
+            continue;
+        const fs::file_status st = entry.symlink_status(ec);
+        if (ec)
+            continue;
+        if (what == Listing::Folders) {
+            if (fs::is_directory(st))
+                names << name;
+        } else if (fs::is_regular_file(st)) {
+            names << name;
+        } else if (fs::is_symlink(st) && drive.resolve(prefix + name) && fs::is_regular_file(entry.path(), ec)) {
+            names << name;
+        }
+    }
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return names;
+}
+} // namespace
+
+QStringList DriveA::folderNames(const QString& shownFolder) const
+{
+    return ListNames(*this, shownFolder, Listing::Folders);
+}
+
+QStringList DriveA::fileNames(const QString& shownFolder) const
+{
+    return ListNames(*this, shownFolder, Listing::Files);
+}
+
 bool DriveA::isRoot(const fs::path& local) const
 {
     const auto root = canonicalRoot();

@@ -3,6 +3,7 @@
 // them onto that folder and back, and refuses every path that would lead outside it.
 
 #include <QString>
+#include <QStringList>
 
 #include <filesystem>
 #include <optional>
@@ -40,6 +41,12 @@ public:
     // True when a name typed by the user names one entry of a folder: no "\", "/" or NUL in it, and not
     // "." or "..". An empty name passes (the caller's own rules decide what it means).
     static bool IsPlainName(const QString& name);
+
+    // The names of the folders / files in a folder, sorted without regard to letter case. Hidden entries
+    // are listed. Links are listed as files only when they lead to a file inside the drive and never as
+    // folders; a name holding "\" cannot be addressed as an "A:\…" path and is left out.
+    QStringList folderNames(const QString& shownFolder) const;
+    QStringList fileNames(const QString& shownFolder) const;
 
     // The canonical local folder of the drive; no value when it does not exist.
     std::optional<std::filesystem::path> canonicalRoot() const;

@@ -118,6 +118,22 @@ TEST_F(DriveFixture, RefusesHostilePaths)
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\x") + QChar(0) + QStringLiteral("y")), std::nullopt);
 }
 
+TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinksLeadingOut)
+{
+    const DriveA a = driveA();
+    write(drive / "a\\b.txt", "x"); // cannot be named as an A:\ path
+    write(drive / "Zeta", "z");
+    write(drive / "alpha", "a");
+    EXPECT_EQ(a.folderNames(QStringLiteral("A:\\")), QStringList({QStringLiteral("DOCS")}));
+    EXPECT_EQ(a.fileNames(QStringLiteral("A:\\")),
+              QStringList({QStringLiteral(".hidden"), QStringLiteral("alpha"), QStringLiteral("in_file"),
+                           QStringLiteral("report.txt"), QStringLiteral("Zeta")}));
+    EXPECT_EQ(a.folderNames(QStringLiteral("A:\\DOCS")), QStringList({QStringLiteral("SUB")}));
+    EXPECT_EQ(a.fileNames(QStringLiteral("A:\\DOCS\\")), QStringList({QStringLiteral("a.txt")}));
+    EXPECT_TRUE(a.fileNames(QStringLiteral("A:\\out_dir")).isEmpty());
+    EXPECT_TRUE(a.folderNames(QStringLiteral("A:\\..")).isEmpty());
+}
+
 TEST(DriveAName, PlainNamesOnly)
 {
     struct Case {

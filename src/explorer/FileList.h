@@ -1,0 +1,45 @@
+#pragma once
+// FileList: the files of one folder of drive A: ("File1"), hidden files included.
+
+#include <QListWidget>
+#include <QString>
+
+namespace wh {
+
+class DriveA;
+
+class FileList final : public QListWidget {
+    Q_OBJECT
+public:
+    explicit FileList(QWidget* parent = nullptr);
+
+    void setDrive(const DriveA* drive);
+
+    // Shows the files of a folder given as "A:\…" path. False, with nothing changed, when it is no folder
+    // of the drive.
+    bool setPath(const QString& shownPath);
+    QString path() const { return m_path; }
+
+    // Reads the folder again; the selected file stays selected while it is there.
+    void refresh();
+
+    // The selected file's name; empty when none is selected.
+    QString selectedFileName() const;
+
+signals:
+    void fileClicked();
+    void rightButtonPressed(const QPoint& pos); // in this widget's coordinates
+    void deletePressed();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void fill(const QString& keepSelected);
+
+    const DriveA* m_drive = nullptr;
+    QString m_path;
+};
+
+} // namespace wh
