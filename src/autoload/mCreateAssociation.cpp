@@ -25,14 +25,32 @@ QString IconFolder(const QString& suffix)
     return {};
 }
 
-void InstallIcon(const QString& iconFile, const QString& iconName)
+// The picture that stands for the icon file: the file itself when it is a picture, else a picture of the
+// same name beside it ("Wardenhouse.exe" is shown by "Wardenhouse.png" or "wardenhouse.svg").
+QString IconPicture(const QString& iconFile)
 {
     const QFileInfo info(iconFile);
-    const QString suffix = info.suffix().toLower();
-    const QString folder = IconFolder(suffix);
-    if (folder.isEmpty() || !info.isFile())
+    if (!IconFolder(info.suffix().toLower()).isEmpty())
+        return info.isFile() ? iconFile : QString();
+    const QString folder = info.path() + QLatin1Char('/');
+    for (const QString& base : {info.completeBaseName(), info.completeBaseName().toLower()}) {
+        for (const char* suffix : {".svg", ".png", ".xpm"}) {
+            const QString candidate = folder + base + QLatin1String(suffix);
+            if (QFileInfo(candidate).isFile())
+                return candidate;
+        }
+    }
+    return {};
+}
+
+void InstallIcon(const QString& iconFile, const QString& iconName)
+{
+    const QString picture = IconPicture(iconFile);
+    if (picture.isEmpty())
         return;
-    QFile in(iconFile);
+    const QString suffix = QFileInfo(picture).suffix().toLower();
+    const QString folder = IconFolder(suffix);
+    QFile in(picture);
     if (!in.open(QIODevice::ReadOnly))
         return;
     const QString target = DataHome() + folder;

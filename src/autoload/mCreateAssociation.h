@@ -10,7 +10,8 @@ namespace wh {
 // case with "." turned into "-", e.g. application/x-wardenhouse-autoload), with the description as its
 // comment, the glob "*" + extension, sub-class of text/plain (a text editor opens it) and an icon; then runs
 // update-mime-database on that folder when it is installed. The icon file, when it is a picture
-// (.png, .svg, .xpm), is copied into the user's icon theme under the type's icon name; the open command is
+// (.png, .svg, .xpm), or else a picture of the same name beside it ("Wardenhouse.exe" → "Wardenhouse.png"),
+// is copied into the user's icon theme under the type's icon name; the open command is
 // what text/plain already gives, so it is not written anywhere. Rewritten at every call; every failure
 // is silent.
 void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,

@@ -86,6 +86,18 @@ TEST(AutoLoadAssociation, WritesThePackageAndRewritesItAtEveryStart)
     }
 }
 
+TEST(AutoLoadAssociation, ThePictureBesideTheProgramIsItsIcon)
+{
+    TempHome home;
+    QFile svg(home.dir.path() + QStringLiteral("/wardenhouse.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+    svg.write("<svg/>");
+    svg.close();
+    Register(home.dir.path() + QStringLiteral("/Wardenhouse.exe"));
+    EXPECT_EQ(ReadAll(home.data() + QStringLiteral("/icons/hicolor/scalable/mimetypes/application-x-wardenhouse-autoload.svg")),
+              QByteArray("<svg/>"));
+}
+
 TEST(AutoLoadAssociation, FailuresAreSilent)
 {
     TempHome home;
