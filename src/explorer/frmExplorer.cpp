@@ -458,6 +458,8 @@ void frmExplorer::moveFile()
         MoveDestination.clear();
         dialog.exec();
     }
+    // Without a window manager the keyboard would stay with the closed dialog.
+    activateWindow();
     if (MoveDestination == kMoveCancelled || MoveDestination.isEmpty())
         return;
     setStatus(QStringLiteral("Moving file ") + name + QStringLiteral(" to folder ") + MoveDestination
