@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 
 // usage.log is a count line (" 3 ") followed by three quoted lines per entry (code, event text, timestamp),
@@ -180,6 +182,42 @@ std::vector<RawEntry> ParseEntries(const QByteArray& data)
     return entries;
 }
 
+// The entry count of a log that is exactly as this writer writes it: the count line " N " (no leading
+// zeros) and 3N lines, each a field in double quotes with no quote or line break inside, each ended by
+// CR LF. No value for anything else. One quick pass with no copying, so a long log is checked fast.
+std::optional<qint64> WellFormedCount(const QByteArray& data)
+{
+    const char* p = data.constData();
+    const char* const end = p + data.size();
+    if (p == end || *p++ != ' ')
+        return std::nullopt;
+    const char* digits = p;
+    qint64 count = 0;
+    while (p < end && *p >= '0' && *p <= '9' && p - digits < 18)
+        count = count * 10 + (*p++ - '0');
+    if (p == digits || (*digits == '0' && p - digits > 1) || end - p < 3 || p[0] != ' ' || p[1] != '\r'
+        || p[2] != '\n')
+        return std::nullopt;
+    p += 3;
+    qint64 lines = 0;
+    while (p < end) {
+        if (*p != '"')
+            return std::nullopt;
+        const char* inner = p + 1;
+        const auto* close = static_cast<const char*>(std::memchr(inner, '"', static_cast<size_t>(end - inner)));
+        if (close == nullptr || end - close < 3 || close[1] != '\r' || close[2] != '\n')
+            return std::nullopt;
+        const auto innerSize = static_cast<size_t>(close - inner);
+        if (std::memchr(inner, '\n', innerSize) != nullptr || std::memchr(inner, '\r', innerSize) != nullptr)
+            return std::nullopt;
+        p = close + 3;
+        ++lines;
+    }
+    if (lines != count * 3)
+        return std::nullopt;
+    return count;
+}
+
 // ----- the log files this run has checked -----
 
 // What this run last left in a log file. A file that still matches is known to be well-formed with a
@@ -338,6 +376,25 @@ Append AppendToKnownLog(const QString& path, const QByteArray& entry)
     return Append::Done;
 }
 
+// Replaces the log atomically (temporary file, flush, rename), mode 0600. The count line goes out in a
+// write of its own: Linux caches a file written in one piece in large folios, and a small write into one
+// of those costs time in proportion to its size, so the in-place count updates that follow would slow
+// down as the log grows. Written apart, the count line sits in a small page of its own.
+bool ReplaceLog(const QString& path, const QByteArray& contents)
+{
+    const qsizetype head = contents.indexOf('\n') + 1;
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return false;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (f.write(contents.constData(), head) != head
+        || f.write(contents.constData() + head, contents.size() - head) != contents.size() - head) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
 // Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
 // from the entries actually present, atomically. The new entry is written in either case.
 void WriteCheckingWholeLog(const QString& path, const QByteArray& entry)
@@ -353,20 +410,26 @@ void WriteCheckingWholeLog(const QString& path, const QByteArray& entry)
         file.close();
     }
 
-    std::vector<RawEntry> entries = ParseEntries(data);
-    const qint64 count = static_cast<qint64>(entries.size());
-    QByteArray rebuilt = Serialize(entries);
-    if (rebuilt == data) {
+    QByteArray rebuilt;
+    qint64 count = 0;
+    if (const auto wellFormed = WellFormedCount(data)) {
         // Sound as it stands: remember it and append in place (unless the count grows a digit).
+        count = *wellFormed;
         RememberFile(path, count, data);
         if (AppendToKnownLog(path, entry) == Append::Done)
             return;
+        rebuilt = std::move(data);
+    } else {
+        const std::vector<RawEntry> entries = ParseEntries(data);
+        count = static_cast<qint64>(entries.size());
+        data.clear();
+        rebuilt = Serialize(entries);
     }
     QByteArray contents = CountLine(count + 1);
     contents.reserve(rebuilt.size() + entry.size() + 4);
     contents.append(QByteArrayView(rebuilt).sliced(CountLine(count).size())).append(entry);
     rebuilt.clear();
-    if (WriteFileAtomically(path, contents))
+    if (ReplaceLog(path, contents))
         RememberFile(path, count + 1, contents);
     else
         Forget(path);
@@ -452,7 +515,7 @@ bool ResetLogFile(const AppContext& ctx)
 {
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
     const QByteArray contents = CountLine(0);
-    const bool ok = WriteFileAtomically(path, contents);
+    const bool ok = ReplaceLog(path, contents);
     if (ok)
         RememberFile(path, 0, contents);
     else

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace wh;
@@ -228,6 +230,40 @@ TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted)
     EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed, viewed}));
 }
 
+// A full disk costs the new entry, never the log: the file size limit stands in for the disk.
+TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas)
+{
+    struct FileSizeLimit {
+        rlimit saved{};
+        explicit FileSizeLimit(rlim_t bytes)
+        {
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &saved);
+            rlimit lower = saved;
+            lower.rlim_cur = bytes;
+            setrlimit(RLIMIT_FSIZE, &lower);
+        }
+        ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved); }
+    };
+    for (int n : {3, 9}) { // appended in place, and rewritten for a wider count
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(ResetLogFile(ctx));
+        for (int i = 0; i < n; ++i)
+            WriteLog(ctx, 1);
+        const QByteArray before = ReadBytes(logPath());
+        {
+            FileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
+            WriteLog(ctx, 9, QStringLiteral("Notepad"));
+            WriteLog(ctx, 9, QStringLiteral("Notepad"));
+        }
+        EXPECT_EQ(ReadBytes(logPath()), before);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("usage.log")});
+        WriteLog(ctx, 22);
+        EXPECT_EQ(entries().size(), static_cast<size_t>(n + 1));
+        EXPECT_TRUE(ReadBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
+    }
+}
+
 TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
 {
     const LogEntry e1 = E("01", "Accessed", "2001/01/30 09:00:00 AM");
@@ -263,6 +299,8 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
         {"LF line ends", lfOnly, {e1, e2}},
         {"blank lines at the end", " 1 \r\n" + l1 + "\r\n\r\n", {e1}},
         {"unquoted fields", " 1 \r\n01\r\nAccessed\r\n2001/01/30 09:00:00 AM\r\n", {e1}},
+        {"carriage return inside a field", " 1 \r\n\"01\"\r\n\"Acc\ressed\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
+         {E("01", "Acc essed", "2001/01/30 09:00:00 AM")}},
         {"quote inside a field", " 1 \r\n\"21\"\r\n\"Failed User Login - bob, a\"b\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
          {E("21", "Failed User Login - bob, a'b", "2001/01/30 09:00:00 AM")}},
     };
