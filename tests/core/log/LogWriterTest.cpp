@@ -1,3 +1,4 @@
+#include "config/ItemFile.h"
 #include "config/Settings.h"
 #include "log/mLog.h"
 #include "platform/fake/FakePlatform.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -40,7 +42,7 @@ ino_t InodeOf(const QString& path)
 // One entry as the file stores it (the fields must hold no quote).
 QByteArray EntryLines(const LogEntry& e)
 {
-    return "\"" + e.code.toLatin1() + "\"\r\n\"" + e.text.toLatin1() + "\"\r\n\"" + e.timestamp.toLatin1() + "\"\r\n";
+    return "\"" + ToCp1252(e.code) + "\"\r\n\"" + ToCp1252(e.text) + "\"\r\n\"" + ToCp1252(e.timestamp) + "\"\r\n";
 }
 
 QByteArray LogBytes(const std::vector<LogEntry>& entries)
@@ -328,6 +330,42 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
         expected.push_back(E("22", "Logged Out", "2001/01/31 03:07:09 PM"));
         EXPECT_EQ(ReadBytes(path), LogBytes(expected));
         EXPECT_FALSE(QFile::exists(ctx.dataFile(QStringLiteral("temp.tmp"))));
+    }
+}
+
+// Random files made of the characters that matter to the format: whatever the file holds, a write keeps
+// every entry a reader finds in it (quotes and line breaks inside a field made storable) and leaves a
+// well-formed log whose count equals its entries.
+TEST(LogFile, RandomFilesNeverLoseReadableEntries)
+{
+    const char alphabet[] = {'"', '"', '\r', '\n', '\n', ' ', ',', '0', '1', '9', '-', 'a', 'Z', '\0', '\x80', '\xff'};
+    std::mt19937 random(20010131);
+    QTemporaryDir dir;
+    MemorySettingsStore store;
+    FakeClock clock;
+    AppContext ctx;
+    ctx.store = &store;
+    ctx.clock = &clock;
+    ctx.AppPath = dir.path() + QLatin1Char('/');
+    const QString path = ctx.dataFile(QStringLiteral("usage.log"));
+    const auto storable = [](QString t) { return SanitizeItemText(t); };
+    for (int round = 0; round < 200; ++round) {
+        QByteArray contents;
+        const int length = static_cast<int>(random() % 160);
+        for (int i = 0; i < length; ++i)
+            contents.append(alphabet[random() % sizeof alphabet]);
+        if (round % 2 == 0)
+            contents.prepend(" " + QByteArray::number(static_cast<int>(random() % 7)) + " \r\n");
+        WriteBytes(path, contents);
+        const std::vector<LogEntry> before = ReadLog(path).value();
+
+        WriteLog(ctx, 1);
+        std::vector<LogEntry> expected;
+        for (const LogEntry& e : before)
+            expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
+        expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
+        ASSERT_EQ(ReadLog(path).value(), expected) << "file: " << contents.toPercentEncoding().toStdString();
+        ASSERT_EQ(ReadBytes(path), LogBytes(expected)) << "file: " << contents.toPercentEncoding().toStdString();
     }
 }
 
