@@ -1,0 +1,12 @@
+#pragma once
+// The small pictures of the admin windows' graphical buttons, drawn in code.
+
+#include <QIcon>
+
+namespace wh {
+
+enum class Picture { Key, Log, Add, Disk, Layout, About, Settings, Exit, Lock, Ok, Browse, Special, Delete, Clear };
+
+QIcon AdminPicture(Picture picture);
+
+} // namespace wh

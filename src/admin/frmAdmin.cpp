@@ -1,0 +1,243 @@
+#include "admin/frmAdmin.h"
+
+#include "admin/AdminHooks.h"
+#include "admin/Pictures.h"
+#include "admin/frmAbout.h"
+#include "admin/frmPassword.h"
+#include "config/ButtonList.h"
+#include "config/ItemFile.h"
+#include "log/frmLog.h"
+#include "log/mLog.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace wh {
+
+AdminHooks& Hooks()
+{
+    static AdminHooks hooks;
+    return hooks;
+}
+
+namespace {
+QPointer<frmAdmin>& Instance()
+{
+    static QPointer<frmAdmin> p;
+    return p;
+}
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+    const char* tooltip;
+    Picture picture;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {"cmdChange", "&Change Password", 120, 120, "Change the definable password", Picture::Key},
+    {"cmdLog", "&View Log", 2880, 120, "View the log", Picture::Log},
+    {"cmdAdd", "&Add Button", 120, 1200, "Add a button", Picture::Add},
+    {"cmdAutoLoad", "Create Auto-Loa&d", 2880, 1200, "Create an auto-load disk", Picture::Disk},
+    {"cmdLayout", "Edit Button &Layout", 120, 2280, "Edit the button layout", Picture::Layout},
+    {"cmdAbout", "About/&Tech Support", 2880, 2280, "View the credits", Picture::About},
+    {"cmdSettings", "Edit &Settings", 120, 3360, "Edit Wardenhouse settings", Picture::Settings},
+    {"cmdExit", "E&xit Wardenhouse", 2880, 3360, "Exit Wardenhouse", Picture::Exit},
+    {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen", Picture::Lock},
+};
+
+void CentreOnScreen(QWidget* w)
+{
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        w->move(r.topLeft());
+    }
+}
+} // namespace
+
+frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmAdmin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Wardenhouse 2001 - Admin Screen"));
+    setFixedSize(TwipsToPixels(5532), TwipsToPixels(5616));
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(12);
+    for (const ButtonSpec& b : kButtons) {
+        auto* cmd = new QPushButton(QString::fromLatin1(b.caption), this);
+        cmd->setObjectName(QString::fromLatin1(b.name));
+        cmd->setToolTip(QString::fromLatin1(b.tooltip));
+        cmd->setGeometry(TwipsRect(b.left, b.top, 2532, 972));
+        cmd->setFont(font);
+        cmd->setIcon(AdminPicture(b.picture));
+        cmd->setIconSize(QSize(32, 32));
+        cmd->setAutoDefault(false);
+    }
+
+    // The two separator lines: between the columns, and above the centred button.
+    auto* vline = new QFrame(this);
+    vline->setObjectName(QStringLiteral("Line1"));
+    vline->setFrameShape(QFrame::VLine);
+    vline->setFrameShadow(QFrame::Sunken);
+    vline->setGeometry(TwipsToPixels(2760) - 1, 0, 3, TwipsToPixels(4440));
+    auto* hline = new QFrame(this);
+    hline->setObjectName(QStringLiteral("Line2"));
+    hline->setFrameShape(QFrame::HLine);
+    hline->setFrameShadow(QFrame::Sunken);
+    hline->setGeometry(0, TwipsToPixels(4440) - 1, TwipsToPixels(5520), 3);
+
+    connect(button("cmdChange"), &QPushButton::clicked, this, &frmAdmin::cmdChange_Click);
+    connect(button("cmdLog"), &QPushButton::clicked, this, &frmAdmin::cmdLog_Click);
+    connect(button("cmdAdd"), &QPushButton::clicked, this, &frmAdmin::cmdAdd_Click);
+    connect(button("cmdAutoLoad"), &QPushButton::clicked, this, &frmAdmin::cmdAutoLoad_Click);
+    connect(button("cmdLayout"), &QPushButton::clicked, this, &frmAdmin::cmdLayout_Click);
+    connect(button("cmdAbout"), &QPushButton::clicked, this, &frmAdmin::cmdAbout_Click);
+    connect(button("cmdSettings"), &QPushButton::clicked, this, &frmAdmin::cmdSettings_Click);
+    connect(button("cmdExit"), &QPushButton::clicked, this, &frmAdmin::cmdExit_Click);
+    connect(button("cmdReturn"), &QPushButton::clicked, this, &frmAdmin::cmdReturn_Click);
+
+    CentreOnScreen(this);
+}
+
+void frmAdmin::closeEvent(QCloseEvent* event)
+{
+    QWidget::closeEvent(event);
+    // Unloaded from here on, even before the deferred delete runs: the next show loads a new one.
+    if (event->isAccepted() && Instance() == this)
+        Instance() = nullptr;
+}
+
+QPushButton* frmAdmin::button(const char* name) const
+{
+    return findChild<QPushButton*>(QString::fromLatin1(name));
+}
+
+void frmAdmin::handOver(QWidget* window)
+{
+    if (!window)
+        return; // nothing was opened: the admin screen stays
+    window->show();
+    window->raise();
+    window->activateWindow();
+    close();
+}
+
+void frmAdmin::cmdChange_Click() { handOver(new frmPassword(m_ctx)); }
+
+void frmAdmin::cmdLog_Click() { handOver(new frmLog(m_ctx)); }
+
+void frmAdmin::cmdAdd_Click()
+{
+    const auto name = MessageBox::inputBox(
+        this,
+        QStringLiteral("Enter name of new button:\n\nNote: If you add '&' before a button name, like &Tester, "
+                       "the letter after it will become an Alt- shortcut."),
+        QStringLiteral("Wardenhouse 2001"));
+    if (!name || name->isEmpty())
+        return;
+    if (!IsStorableItemText(*name)) {
+        MessageBox::show(this, QStringLiteral("A button name cannot hold a double quote (\") or a line break."),
+                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+        return;
+    }
+    if (m_ctx.ButtonCount >= 32767) {
+        MessageBox::show(this, QStringLiteral("No more buttons can be added."), QStringLiteral("Error"),
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    LogEvent(m_ctx, 13, *name);
+    // The table may hold fewer entries than the count when only the count was read; those read as empty.
+    const int count = std::max<int>(m_ctx.ButtonCount, 0) + 1;
+    m_ctx.ButtonTable.resize(count + 1);
+    ButtonRecord& b = m_ctx.ButtonTable[count];
+    b = ButtonRecord{*name, 10, 10, 1000, 400, QString()};
+    m_ctx.ButtonCount = static_cast<qint16>(count);
+    SaveButtonList(m_ctx);
+    MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
+                     QStringLiteral("Success"), MessageBox::Icon::Warning);
+}
+
+void frmAdmin::cmdAutoLoad_Click()
+{
+    if (Hooks().showAutoLoad)
+        handOver(Hooks().showAutoLoad(m_ctx));
+}
+
+void frmAdmin::cmdLayout_Click()
+{
+    MessageBox::show(this,
+                     QStringLiteral("Instructions:\nTo move a button, drag and drop it.\nTo edit a button, "
+                                    "right-click it.\nTo exit, right-click an area of the screen or on a button "
+                                    "and click Exit Layout."),
+                     QStringLiteral("Instructions"), MessageBox::Icon::Information);
+    if (!Hooks().loadMainScreen)
+        return;
+    m_ctx.LayoutMode = true;
+    Hooks().loadMainScreen(m_ctx);
+    close();
+}
+
+void frmAdmin::cmdAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmAdmin::cmdSettings_Click()
+{
+    if (Hooks().showSettings)
+        handOver(Hooks().showSettings(m_ctx));
+}
+
+void frmAdmin::cmdExit_Click()
+{
+    SaveButtonList(m_ctx);
+    if (Hooks().exitProgram)
+        Hooks().exitProgram(m_ctx);
+    else
+        QCoreApplication::exit(0);
+}
+
+void frmAdmin::cmdReturn_Click()
+{
+    SaveButtonList(m_ctx);
+    m_ctx.LayoutMode = false;
+    if (!Hooks().loadMainScreen)
+        return;
+    Hooks().loadMainScreen(m_ctx);
+    close();
+}
+
+frmAdmin* ShowAdminScreen(AppContext& ctx)
+{
+    QPointer<frmAdmin>& p = Instance();
+    if (!p)
+        p = new frmAdmin(ctx);
+    p->show();
+    p->raise();
+    p->activateWindow();
+    return p;
+}
+
+frmAdmin* AdminScreen() { return Instance(); }
+
+void UnloadAdminScreen()
+{
+    if (frmAdmin* p = Instance())
+        p->close();
+}
+
+} // namespace wh

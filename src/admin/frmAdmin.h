@@ -1,0 +1,45 @@
+#pragma once
+// frmAdmin: the admin screen, the hub of admin mode.
+
+#include "config/AppContext.h"
+
+#include <QWidget>
+
+class QPushButton;
+
+namespace wh {
+
+class frmAdmin final : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmAdmin(AppContext& ctx);
+
+    QPushButton* button(const char* name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void cmdChange_Click();
+    void cmdLog_Click();
+    void cmdAdd_Click();
+    void cmdAutoLoad_Click();
+    void cmdLayout_Click();
+    void cmdAbout_Click();
+    void cmdSettings_Click();
+    void cmdExit_Click();
+    void cmdReturn_Click();
+
+    // Shows a window opened from here and unloads the admin screen; the window brings it back.
+    void handOver(QWidget* window);
+
+    AppContext& m_ctx;
+};
+
+// The admin screen is loaded at most once. ShowAdminScreen loads it when needed and shows it.
+frmAdmin* ShowAdminScreen(AppContext& ctx);
+frmAdmin* AdminScreen();
+void UnloadAdminScreen();
+
+
+} // namespace wh

@@ -1,0 +1,29 @@
+#pragma once
+// frmPassword: changes the definable admin password.
+
+#include "config/AppContext.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace wh {
+
+class frmPassword final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmPassword(AppContext& ctx);
+
+    void done(int result) override;
+
+private:
+    void OKButton_Click();
+
+    AppContext& m_ctx;
+    QLineEdit* m_old = nullptr;
+    QLineEdit* m_new = nullptr;
+    QLineEdit* m_verify = nullptr;
+    bool m_adminShown = false;
+};
+
+} // namespace wh

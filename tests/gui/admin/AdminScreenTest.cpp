@@ -1,0 +1,305 @@
+// The admin screen: its controls, what each button opens, and the round trip back to it.
+
+#include "GuiTest.h"
+
+#include "admin/AdminHooks.h"
+#include "admin/frmAbout.h"
+#include "admin/frmAdmin.h"
+#include "admin/frmPassword.h"
+#include "config/ButtonList.h"
+#include "log/frmLog.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+
+#include "../../support/TempContext.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+using namespace wh;
+
+namespace {
+int CountEvents(const test::TempContext& t, const char* text)
+{
+    return static_cast<int>(t.read(QStringLiteral("usage.log")).count(QByteArray("\"") + text));
+}
+} // namespace
+
+class AdminScreenTest : public QObject {
+    Q_OBJECT
+
+    test::TempContext* t = nullptr;
+    QStringList hookCalls;
+
+private slots:
+    void init()
+    {
+        t = new test::TempContext;
+        MessageBox::reset();
+        hookCalls.clear();
+        Hooks() = AdminHooks{};
+        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+            hookCalls << QStringLiteral("main:%1").arg(ctx.LayoutMode);
+            return nullptr;
+        };
+        Hooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
+    }
+
+    void cleanup()
+    {
+        UnloadAdminScreen();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete t;
+        Hooks() = AdminHooks{};
+    }
+
+    void controls()
+    {
+        frmAdmin* a = ShowAdminScreen(t->ctx);
+        QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
+        QCOMPARE(a->size(), QSize(TwipsToPixels(5532), TwipsToPixels(5616)));
+        QCOMPARE(a->minimumSize(), a->maximumSize()); // fixed size
+        QVERIFY(!(a->windowFlags() & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(a->windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(a->windowFlags() & Qt::WindowCloseButtonHint);
+
+        struct Row {
+            const char* name;
+            const char* caption;
+            int left, top;
+            const char* tooltip;
+        };
+        const Row rows[] = {
+            {"cmdChange", "&Change Password", 120, 120, "Change the definable password"},
+            {"cmdLog", "&View Log", 2880, 120, "View the log"},
+            {"cmdAdd", "&Add Button", 120, 1200, "Add a button"},
+            {"cmdAutoLoad", "Create Auto-Loa&d", 2880, 1200, "Create an auto-load disk"},
+            {"cmdLayout", "Edit Button &Layout", 120, 2280, "Edit the button layout"},
+            {"cmdAbout", "About/&Tech Support", 2880, 2280, "View the credits"},
+            {"cmdSettings", "Edit &Settings", 120, 3360, "Edit Wardenhouse settings"},
+            {"cmdExit", "E&xit Wardenhouse", 2880, 3360, "Exit Wardenhouse"},
+            {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen"},
+        };
+        for (const Row& r : rows) {
+            QPushButton* b = a->button(r.name);
+            QVERIFY2(b, r.name);
+            QCOMPARE(b->text(), QString::fromLatin1(r.caption));
+            QCOMPARE(b->toolTip(), QString::fromLatin1(r.tooltip));
+            QCOMPARE(b->geometry(), TwipsRect(r.left, r.top, 2532, 972));
+            QVERIFY2(!b->icon().isNull(), r.name);
+            QCOMPARE(b->font().pointSize(), 12);
+        }
+        const auto* vline = a->findChild<QFrame*>(QStringLiteral("Line1"));
+        const auto* hline = a->findChild<QFrame*>(QStringLiteral("Line2"));
+        QVERIFY(vline && hline);
+        QVERIFY(vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4000)));
+        QVERIFY(!vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4600)));
+        QVERIFY(hline->geometry().contains(TwipsToPixels(5000), TwipsToPixels(4440)));
+
+        // Loaded at most once.
+        QCOMPARE(ShowAdminScreen(t->ctx), a);
+    }
+
+    void addButton_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("name") << QVariant(QStringLiteral("&Tester")) << true;
+        QTest::newRow("empty") << QVariant(QString()) << false;
+        QTest::newRow("cancel") << QVariant() << false;
+    }
+
+    void addButton()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(bool, added);
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        t->ctx.ButtonTable = {ButtonRecord{}, ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400, QStringLiteral("/bin/true")}};
+        t->ctx.ButtonCount = 1;
+        MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
+        frmAdmin* a = ShowAdminScreen(t->ctx);
+        a->button("cmdAdd")->click();
+
+        QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Wardenhouse 2001|Enter name of new button:\n\n"
+                                                                      "Note: If you add '&' before a button name")));
+        if (!added) {
+            QCOMPARE(t->ctx.ButtonCount, 1);
+            QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
+            QCOMPARE(MessageBox::shown().size(), 1);
+            QCOMPARE(CountEvents(*t, "Added Button"), 0);
+            return;
+        }
+        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")),
+                 QByteArray(" 2 \r\n\"First\"\r\n 100 \r\n 200 \r\n 300 \r\n 400 \r\n\"/bin/true\"\r\n"
+                            "\"&Tester\"\r\n 10 \r\n 10 \r\n 1000 \r\n 400 \r\n\"\"\r\n"));
+        QCOMPARE(MessageBox::shown().last(),
+                 QStringLiteral("Success|Button added.\nClick Edit Button Layout to edit further."));
+        QCOMPARE(CountEvents(*t, "Added Button - &Tester\""), 1);
+        QVERIFY(AdminScreen()); // the admin screen stays
+    }
+
+    void addButtonRefusesUnstorableName()
+    {
+        MessageBox::setNextInput(QStringLiteral("Say \"hi\""));
+        ShowAdminScreen(t->ctx)->button("cmdAdd")->click();
+        QCOMPARE(t->ctx.ButtonCount, 0);
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
+        QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name cannot hold a double quote")));
+    }
+
+    void returnAndExitSaveTheButtonList_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("hook");
+        QTest::newRow("return") << QStringLiteral("cmdReturn") << QStringLiteral("main:0");
+        QTest::newRow("exit") << QStringLiteral("cmdExit") << QStringLiteral("exit");
+    }
+
+    void returnAndExitSaveTheButtonList()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, hook);
+        t->ctx.LayoutMode = true;
+        // Saved even when nothing changed.
+        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+        QCOMPARE(hookCalls, QStringList{hook});
+        if (button == QLatin1String("cmdReturn")) {
+            QVERIFY(!t->ctx.LayoutMode);
+            QVERIFY(!AdminScreen()); // unloaded
+        }
+    }
+
+    void editButtonLayout()
+    {
+        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        QCOMPARE(MessageBox::shown(),
+                 QStringList{QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
+                                            "To edit a button, right-click it.\nTo exit, right-click an area of the "
+                                            "screen or on a button and click Exit Layout.")});
+        QCOMPARE(hookCalls, QStringList{QStringLiteral("main:1")}); // the main screen loads in layout mode
+        QVERIFY(t->ctx.LayoutMode);
+        QVERIFY(!AdminScreen());
+    }
+
+    // Every window opened from the admin screen unloads it and brings it back however it closes.
+    void windowsBringTheAdminScreenBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<int>("how"); // 0 its Cancel/Close button, 1 Esc, 2 the close box
+        for (int how = 0; how < 3; ++how) {
+            QTest::addRow("password %d", how) << QStringLiteral("cmdChange") << QStringLiteral("frmPassword") << how;
+            QTest::addRow("log %d", how) << QStringLiteral("cmdLog") << QStringLiteral("frmLog") << how;
+        }
+    }
+
+    void windowsBringTheAdminScreenBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, window);
+        QFETCH(int, how);
+        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        QVERIFY(!AdminScreen());
+        QWidget* w = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == window && top->isVisible())
+                w = top;
+        QVERIFY(w);
+        if (how == 0) {
+            const char* cancel = window == QLatin1String("frmLog") ? "cmdClose" : "CancelButton";
+            w->findChild<QPushButton*>(QString::fromLatin1(cancel))->click();
+        } else if (how == 1) {
+            QTest::keyClick(w, Qt::Key_Escape);
+        } else {
+            w->close();
+        }
+        QVERIFY(!w->isVisible());
+        QVERIFY(AdminScreen());
+        QVERIFY(AdminScreen()->isVisible());
+    }
+
+    void hookedWindows_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("settings") << QStringLiteral("cmdSettings");
+        QTest::newRow("auto-load") << QStringLiteral("cmdAutoLoad");
+    }
+
+    void hookedWindows()
+    {
+        QFETCH(QString, button);
+        QWidget opened;
+        auto open = [&](AppContext&) -> QWidget* {
+            hookCalls << button;
+            return &opened;
+        };
+        Hooks().showSettings = open;
+        Hooks().showAutoLoad = open;
+        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        QCOMPARE(hookCalls, QStringList{button});
+        QVERIFY(opened.isVisible());
+        QVERIFY(!AdminScreen());
+    }
+
+    void aboutBox_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("enter") << int(Qt::Key_Return);
+        QTest::newRow("esc") << int(Qt::Key_Escape);
+    }
+
+    void aboutBox()
+    {
+        QFETCH(int, key);
+        frmAdmin* a = ShowAdminScreen(t->ctx);
+        bool seen = false;
+        test::WhenModal([&](QWidget* w) {
+            auto* about = qobject_cast<frmAbout*>(w);
+            QVERIFY(about);
+            seen = true;
+            QCOMPARE(about->parentWidget(), static_cast<QWidget*>(a));
+            QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
+            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Wardenhouse 2001"));
+            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("By Rowan Tillery"));
+            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
+                     QStringLiteral("Version 2.00 Revision 62"));
+            auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+            QCOMPARE(ok->text(), QStringLiteral("&OK"));
+            QCOMPARE(ok->toolTip(), QStringLiteral("Close this window"));
+            QTest::keyClick(about, Qt::Key(key));
+        });
+        a->button("cmdAbout")->click(); // returns when the box is closed
+        QVERIFY(seen);
+        QCOMPARE(AdminScreen(), a); // the admin screen stays
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void versionLine()
+    {
+        QCOMPARE(VersionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
+        QCOMPARE(VersionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
+        QCOMPARE(VersionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
+    }
+
+    void closeBoxUnloadsOnly()
+    {
+        frmAdmin* a = ShowAdminScreen(t->ctx);
+        a->close();
+        QVERIFY(!AdminScreen());
+        QVERIFY(hookCalls.isEmpty());
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
+        // Loaded anew when shown again.
+        QVERIFY(ShowAdminScreen(t->ctx));
+    }
+};
+
+WH_REGISTER_TEST(AdminScreenTest)
+#include "AdminScreenTest.moc"

@@ -1,0 +1,280 @@
+// The button editor.
+
+#include "GuiTest.h"
+
+#include "admin/frmInfo.h"
+#include "admin/mShowOpenSave.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+
+#include "../../support/TempContext.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+using namespace wh;
+
+class ButtonEditorTest : public QObject {
+    Q_OBJECT
+
+    test::TempContext* t = nullptr;
+
+    QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    static ButtonRecord Rec(const char* caption, qint16 left, const char* path)
+    {
+        return ButtonRecord{QString::fromLatin1(caption), left, 100, 1000, 400, QString::fromLatin1(path)};
+    }
+
+private slots:
+    void init()
+    {
+        t = new test::TempContext;
+        MessageBox::reset();
+        OpenDialogCalls().clear();
+        t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"), Rec("&Two", 1500, "/opt/two/run --x"),
+                              Rec("Three", 3000, "&explore")};
+        t->ctx.ButtonCount = 3;
+        t->ctx.EditedButtonIndex = 2;
+        t->ctx.LayoutMode = true;
+        t->ctx.ButtonFont = ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true};
+    }
+
+    void cleanup() { delete t; }
+
+    void load()
+    {
+        frmInfo w(t->ctx, nullptr);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
+        QCOMPARE(w.size(), QSize(TwipsToPixels(8652), TwipsToPixels(4488)));
+        QCOMPARE(box(&w, "txtButtonName")->text(), QStringLiteral("&Two"));
+        QCOMPARE(box(&w, "txtButtonWidth")->text(), QStringLiteral("1000"));
+        QCOMPARE(box(&w, "txtButtonHeight")->text(), QStringLiteral("400"));
+        QCOMPARE(box(&w, "txtButtonPath")->text(), QStringLiteral("/opt/two/run --x"));
+        QVERIFY(box(&w, "txtButtonPath")->isReadOnly());
+        QPushButton* sample = w.sample();
+        QCOMPARE(sample->objectName(), QStringLiteral("Command1"));
+        QCOMPARE(sample->text(), QStringLiteral("&Two"));
+        QCOMPARE(sample->size(), QSize(TwipsToPixels(1000), TwipsToPixels(400)));
+        QCOMPARE(sample->font().pointSize(), 14);
+        QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
+        QVERIFY(!sample->font().underline());
+        // The ampersands of the note and the special-path list are shown as they stand.
+        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Label6"))->text().startsWith(
+            QStringLiteral("Note: If you add \"&\" before a button name, like &Tester,")));
+        QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(),
+                 QStringLiteral("Sample Button - Drag and drop to move"));
+        QCOMPARE(button(&w, "OKButton")->geometry(), TwipsRect(1440, 3600, 1332, 852));
+        QCOMPARE(button(&w, "cmdExit")->text(), QStringLiteral("&Exit Layout"));
+    }
+
+    void nameFollowsAtOnce()
+    {
+        frmInfo w(t->ctx, nullptr);
+        box(&w, "txtButtonName")->setText(QStringLiteral("&Games"));
+        QCOMPARE(w.sample()->text(), QStringLiteral("&Games"));
+        QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Games"));
+    }
+
+    void sizeBoxesTakeDigitsOnly()
+    {
+        frmInfo w(t->ctx, nullptr);
+        w.show();
+        QLineEdit* width = box(&w, "txtButtonWidth");
+        width->selectAll();
+        QTest::keyClicks(width, QStringLiteral("a -2x5"));
+        QCOMPARE(width->text(), QStringLiteral("25"));
+        QTest::keyClick(width, Qt::Key_Backspace);
+        QCOMPARE(width->text(), QStringLiteral("2"));
+        QCOMPARE(w.sample()->width(), TwipsToPixels(2));
+        QTest::keyClicks(width, QStringLiteral("250"));
+        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+
+        // An emptied box leaves the sample, and on OK the record, as they were.
+        width->clear();
+        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+        box(&w, "txtButtonHeight")->setText(QStringLiteral("99999")); // does not fit 16 bits
+        button(&w, "OKButton")->click();
+        QCOMPARE(w.result(), int(frmInfo::Applied));
+        QCOMPARE(t->ctx.ButtonTable[2].Width, 1000);
+        QCOMPARE(t->ctx.ButtonTable[2].Height, 400);
+    }
+
+    void okWritesTheRecordOnly()
+    {
+        frmInfo w(t->ctx, nullptr);
+        box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
+        box(&w, "txtButtonWidth")->setText(QStringLiteral("2200"));
+        box(&w, "txtButtonHeight")->setText(QStringLiteral("500"));
+        button(&w, "OKButton")->click();
+        QCOMPARE(w.result(), int(frmInfo::Applied));
+        const ButtonRecord expected{QStringLiteral("Edited"), 1500, 100, 2200, 500, QStringLiteral("/opt/two/run --x")};
+        QCOMPARE(t->ctx.ButtonTable[2], expected);
+        QCOMPARE(t->ctx.ButtonTable[1], Rec("&One", 0, "/bin/one"));
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst")))); // written when layout mode ends
+    }
+
+    void cancelChangesNothing()
+    {
+        const auto before = t->ctx.ButtonTable;
+        frmInfo w(t->ctx, nullptr);
+        box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
+        button(&w, "CancelButton")->click();
+        QCOMPARE(w.result(), int(frmInfo::Cancelled));
+        QCOMPARE(t->ctx.ButtonTable, before);
+    }
+
+    void unstorableCaptionRefused()
+    {
+        frmInfo w(t->ctx, nullptr);
+        w.show();
+        box(&w, "txtButtonName")->setText(QStringLiteral("A \"quoted\" name"));
+        button(&w, "OKButton")->click();
+        QVERIFY(w.isVisible());
+        QCOMPARE(t->ctx.ButtonTable[2].Caption, QStringLiteral("&Two"));
+        QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name cannot hold a double quote")));
+    }
+
+    void specialPath_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("upper case kept") << QVariant(QStringLiteral("&EXPLORE")) << "&EXPLORE" << false;
+        QTest::newRow("mixed case") << QVariant(QStringLiteral("&ShutDown")) << "&ShutDown" << false;
+        QTest::newRow("unknown") << QVariant(QStringLiteral("&help")) << "/opt/two/run --x" << true;
+        QTest::newRow("without ampersand") << QVariant(QStringLiteral("admin")) << "/opt/two/run --x" << true;
+        QTest::newRow("empty") << QVariant(QString()) << "/opt/two/run --x" << false;
+        QTest::newRow("cancel") << QVariant() << "/opt/two/run --x" << false;
+    }
+
+    void specialPath()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QString, path);
+        QFETCH(bool, refused);
+        frmInfo w(t->ctx, nullptr);
+        MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
+        button(&w, "cmdSpecial")->click();
+        QCOMPARE(MessageBox::shown().first(), QStringLiteral("Special Path|Enter special path:"));
+        QCOMPARE(box(&w, "txtButtonPath")->text(), path);
+        QCOMPARE(MessageBox::shown().size(), refused ? 2 : 1);
+        if (refused)
+            QCOMPARE(MessageBox::shown().last(), QStringLiteral("Error|Invalid special path.\nSee settings screen for details."));
+    }
+
+    void browse_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("chosen") << "/usr/games/solitaire" << "/usr/games/solitaire";
+        QTest::newRow("cancelled") << "" << "/opt/two/run --x";
+        QTest::newRow("double quote refused") << "/tmp/a\"b" << "/opt/two/run --x";
+    }
+
+    void browse()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, path);
+        frmInfo w(t->ctx, nullptr);
+        SetNextOpenFileName(chosen);
+        button(&w, "cmdBrowsePath")->click();
+        // Initial folder and file name come from the path as it stands.
+        QCOMPARE(OpenDialogCalls(),
+                 QStringList{QStringLiteral("Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
+        QCOMPARE(box(&w, "txtButtonPath")->text(), path);
+    }
+
+    void sampleDragsWithoutStoring()
+    {
+        frmInfo w(t->ctx, nullptr);
+        w.show();
+        QPushButton* s = w.sample();
+        const QPoint start = s->pos();
+        QMouseEvent move(QEvent::MouseMove, QPointF(7, 5), s->mapToGlobal(QPointF(7, 5)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(s, &move);
+        QCOMPARE(s->pos(), start + QPoint(7, 5));
+        QMouseEvent rightDrag(QEvent::MouseMove, QPointF(7, 5), s->mapToGlobal(QPointF(7, 5)), Qt::NoButton,
+                              Qt::LeftButton | Qt::RightButton, Qt::NoModifier);
+        QApplication::sendEvent(s, &rightDrag);
+        QCOMPARE(s->pos(), start + QPoint(7, 5)); // only with the left button alone
+        button(&w, "OKButton")->click();
+        QCOMPARE(t->ctx.ButtonTable[2].Left, 1500);
+        QCOMPARE(t->ctx.ButtonTable[2].Top, 100);
+    }
+
+    void deleteButton_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(MessageBox::Answer::Yes);
+        QTest::newRow("no") << int(MessageBox::Answer::No);
+    }
+
+    void deleteButton()
+    {
+        QFETCH(int, answer);
+        const auto before = t->ctx.ButtonTable;
+        frmInfo w(t->ctx, nullptr);
+        w.show();
+        MessageBox::setNextAnswer(MessageBox::Answer(answer));
+        button(&w, "cmdDelete")->click();
+        QCOMPARE(MessageBox::shown().first(), QStringLiteral("Confirmation|Are you sure you want to delete this button?"));
+        if (MessageBox::Answer(answer) != MessageBox::Answer::Yes) {
+            QVERIFY(w.isVisible());
+            QCOMPARE(t->ctx.ButtonTable, before);
+            QCOMPARE(t->ctx.ButtonCount, 3);
+            QCOMPARE(t->platform.unlockCount, 0);
+            QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
+            return;
+        }
+        QCOMPARE(w.result(), int(frmInfo::Deleted));
+        QCOMPARE(MessageBox::shown().last(), QStringLiteral("Alert|Button deleted."));
+        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(t->ctx.ButtonTable[1], before[1]);
+        QCOMPARE(t->ctx.ButtonTable[2], before[3]); // the records after it move down
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")),
+                 QByteArray(" 2 \r\n\"&One\"\r\n 0 \r\n 100 \r\n 1000 \r\n 400 \r\n\"/bin/one\"\r\n"
+                            "\"Three\"\r\n 3000 \r\n 100 \r\n 1000 \r\n 400 \r\n\"&explore\"\r\n"));
+        QCOMPARE(t->platform.unlockCount, 1);
+        QVERIFY(t->ctx.LayoutMode); // layout mode goes on
+    }
+
+    void deleteTheOnlyButton()
+    {
+        t->ctx.ButtonTable.resize(2);
+        t->ctx.ButtonCount = 1;
+        t->ctx.EditedButtonIndex = 1;
+        frmInfo w(t->ctx, nullptr);
+        MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+        button(&w, "cmdDelete")->click();
+        QCOMPARE(t->ctx.ButtonCount, 0);
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+    }
+
+    void exitLayoutDropsUnconfirmedEdits()
+    {
+        frmInfo w(t->ctx, nullptr);
+        box(&w, "txtButtonName")->setText(QStringLiteral("Not kept"));
+        button(&w, "cmdExit")->click();
+        QCOMPARE(w.result(), int(frmInfo::LayoutEnded));
+        QVERIFY(!t->ctx.LayoutMode);
+        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Two\""));
+        QVERIFY(!t->read(QStringLiteral("butticon.lst")).contains("Not kept"));
+    }
+
+    void isSpecialPath()
+    {
+        for (const char* p : {"&admin", "&RESTART", "&ShutDown", "&msdos", "&Logout", "&explore"})
+            QVERIFY2(IsSpecialPath(QString::fromLatin1(p)), p);
+        for (const char* p : {"&reboot", "admin", "&admin ", "", "&"})
+            QVERIFY2(!IsSpecialPath(QString::fromLatin1(p)), p);
+    }
+};
+
+WH_REGISTER_TEST(ButtonEditorTest)
+#include "ButtonEditorTest.moc"
