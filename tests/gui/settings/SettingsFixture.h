@@ -1,0 +1,105 @@
+#pragma once
+// A settings dialog over a temporary data folder, a recording settings store, a fake platform and a fake clock.
+
+#include "config/Settings.h"
+#include "settings/frmPreview.h"
+#include "settings/frmSettings.h"
+#include "settings/mShowColorFont.h"
+#include "admin/mShowOpenSave.h"
+#include "shell/MessageBox.h"
+
+#include "../../support/TempContext.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace wh::test {
+
+// Remembers every save, in order, as "Section/Key=value".
+class RecordingStore final : public SettingsStore {
+public:
+    using SettingsStore::read;
+    using SettingsStore::save;
+    QString read(const QString& section, const QString& key) const override { return inner.read(section, key); }
+    void save(const QString& section, const QString& key, const QString& value) override
+    {
+        saves.append(section + QLatin1Char('/') + key + QLatin1Char('=') + value);
+        inner.save(section, key, value);
+    }
+    QString value(Key key) const { return inner.read(key); }
+
+    MemorySettingsStore inner;
+    QStringList saves;
+};
+
+struct SettingsFixture {
+    TempContext t;
+    RecordingStore store;
+    QPointer<frmSettings> dlg;
+    std::unique_ptr<QSignalSpy> returned;
+
+    SettingsFixture()
+    {
+        t.ctx.store = &store;
+        t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
+        WriteDefaultSettings(store);
+        store.saves.clear();
+    }
+
+    ~SettingsFixture()
+    {
+        if (dlg) {
+            dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete dlg.data();
+        }
+    }
+
+    void set(Key key, const QString& value) { store.inner.save(key, value); }
+
+    frmSettings* open()
+    {
+        dlg = new frmSettings(t.ctx);
+        returned = std::make_unique<QSignalSpy>(dlg.data(), &frmSettings::returnToAdmin);
+        dlg->Load();
+        store.saves.clear();
+        return dlg;
+    }
+
+    // A control of the dialog itself (the preview holds a "Command1" of its own).
+    template <class T>
+    T* w(const char* name) const
+    {
+        for (T* c : dlg->findChildren<T*>(QLatin1String(name))) {
+            if (c->window() == dlg.data())
+                return c;
+        }
+        qFatal("no control %s", name);
+        return nullptr;
+    }
+
+    bool okEnabled() const { return w<QWidget>("OKButton")->isEnabled(); }
+    bool applyEnabled() const { return w<QWidget>("cmdApply")->isEnabled(); }
+};
+
+inline QStringList Texts(std::initializer_list<const char*> texts)
+{
+    QStringList l;
+    for (const char* t : texts)
+        l.append(QString::fromUtf8(t));
+    return l;
+}
+
+inline void ResetSeams()
+{
+    MessageBox::reset();
+    MessageBox::setTestMode(true);
+    ResetColorFontSeam();
+    SetColorFontTestMode(true);
+    OpenDialogCalls().clear();
+    frmSettings::SetDisplayDepthOverride(0);
+}
+
+} // namespace wh::test
