@@ -1,8 +1,7 @@
 #include "explorer/mFileSystem.h"
 
 #include <QFile>
-#include <QFileDevice>
-#include <QTemporaryFile>
+#include <QSaveFile>
 
 #include <system_error>
 
@@ -146,42 +145,41 @@ bool CopyFile(const DriveA& drive, const QString& source, const QString& destina
         if (!fs::is_regular_file(destStatus) || fs::equivalent(*from, *to, ec) || ec || IsReadOnly(*to))
             return false;
     }
-    std::error_code ec2;
-    if (!fs::is_directory(to->parent_path(), ec2))
-        return false;
-
-    QFile in(FromLocalPath(*from));
-    if (!in.open(QIODevice::ReadOnly))
-        return false;
-    // Written beside the destination and renamed over it when complete.
-    QTemporaryFile out(FromLocalPath(to->parent_path() / ".whcopy-XXXXXX"));
-    if (!out.open())
-        return false;
-    char buffer[64 * 1024];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n)
-            return false;
-    }
-    if (!out.flush())
-        return false;
     // When the destination is a link inside the drive, the file it names is replaced, as a copy through
     // the link would.
     fs::path finalPath = *to;
+    std::error_code ec2;
     if (fs::is_symlink(fs::symlink_status(*to, ec2))) {
         finalPath = fs::canonical(*to, ec2);
         if (ec2)
             return false;
     }
-    out.close();
-    fs::rename(ToLocalPath(out.fileName()), finalPath, ec);
-    if (ec)
+    if (!fs::is_directory(finalPath.parent_path(), ec2))
         return false;
-    out.setAutoRemove(false);
+
+    QFile in(FromLocalPath(*from));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    // Written beside the destination and put in its place only when complete and on the disk.
+    QSaveFile out(FromLocalPath(finalPath));
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            break;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n) {
+            out.cancelWriting();
+            break;
+        }
+    }
+    if (!out.commit())
+        return false;
     // Keep the source's permissions as Windows keeps its attributes, read-only included.
     fs::permissions(finalPath, fs::status(*from, ec2).permissions(), ec2);
     return true;

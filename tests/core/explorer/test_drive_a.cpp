@@ -285,9 +285,17 @@ TEST_F(DriveFixture, FileRoutines)
     // A link inside the drive goes as a link; its file stays.
     EXPECT_TRUE(DeleteFile(a, QStringLiteral("A:\\in_file")));
     EXPECT_EQ(read(drive / "report.txt"), "report");
-    // No temporary copies are left behind.
+    // No temporary copies are left behind, not even by the copies that failed.
+    QStringList names;
     for (const auto& e : fs::recursive_directory_iterator(drive))
-        EXPECT_FALSE(e.path().filename().string().starts_with(".whcopy")) << e.path();
+        names << FromLocalPath(e.path().lexically_relative(drive));
+    names.sort();
+    EXPECT_EQ(names, QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"), QStringLiteral("DOCS/SUB"),
+                                  QStringLiteral("DOCS/SUB/b.txt"), QStringLiteral("DOCS/a.txt"),
+                                  QStringLiteral("DOCS/report.txt"), QStringLiteral("DOCS/up"),
+                                  QStringLiteral("dangling_out"), QStringLiteral("in_dir"), QStringLiteral("loop"),
+                                  QStringLiteral("out_dir"), QStringLiteral("out_file"),
+                                  QStringLiteral("report.txt")}));
 }
 
 } // namespace

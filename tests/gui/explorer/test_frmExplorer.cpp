@@ -558,6 +558,36 @@ private slots:
         QVERIFY(shown().isEmpty());
     }
 
+    void aFailedCopyNeverDeletesTheSource()
+    {
+        // A read-only file of the same name in the destination cannot be replaced.
+        write(m_drive / "DOCS" / "report.txt", "old");
+        fs::permissions(m_drive / "DOCS" / "report.txt", fs::perms::owner_read);
+        auto w = open();
+        select(*w, QStringLiteral("report.txt"));
+        WhenModal([](QWidget* d) {
+            auto* dialog = qobject_cast<frmMoveFileDialog*>(d);
+            dialog->folderTree()->setPath(QStringLiteral("A:\\DOCS"));
+            dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        });
+        w->moveFile();
+        QCOMPARE(read(m_drive / "report.txt"), QByteArray("report"));
+        QCOMPARE(read(m_drive / "DOCS" / "report.txt"), QByteArray("old"));
+
+        // Rename onto it the same way.
+        w->folderTree()->setPath(QStringLiteral("A:\\DOCS"));
+        write(m_drive / "DOCS" / "b.txt", "b");
+        w->refresh();
+        select(*w, QStringLiteral("b.txt"));
+        MessageBox::setNextInput(QStringLiteral("report.txt"));
+        MessageBox::setNextAnswer(Answer::Yes);
+        w->renameFile();
+        QCOMPARE(shown().last(), QStringLiteral("Verify Over-Write|Copy over file report.txt?"));
+        QCOMPARE(read(m_drive / "DOCS" / "b.txt"), QByteArray("b"));
+        QCOMPARE(read(m_drive / "DOCS" / "report.txt"), QByteArray("old"));
+        QCOMPARE(w->status(), QStringLiteral("A:\\DOCS\\report.txt"));
+    }
+
     void clickingShowsPaths()
     {
         auto w = open();
