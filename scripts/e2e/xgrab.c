@@ -2,9 +2,12 @@
  *   xgrab check              tries to grab the keyboard; prints GrabSuccess, AlreadyGrabbed, GrabFrozen,
  *                            GrabNotViewable or GrabInvalidTime (a successful grab is released at once)
  *   xgrab check-pointer      the same for the pointer
- *   xgrab time CMD [ARG...]  starts CMD, waits until some client holds the keyboard grab and prints
+ *   xgrab time [--window NAME] CMD [ARG...]
+ *                            starts CMD, waits until some client holds the keyboard grab and prints
  *                            "MS KB": the milliseconds it took and, after ending CMD, its peak resident
- *                            memory in KiB ("timeout" when no grab came within 20 s)
+ *                            memory in KiB ("timeout" when no grab came within 20 s). With --window, it
+ *                            also waits for a mapped top-level window of that name and prints
+ *                            "MS WINDOW_MS KB", WINDOW_MS being when both held
  * Build: cc -O2 -o xgrab xgrab.c -lX11
  */
 #include <X11/Xlib.h>
@@ -56,6 +59,27 @@ static int try_pointer(Display* d)
     return r;
 }
 
+static int window_mapped(Display* d, const char* name)
+{
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    int found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        char* title = NULL;
+        XWindowAttributes wa;
+        if (XFetchName(d, children[i], &title) && title) {
+            if (strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &wa) && wa.map_state == IsViewable)
+                found = 1;
+            XFree(title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 2) {
@@ -76,17 +100,26 @@ int main(int argc, char** argv)
         return 0;
     }
     if (strcmp(argv[1], "time") == 0 && argc > 2) {
+        int cmd = 2;
+        const char* window = NULL;
+        if (strcmp(argv[2], "--window") == 0 && argc > 4) {
+            window = argv[3];
+            cmd = 4;
+        }
         double t0 = now_ms();
         pid_t pid = fork();
         if (pid == 0) {
-            execvp(argv[2], argv + 2);
+            execvp(argv[cmd], argv + cmd);
             _exit(127);
         }
-        double took = -1;
+        double took = -1, both = -1;
         for (;;) {
             int r = try_keyboard(d);
-            if (r == AlreadyGrabbed || r == GrabFrozen) {
+            int grabbed = r == AlreadyGrabbed || r == GrabFrozen;
+            if (grabbed && took < 0)
                 took = now_ms() - t0;
+            if (grabbed && (!window || window_mapped(d, window))) {
+                both = now_ms() - t0;
                 break;
             }
             if (now_ms() - t0 > 20000)
@@ -106,8 +139,10 @@ int main(int argc, char** argv)
         kill(pid, SIGKILL);
         wait4(pid, &status, 0, &ru);
     done:
-        if (took < 0)
-            printf("timeout %ld\n", ru.ru_maxrss);
+        if (took < 0 || both < 0)
+            printf("timeout\n");
+        else if (window)
+            printf("%.1f %.1f %ld\n", took, both, ru.ru_maxrss);
         else
             printf("%.1f %ld\n", took, ru.ru_maxrss);
         return 0;

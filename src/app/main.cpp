@@ -4,6 +4,7 @@
 #include "config/DeployConfig.h"
 #include "config/Settings.h"
 #include "platform/Clock.h"
+#include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "shell/frmStartup.h"
 
@@ -68,6 +69,10 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // Nothing reaches the desktop from here on: a plain cover holds the keyboard and the pointer while the
+    // toolkit starts, until the lock screen takes over.
+    std::unique_ptr<wh::EarlyCover> early = wh::EarlyCover::start();
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
@@ -89,6 +94,7 @@ int main(int argc, char* argv[])
     wh::X11Platform platform(ctx.conf, ctx.AppPath);
     ctx.store = &store;
     ctx.clock = &clock;
+    platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 
     wh::frmStartup startup(ctx);

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Platform.h"
 
+#include "platform/x11/EarlyCover.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -35,9 +37,12 @@ X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObje
 
 X11Platform::~X11Platform()
 {
+    m_early.reset();
     if (qApp)
         qApp->removeEventFilter(this);
 }
+
+void X11Platform::adoptEarlyCover(std::unique_ptr<EarlyCover> cover) { m_early = std::move(cover); }
 
 void X11Platform::setOnTop(bool onTop)
 {
@@ -63,11 +68,17 @@ void X11Platform::lockShell(QWindow* cover)
     cover->raise();
     cover->requestActivate();
     m_watch.start();
+    // The start-up cover lets go just before the lock screen grabs; its window goes once the lock screen
+    // holds the grabs (or at once, when they must be retried: the lock screen covers the display anyway).
+    if (m_early)
+        m_early->releaseGrabs();
     enforceGrabs();
+    m_early.reset();
 }
 
 void X11Platform::unlockShell()
 {
+    m_early.reset();
     m_locked = false;
     m_suspended = false;
     m_retry.stop();

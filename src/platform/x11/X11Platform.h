@@ -10,7 +10,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <memory>
+
 namespace wh {
+
+class EarlyCover;
 
 class X11Platform final : public QObject, public Platform {
     Q_OBJECT
@@ -27,6 +31,9 @@ public:
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
 
+    // The cover put up before the toolkit started; the first lock takes over from it.
+    void adoptEarlyCover(std::unique_ptr<EarlyCover> cover);
+
     // True while locked and both grabs are held (as far as the last attempt knows).
     bool grabsHeld() const { return m_grabsHeld; }
 
@@ -39,6 +46,7 @@ private:
     void enforceGrabs();
     void setOnTop(bool onTop);
 
+    std::unique_ptr<EarlyCover> m_early;
     DeployConfig m_conf;
     QString m_appPath;
     QPointer<QWindow> m_cover;

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# Time to lock and peak memory: Wardenhouse beside i3lock and xsecurelock, each started the same way on a
+# private Xvfb, in the same run. The time runs from the start of the process until another client finds
+# the keyboard grabbed; for Wardenhouse also until its main screen is mapped as well (the start-up cover
+# holds the grabs before that). The peak resident memory is the locker's own process, measured when it
+# ends. Wardenhouse starts with a settings profile of its own from an earlier run, as a kiosk does.
+# Goals: at most twice i3lock's median time, and under 45 MiB.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+build=${WH_BUILD_DIR:-$here/build}
+[[ "$build" = /* ]] || build="$here/$build"
+runs=${RUNS:-9}
+binary="$build/wardenhouse"
+[ -x "$binary" ] || { echo "lock_time: no program at $binary" >&2; exit 1; }
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
+trap cleanup EXIT
+
+cc -O2 -o "$tmp/xgrab" "$here/scripts/e2e/xgrab.c" -lX11
+exec {fd}>"$tmp/display"
+Xvfb -displayfd "$fd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+exec {fd}>&-
+for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$tmp/display")"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share"
+mkdir -p "$HOME"
+
+median() { sort -n | awk '{a[NR]=$1} END{ if (NR == 0) print "n/a"; else if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
+
+ini="$XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini"
+measure() # name command...
+{
+    local name=$1
+    shift
+    : >"$tmp/$name.ms"
+    : >"$tmp/$name.kb"
+    : >"$tmp/$name.full"
+    local i line ms full kb
+    for i in $(seq "$runs"); do
+        # Each run ends by a kill; start the next as after a proper shutdown.
+        [ -f "$ini" ] && sed -i 's/^CurrentlyRunning=.*/CurrentlyRunning=False/' "$ini"
+        line=$("$tmp/xgrab" time "$@" 2>/dev/null)
+        [ "$line" = timeout ] && { echo "  $name: run $i did not lock" >&2; continue; }
+        read -r ms full kb <<<"$line"
+        if [ -z "$kb" ]; then kb=$full; full=$ms; fi
+        echo "$ms" >>"$tmp/$name.ms"
+        echo "$full" >>"$tmp/$name.full"
+        echo "$kb" >>"$tmp/$name.kb"
+    done
+}
+
+# One run first: it writes the settings profile, and no locker pays for cold caches alone.
+"$tmp/xgrab" time "$binary" --sandbox --data-dir "$tmp/data" >/dev/null 2>&1 || true
+measure wardenhouse --window "Wardenhouse 2001 - Main Screen" "$binary" --sandbox --data-dir "$tmp/data"
+if command -v i3lock >/dev/null; then
+    measure i3lock i3lock -n -c 000000
+fi
+if command -v xsecurelock >/dev/null; then
+    XSECURELOCK_SAVER=saver_blank XSECURELOCK_NO_COMPOSITE=1 measure xsecurelock xsecurelock
+fi
+
+echo "medians of $runs runs on a 1024x768 Xvfb"
+printf '%-12s %16s %22s %18s\n' locker "keyboard held ms" "lock screen up ms" "peak memory MiB"
+for name in wardenhouse i3lock xsecurelock; do
+    [ -f "$tmp/$name.ms" ] || continue
+    ms=$(median <"$tmp/$name.ms")
+    full=$(median <"$tmp/$name.full")
+    kb=$(median <"$tmp/$name.kb")
+    mib=$(awk -v k="$kb" 'BEGIN{ if (k == "n/a") print k; else printf "%.1f", k / 1024 }')
+    printf '%-12s %16s %22s %18s\n' "$name" "$ms" "$full" "$mib"
+    eval "${name}_ms=$ms ${name}_full=$full ${name}_mib=$mib"
+done
+
+if [ -n "${i3lock_ms:-}" ] && [ "${i3lock_ms}" != n/a ]; then
+    awk -v w="$wardenhouse_ms" -v i="$i3lock_ms" 'BEGIN{ r = w / i; printf "time to lock: %.2f x i3lock (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED") }'
+    awk -v w="$wardenhouse_full" -v i="$i3lock_ms" 'BEGIN{ printf "time until the main screen is up as well: %.2f x i3lock\n", w / i }'
+fi
+awk -v m="$wardenhouse_mib" 'BEGIN{ printf "peak memory: %.1f MiB (goal: under 45) %s\n", m, (m < 45 ? "met" : "MISSED") }'

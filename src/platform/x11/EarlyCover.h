@@ -1,0 +1,32 @@
+#pragma once
+// The first thing the program does on X11: a plain black window over the whole display with the keyboard
+// and pointer grabbed, from its own small connection, so that nothing reaches the desktop while the
+// toolkit starts and the lock screen is built. The lock screen's own grabs replace it.
+
+#include <memory>
+
+struct _XDisplay;
+
+namespace wh {
+
+class EarlyCover {
+public:
+    // Covers and grabs; no value when there is no display to talk to.
+    static std::unique_ptr<EarlyCover> start();
+    ~EarlyCover();
+    EarlyCover(const EarlyCover&) = delete;
+    EarlyCover& operator=(const EarlyCover&) = delete;
+
+    bool grabbed() const { return m_keyboard && m_pointer; }
+    // Lets go of the grabs (the lock screen takes them next); the window stays until destroyed.
+    void releaseGrabs();
+
+private:
+    EarlyCover() = default;
+    ::_XDisplay* m_display = nullptr;
+    unsigned long m_window = 0;
+    bool m_keyboard = false;
+    bool m_pointer = false;
+};
+
+} // namespace wh
