@@ -1,0 +1,215 @@
+// The log viewer: the aligned listing, its own "Viewed Log" entry, Clear, and the resize rules.
+
+#include "../admin/GuiTest.h"
+
+#include "admin/frmAdmin.h"
+#include "log/frmLog.h"
+#include "log/mLog.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+
+#include "../../support/TempContext.h"
+
+#include <QFontInfo>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace wh;
+
+namespace {
+QByteArray Entry(const char* code, const char* text, const char* stamp)
+{
+    return QByteArray("\"") + code + "\"\r\n\"" + text + "\"\r\n\"" + stamp + "\"\r\n";
+}
+} // namespace
+
+class LogViewerTest : public QObject {
+    Q_OBJECT
+
+    test::TempContext* t = nullptr;
+
+    QPlainTextEdit* listing(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral("txtLog")); }
+
+private slots:
+    void init()
+    {
+        t = new test::TempContext;
+        MessageBox::reset();
+    }
+
+    void cleanup()
+    {
+        UnloadAdminScreen();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete t;
+    }
+
+    void alignedColumns()
+    {
+        const QByteArray log = " 3 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM")
+                             + Entry("09", "Run Program - Notepad, big", "2001/01/31 03:08:00 PM")
+                             + Entry("15", "Viewed Log", "2001/02/01 12:00:00 AM");
+        // The longest text is followed by exactly two blanks; every timestamp starts in the same column.
+        QCOMPARE(LogListing(log), QStringLiteral("01  Accessed                    2001/01/31 03:07:09 PM\n"
+                                                 "09  Run Program - Notepad, big  2001/01/31 03:08:00 PM\n"
+                                                 "15  Viewed Log                  2001/02/01 12:00:00 AM\n"));
+    }
+
+    // The listing holds exactly the entries the log reader finds, on every kind of file it accepts.
+    void agreesWithTheLogReader_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray a = Entry("01", "Accessed", "2001/01/31 03:07:09 PM");
+        const QByteArray b = Entry("07", "Failed Admin Login - caf\xe9", "2001/01/31 03:07:10 PM");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("count only") << QByteArray(" 0 \r\n");
+        QTest::newRow("count larger than entries") << " 5 \r\n" + a + b;
+        QTest::newRow("count smaller than entries") << " 1 \r\n" + a + b;
+        QTest::newRow("no count line") << a + b;
+        QTest::newRow("last entry cut short") << " 2 \r\n" + a + "\"09\"\r\n\"Run Program - X\"\r\n";
+        QTest::newRow("blank lines at the end") << " 2 \r\n" + a + b + "\r\n  \r\n";
+        QTest::newRow("LF line ends, no final one") << QByteArray(" 1 \n\"01\"\n\"Accessed\"\n\"2001/01/31 03:07:09 PM\"");
+        QTest::newRow("unquoted and blank fields") << QByteArray(" 1 \r\n 13 \r\n\r\n  \"2001/01/31 03:07:09 PM\"  \r\n");
+        QTest::newRow("comma in a field") << " 1 \r\n" + Entry("09", "Run Program - a, b", "2001/01/31 03:07:09 PM");
+    }
+
+    void agreesWithTheLogReader()
+    {
+        QFETCH(QByteArray, file);
+        t->write(QStringLiteral("usage.log"), file);
+        const auto entries = ReadLog(t->path(QStringLiteral("usage.log")));
+        QVERIFY(entries);
+        qsizetype longest = 0;
+        for (const LogEntry& e : *entries)
+            longest = std::max(longest, e.text.size());
+        QString expected;
+        for (const LogEntry& e : *entries)
+            expected += e.code + QStringLiteral("  ") + e.text + QString(longest + 2 - e.text.size(), QLatin1Char(' '))
+                      + e.timestamp + QLatin1Char('\n');
+        QCOMPARE(LogListing(file), expected);
+    }
+
+    void openingRecordsViewedLogFirst()
+    {
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        t->write(QStringLiteral("usage.log"), " 1 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM"));
+        {
+            frmLog w(t->ctx);
+            QCOMPARE(listing(&w)->toPlainText(), QStringLiteral("01  Accessed    2001/01/31 03:07:09 PM\n"
+                                                                "15  Viewed Log  2001/01/31 03:07:09 PM\n"));
+        }
+        frmLog second(t->ctx);
+        const QStringList lines = listing(&second)->toPlainText().split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 4); // three entries and the empty text after the last line end
+        QVERIFY(lines[1].startsWith(QStringLiteral("15  Viewed Log")));
+        QVERIFY(lines[2].startsWith(QStringLiteral("15  Viewed Log")));
+    }
+
+    void loggingOffWritesNothing()
+    {
+        t->store.save(Key::RecordLog, QStringLiteral("0"));
+        frmLog w(t->ctx);
+        QVERIFY(listing(&w)->toPlainText().isEmpty()); // no log: an empty listing, no message
+        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log"))));
+    }
+
+    void controls()
+    {
+        frmLog w(t->ctx);
+        QCOMPARE(w.windowTitle(), QStringLiteral("View Log"));
+        QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+        QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
+        QCOMPARE(w.size(), QSize(TwipsToPixels(7992), TwipsToPixels(2580)));
+        QPlainTextEdit* box = listing(&w);
+        QVERIFY(box->isReadOnly());
+        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+        QCOMPARE(box->toolTip(), QStringLiteral("Event log listing"));
+        QVERIFY(QFontInfo(box->font()).fixedPitch()); // the columns line up
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->text(), QStringLiteral("Clea&r"));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->text(), QStringLiteral("&Close"));
+    }
+
+    void resizeRules_data()
+    {
+        QTest::addColumn<int>("widthTwips");
+        QTest::addColumn<int>("heightTwips");
+        QTest::addColumn<int>("expectedWidth");
+        QTest::addColumn<int>("expectedHeight");
+        QTest::newRow("shown") << 7992 << 2580 << 7992 << 2580;
+        QTest::newRow("larger") << 12000 << 6000 << 12000 << 6000;
+        QTest::newRow("too small") << 900 << 600 << 2000 << 2000;
+        QTest::newRow("too narrow") << 1500 << 5000 << 2000 << 5000;
+    }
+
+    void resizeRules()
+    {
+        QFETCH(int, widthTwips);
+        QFETCH(int, heightTwips);
+        QFETCH(int, expectedWidth);
+        QFETCH(int, expectedHeight);
+        frmLog w(t->ctx);
+        w.show();
+        w.setMinimumSize(0, 0); // as a window manager that ignores the minimum would
+        w.resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+        QCoreApplication::processEvents();
+        QCOMPARE(w.size(), QSize(TwipsToPixels(expectedWidth), TwipsToPixels(expectedHeight)));
+        // The window's size in twips, as whole pixels give it.
+        const int wt = std::max(PixelsToTwips(w.width()), 2000);
+        const int ht = std::max(PixelsToTwips(w.height()), 2000);
+        for (const char* name : {"cmdClear", "cmdClose"})
+            QCOMPARE(w.findChild<QPushButton*>(QString::fromLatin1(name))->x(), TwipsToPixels(wt - 1608));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->y(), TwipsToPixels(120));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->y(), TwipsToPixels(1080));
+        QCOMPARE(listing(&w)->size(), QSize(TwipsToPixels(wt - 1716), TwipsToPixels(ht - 480)));
+    }
+
+    void clear_data()
+    {
+        QTest::addColumn<QString>("recordLog");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("logging on, yes") << "1" << int(MessageBox::Answer::Yes);
+        QTest::newRow("logging off, yes") << "0" << int(MessageBox::Answer::Yes);
+        QTest::newRow("no") << "1" << int(MessageBox::Answer::No);
+    }
+
+    void clear()
+    {
+        QFETCH(QString, recordLog);
+        QFETCH(int, answer);
+        t->store.save(Key::RecordLog, recordLog);
+        const QByteArray old = " 2 \r\n" + Entry("01", "Accessed", "2000/12/31 11:59:59 PM")
+                             + Entry("22", "Logged Out", "2001/01/01 12:00:00 AM");
+        t->write(QStringLiteral("usage.log"), old);
+        frmLog w(t->ctx);
+        const QString before = listing(&w)->toPlainText();
+        const QByteArray opened = t->read(QStringLiteral("usage.log"));
+        MessageBox::setNextAnswer(MessageBox::Answer(answer));
+        w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->click();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Confirmation|Are you sure you want to clear the log?")});
+        if (MessageBox::Answer(answer) != MessageBox::Answer::Yes) {
+            QCOMPARE(t->read(QStringLiteral("usage.log")), opened);
+            QCOMPARE(listing(&w)->toPlainText(), before);
+            return;
+        }
+        QCOMPARE(t->read(QStringLiteral("usage.log")), " 1 \r\n" + Entry("00", "Reset Log", "2001/01/31 03:07:09 PM"));
+        QCOMPARE(listing(&w)->toPlainText(), QStringLiteral("00  Reset Log  2001/01/31 03:07:09 PM"));
+        QCOMPARE(listing(&w)->document()->blockCount(), 1);
+    }
+
+    void closingBringsTheAdminScreenBack()
+    {
+        QPointer<frmLog> w = new frmLog(t->ctx);
+        w->show();
+        QVERIFY(!AdminScreen());
+        QTest::keyClick(w, Qt::Key_Escape);
+        QVERIFY(AdminScreen() && AdminScreen()->isVisible());
+    }
+};
+
+WH_REGISTER_TEST(LogViewerTest)
+#include "LogViewerTest.moc"
