@@ -12,20 +12,17 @@ namespace fs = std::filesystem;
 
 namespace wh {
 
-std::filesystem::path ToLocalPath(const QString& path)
-{
+std::filesystem::path ToLocalPath(const QString& path) {
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-QString FromLocalPath(const std::filesystem::path& path)
-{
+QString FromLocalPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 namespace {
 // True when path is base itself or lies below it (both free of "." and ".." parts).
-bool IsInside(const fs::path& path, const fs::path& base)
-{
+bool IsInside(const fs::path& path, const fs::path& base) {
     auto b = base.begin();
     auto p = path.begin();
     for (; b != base.end(); ++b, ++p) {
@@ -43,8 +40,7 @@ bool IsInside(const fs::path& path, const fs::path& base)
 
 DriveA::DriveA(QString folder) : m_folder(std::move(folder)) {}
 
-std::optional<fs::path> DriveA::canonicalRoot() const
-{
+std::optional<fs::path> DriveA::canonicalRoot() const {
     if (m_folder.isEmpty())
         return std::nullopt;
     std::error_code ec;
@@ -54,8 +50,7 @@ std::optional<fs::path> DriveA::canonicalRoot() const
     return root;
 }
 
-bool DriveA::isReady(bool forWriting) const
-{
+bool DriveA::isReady(bool forWriting) const {
     const auto root = canonicalRoot();
     if (!root)
         return false;
@@ -66,17 +61,15 @@ bool DriveA::isReady(bool forWriting) const
     return ::access(root->c_str(), mode) == 0;
 }
 
-bool DriveA::IsPlainName(const QString& name)
-{
+bool DriveA::IsPlainName(const QString& name) {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     return !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-std::optional<fs::path> DriveA::resolve(const QString& shownPath) const
-{
-    if (shownPath.size() < 3 || shownPath.at(0).toUpper() != QLatin1Char('A') || shownPath.at(1) != QLatin1Char(':')
-        || shownPath.at(2) != QLatin1Char('\\'))
+std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
+    if (shownPath.size() < 3 || shownPath.at(0).toUpper() != QLatin1Char('A') ||
+        shownPath.at(1) != QLatin1Char(':') || shownPath.at(2) != QLatin1Char('\\'))
         return std::nullopt;
     if (shownPath.contains(QLatin1Char('/')) || shownPath.contains(QChar(0)))
         return std::nullopt;
@@ -125,8 +118,7 @@ std::optional<fs::path> DriveA::resolve(const QString& shownPath) const
     return cur;
 }
 
-std::optional<QString> DriveA::shownPath(const fs::path& local) const
-{
+std::optional<QString> DriveA::shownPath(const fs::path& local) const {
     const auto root = canonicalRoot();
     if (!root)
         return std::nullopt;
@@ -146,8 +138,7 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const
 namespace {
 enum class Listing { Folders, Files };
 
-QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing what)
-{
+QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing what) {
     QStringList names;
     const auto folder = drive.resolve(shownFolder);
     if (!folder)
@@ -156,7 +147,8 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
     fs::directory_iterator it(*folder, ec);
     if (ec)
         return names;
-    const QString prefix = shownFolder.endsWith(QLatin1Char('\\')) ? shownFolder : shownFolder + QLatin1Char('\\');
+    const QString prefix =
+        shownFolder.endsWith(QLatin1Char('\\')) ? shownFolder : shownFolder + QLatin1Char('\\');
     for (const fs::directory_entry& entry : it) {
         const QString name = FromLocalPath(entry.path().filename());
         if (name.contains(QLatin1Char('\\')))
@@ -169,7 +161,8 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
                 names << name;
         } else if (fs::is_regular_file(st)) {
             names << name;
-        } else if (fs::is_symlink(st) && drive.resolve(prefix + name) && fs::is_regular_file(entry.path(), ec)) {
+        } else if (fs::is_symlink(st) && drive.resolve(prefix + name) &&
+                   fs::is_regular_file(entry.path(), ec)) {
             names << name;
         }
     }
@@ -181,18 +174,15 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
 }
 } // namespace
 
-QStringList DriveA::folderNames(const QString& shownFolder) const
-{
+QStringList DriveA::folderNames(const QString& shownFolder) const {
     return ListNames(*this, shownFolder, Listing::Folders);
 }
 
-QStringList DriveA::fileNames(const QString& shownFolder) const
-{
+QStringList DriveA::fileNames(const QString& shownFolder) const {
     return ListNames(*this, shownFolder, Listing::Files);
 }
 
-bool DriveA::isRoot(const fs::path& local) const
-{
+bool DriveA::isRoot(const fs::path& local) const {
     const auto root = canonicalRoot();
     if (!root)
         return false;

@@ -11,7 +11,7 @@
 namespace wh {
 
 class DriveA final {
-public:
+  public:
     // folder: the local folder that stands for "A:\".
     explicit DriveA(QString folder);
 
@@ -51,7 +51,7 @@ public:
     // The canonical local folder of the drive; no value when it does not exist.
     std::optional<std::filesystem::path> canonicalRoot() const;
 
-private:
+  private:
     QString m_folder;
 };
 

@@ -12,10 +12,10 @@ namespace {
 
 constexpr int kSize = 16;
 
-void DrawFile(QPainter& p, int x, int y)
-{
+void DrawFile(QPainter& p, int x, int y) {
     QPolygon page;
-    page << QPoint(x, y) << QPoint(x + 6, y) << QPoint(x + 9, y + 3) << QPoint(x + 9, y + 12) << QPoint(x, y + 12);
+    page << QPoint(x, y) << QPoint(x + 6, y) << QPoint(x + 9, y + 3) << QPoint(x + 9, y + 12)
+         << QPoint(x, y + 12);
     p.setPen(Qt::black);
     p.setBrush(Qt::white);
     p.drawPolygon(page);
@@ -26,16 +26,14 @@ void DrawFile(QPainter& p, int x, int y)
         p.drawLine(x + 2, line, x + 7, line);
 }
 
-void DrawFolder(QPainter& p)
-{
+void DrawFolder(QPainter& p) {
     p.setPen(QColor(128, 96, 0));
     p.setBrush(QColor(255, 214, 90));
     p.drawRect(1, 4, 12, 9);
     p.drawRect(1, 2, 5, 2);
 }
 
-void DrawCross(QPainter& p)
-{
+void DrawCross(QPainter& p) {
     p.setPen(QPen(QColor(200, 0, 0), 2));
     p.drawLine(9, 8, 14, 13);
     p.drawLine(14, 8, 9, 13);
@@ -43,8 +41,7 @@ void DrawCross(QPainter& p)
 
 } // namespace
 
-QIcon ExplorerToolbarIcon(int command)
-{
+QIcon ExplorerToolbarIcon(int command) {
     QPixmap pm(kSize, kSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

@@ -4,8 +4,7 @@
 
 namespace wh {
 
-ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store)
-{
+ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store) {
     static constexpr Key keys[] = {Key::FECreateFolder, Key::FEDeleteFolder, Key::FECopyFile,
                                    Key::FEDeleteFile,   Key::FERenameFile,   Key::FEMoveFile};
     ExplorerPermissions p{};
@@ -19,8 +18,7 @@ ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store)
     return p;
 }
 
-ExplorerMenuState ExplorerMenus(const ExplorerPermissions& p)
-{
+ExplorerMenuState ExplorerMenus(const ExplorerPermissions& p) {
     ExplorerMenuState m;
     if (!p[CmdNewFolder] && !p[CmdDeleteFolder]) {
         m.editSeparator = false;
@@ -30,14 +28,13 @@ ExplorerMenuState ExplorerMenus(const ExplorerPermissions& p)
         m.editSeparator = false;
         m.fileMenuSeparator = false;
     }
-    if (!p[CmdMoveFile] && !p[CmdNewFolder] && !p[CmdDeleteFolder] && !p[CmdCopyFile] && !p[CmdDeleteFile]
-        && !p[CmdRenameFile])
+    if (!p[CmdMoveFile] && !p[CmdNewFolder] && !p[CmdDeleteFolder] && !p[CmdCopyFile] && !p[CmdDeleteFile] &&
+        !p[CmdRenameFile])
         m.editMenu = false;
     return m;
 }
 
-std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& p)
-{
+std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& p) {
     std::array<int, kExplorerCommandCount> left{0, 360, 960, 1320, 1920, 2280, 2640, 3000};
     for (int i = CmdNewFolder; i < kExplorerCommandCount; ++i) {
         if (p[i])
@@ -52,8 +49,7 @@ std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& p
     return left;
 }
 
-void ResizeExplorer(ExplorerGeometry& g, int W, int H)
-{
+void ResizeExplorer(ExplorerGeometry& g, int W, int H) {
     g.toolbar.moveTo(0, 20);
     if (W > 102)
         g.toolbar.setWidth(W - 102);
@@ -75,8 +71,7 @@ void ResizeExplorer(ExplorerGeometry& g, int W, int H)
         g.files.setHeight(H - 1368);
 }
 
-QString WithBackslash(const QString& path)
-{
+QString WithBackslash(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
 }
 

@@ -32,7 +32,7 @@ ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store);
 
 // The separators and the "&Edit" menu, shown or hidden after the permitted commands.
 struct ExplorerMenuState {
-    bool editSeparator = true; // between the folder and file commands of "&Edit"
+    bool editSeparator = true;       // between the folder and file commands of "&Edit"
     bool folderMenuSeparator = true; // before "&Refresh" in the folder pop-up menu
     bool fileMenuSeparator = true;   // before "&Refresh" in the file pop-up menu
     bool editMenu = true;

@@ -12,20 +12,17 @@ namespace fs = std::filesystem;
 
 namespace wh {
 
-FileList::FileList(QWidget* parent) : QListWidget(parent)
-{
+FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemClicked, this, [this] { emit fileClicked(); });
 }
 
-void FileList::setDrive(const DriveA* drive)
-{
+void FileList::setDrive(const DriveA* drive) {
     m_drive = drive;
 }
 
-bool FileList::setPath(const QString& shownPath)
-{
+bool FileList::setPath(const QString& shownPath) {
     if (!m_drive)
         return false;
     const auto local = m_drive->resolve(shownPath);
@@ -40,13 +37,11 @@ bool FileList::setPath(const QString& shownPath)
     return true;
 }
 
-void FileList::refresh()
-{
+void FileList::refresh() {
     fill(selectedFileName());
 }
 
-void FileList::fill(const QString& keepSelected)
-{
+void FileList::fill(const QString& keepSelected) {
     clear();
     if (!m_drive || m_path.isEmpty())
         return;
@@ -58,14 +53,12 @@ void FileList::fill(const QString& keepSelected)
     }
 }
 
-QString FileList::selectedFileName() const
-{
+QString FileList::selectedFileName() const {
     const QList<QListWidgetItem*> items = selectedItems();
     return items.isEmpty() ? QString() : items.first()->text();
 }
 
-void FileList::keyPressEvent(QKeyEvent* event)
-{
+void FileList::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete) {
         emit deletePressed();
         event->accept();
@@ -74,8 +67,7 @@ void FileList::keyPressEvent(QKeyEvent* event)
     QListWidget::keyPressEvent(event);
 }
 
-void FileList::mousePressEvent(QMouseEvent* event)
-{
+void FileList::mousePressEvent(QMouseEvent* event) {
     QListWidget::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(viewport()->mapTo(this, event->position().toPoint()));

@@ -10,7 +10,7 @@ class DriveA;
 
 class FileList final : public QListWidget {
     Q_OBJECT
-public:
+  public:
     explicit FileList(QWidget* parent = nullptr);
 
     void setDrive(const DriveA* drive);
@@ -26,16 +26,16 @@ public:
     // The selected file's name; empty when none is selected.
     QString selectedFileName() const;
 
-signals:
+  signals:
     void fileClicked();
     void rightButtonPressed(const QPoint& pos); // in this widget's coordinates
     void deletePressed();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     void fill(const QString& keepSelected);
 
     const DriveA* m_drive = nullptr;

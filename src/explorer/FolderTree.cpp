@@ -21,8 +21,7 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int ReadRole = Qt::UserRole + 1;
 
 // "A:\DOCS\SUB" → "A:\DOCS"; "A:\DOCS" → "A:\"; "A:\" → "".
-QString ParentOf(const QString& shown)
-{
+QString ParentOf(const QString& shown) {
     if (shown.size() <= 3)
         return {};
     const qsizetype cut = shown.lastIndexOf(QLatin1Char('\\'));
@@ -30,8 +29,7 @@ QString ParentOf(const QString& shown)
 }
 } // namespace
 
-FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent)
-{
+FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -45,13 +43,12 @@ FolderTree::FolderTree(QWidget* parent) : QTreeWidget(parent)
     connect(this, &QTreeWidget::itemClicked, this, [this] { emit folderClicked(); });
 }
 
-void FolderTree::setDrive(const DriveA* drive)
-{
+void FolderTree::setDrive(const DriveA* drive) {
     m_drive = drive;
 }
 
-QTreeWidgetItem* FolderTree::addFolder(QTreeWidgetItem* parent, const QString& shownPath, const QString& text)
-{
+QTreeWidgetItem* FolderTree::addFolder(QTreeWidgetItem* parent, const QString& shownPath,
+                                       const QString& text) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
     item->setText(0, text);
     item->setIcon(0, style()->standardIcon(parent ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon));
@@ -63,8 +60,7 @@ QTreeWidgetItem* FolderTree::addFolder(QTreeWidgetItem* parent, const QString& s
     return item;
 }
 
-void FolderTree::populate(QTreeWidgetItem* item)
-{
+void FolderTree::populate(QTreeWidgetItem* item) {
     const bool wasQuiet = m_quiet;
     m_quiet = true;
     qDeleteAll(item->takeChildren());
@@ -77,8 +73,7 @@ void FolderTree::populate(QTreeWidgetItem* item)
     m_quiet = wasQuiet;
 }
 
-QTreeWidgetItem* FolderTree::findItem(const QString& shownPath)
-{
+QTreeWidgetItem* FolderTree::findItem(const QString& shownPath) {
     QTreeWidgetItem* item = topLevelItem(0);
     if (!item || shownPath.size() < 3)
         return nullptr;
@@ -101,8 +96,7 @@ QTreeWidgetItem* FolderTree::findItem(const QString& shownPath)
     return item;
 }
 
-void FolderTree::rebuild()
-{
+void FolderTree::rebuild() {
     QStringList expanded;
     for (QTreeWidgetItemIterator it(this); *it; ++it)
         if ((*it)->isExpanded())
@@ -121,8 +115,7 @@ void FolderTree::rebuild()
     m_quiet = false;
 }
 
-bool FolderTree::setPath(const QString& shownPath)
-{
+bool FolderTree::setPath(const QString& shownPath) {
     if (!m_drive)
         return false;
     const auto local = m_drive->resolve(shownPath);
@@ -158,8 +151,7 @@ bool FolderTree::setPath(const QString& shownPath)
     return true;
 }
 
-void FolderTree::refresh()
-{
+void FolderTree::refresh() {
     rebuild();
     QString path = m_path;
     QTreeWidgetItem* item = nullptr;
@@ -181,8 +173,7 @@ void FolderTree::refresh()
     }
 }
 
-void FolderTree::onCurrentItemChanged(QTreeWidgetItem* current)
-{
+void FolderTree::onCurrentItemChanged(QTreeWidgetItem* current) {
     if (m_quiet || !current)
         return;
     const QString path = current->data(0, PathRole).toString();
@@ -199,8 +190,7 @@ void FolderTree::onCurrentItemChanged(QTreeWidgetItem* current)
     emit pathChanged(m_path);
 }
 
-void FolderTree::keyPressEvent(QKeyEvent* event)
-{
+void FolderTree::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Delete) {
         emit deletePressed();
         event->accept();
@@ -209,8 +199,7 @@ void FolderTree::keyPressEvent(QKeyEvent* event)
     QTreeWidget::keyPressEvent(event);
 }
 
-void FolderTree::mousePressEvent(QMouseEvent* event)
-{
+void FolderTree::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
     if (event->button() == Qt::RightButton)
         emit rightButtonPressed(viewport()->mapTo(this, event->position().toPoint()));

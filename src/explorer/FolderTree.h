@@ -11,7 +11,7 @@ class DriveA;
 
 class FolderTree final : public QTreeWidget {
     Q_OBJECT
-public:
+  public:
     explicit FolderTree(QWidget* parent = nullptr);
 
     void setDrive(const DriveA* drive);
@@ -26,17 +26,17 @@ public:
     // remaining parent is opened.
     void refresh();
 
-signals:
+  signals:
     void pathChanged(const QString& path); // another folder has been opened
     void folderClicked();
     void rightButtonPressed(const QPoint& pos); // in this widget's coordinates
     void deletePressed();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-private:
+  private:
     QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& shownPath, const QString& text);
     void populate(QTreeWidgetItem* item);
     QTreeWidgetItem* findItem(const QString& shownPath);

@@ -24,21 +24,19 @@ namespace wh {
 
 namespace {
 
-const char* const kToolTips[kExplorerCommandCount] = {"Refresh",     "Exit",        "New Folder", "Delete Folder",
-                                                      "Copy File",   "Delete File", "Rename File", "Move File"};
+const char* const kToolTips[kExplorerCommandCount] = {
+    "Refresh", "Exit", "New Folder", "Delete Folder", "Copy File", "Delete File", "Rename File", "Move File"};
 constexpr int kToolbarButtonTop = 24;
 constexpr int kToolbarButtonSize = 372;
 constexpr int kStatusLabelLeft = 60;
 
-QString Text(const char* s)
-{
+QString Text(const char* s) {
     return QString::fromLatin1(s);
 }
 
 } // namespace
 
-void ShowFloppyExplorer(AppContext& ctx, QWidget* owner)
-{
+void ShowFloppyExplorer(AppContext& ctx, QWidget* owner) {
     QPointer<frmExplorer> window = new frmExplorer(ctx, owner);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
@@ -56,10 +54,9 @@ void ShowFloppyExplorer(AppContext& ctx, QWidget* owner)
 }
 
 frmExplorer::frmExplorer(AppContext& ctx, QWidget* owner)
-    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx), m_drive(ctx.conf.DriveA)
-{
+    : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
+      m_ctx(ctx), m_drive(ctx.conf.DriveA) {
     setObjectName(QStringLiteral("frmExplorer"));
     setWindowTitle(QStringLiteral("Floppy Explorer"));
 
@@ -112,8 +109,7 @@ frmExplorer::frmExplorer(AppContext& ctx, QWidget* owner)
     layoutControls();
 }
 
-void frmExplorer::buildMenus()
-{
+void frmExplorer::buildMenus() {
     auto item = [this](QMenu* menu, const char* text, const char* name, int command,
                        const QKeySequence& shortcut = {}) {
         QAction* a = menu->addAction(Text(text));
@@ -143,8 +139,8 @@ void frmExplorer::buildMenus()
     m_editItem[CmdCopyFile] =
         item(m_editMenu, "&Copy File", "mnuEditCopyFile", CmdCopyFile, QKeySequence(Qt::CTRL | Qt::Key_C));
     m_editItem[CmdDeleteFile] = item(m_editMenu, "&Delete File", "mnuEditDeleteFile", CmdDeleteFile);
-    m_editItem[CmdRenameFile] =
-        item(m_editMenu, "&Rename File", "mnuEditRenameFile", CmdRenameFile, QKeySequence(Qt::CTRL | Qt::Key_R));
+    m_editItem[CmdRenameFile] = item(m_editMenu, "&Rename File", "mnuEditRenameFile", CmdRenameFile,
+                                     QKeySequence(Qt::CTRL | Qt::Key_R));
     m_editItem[CmdMoveFile] =
         item(m_editMenu, "&Move File", "mnuEditMoveFile", CmdMoveFile, QKeySequence(Qt::CTRL | Qt::Key_M));
 
@@ -168,8 +164,7 @@ void frmExplorer::buildMenus()
     item(m_fileMenu, "&Exit", "mnuCFLExit", CmdExit);
 }
 
-void frmExplorer::buildToolbar()
-{
+void frmExplorer::buildToolbar() {
     const auto lefts = ToolbarLefts(ExplorerPermissions{true, true, true, true, true, true, true, true});
     for (int i = 0; i < kExplorerCommandCount; ++i) {
         auto* b = new QToolButton(m_toolbarStrip);
@@ -183,11 +178,11 @@ void frmExplorer::buildToolbar()
     }
 }
 
-bool frmExplorer::load()
-{
+bool frmExplorer::load() {
     while (!m_dir1->setPath(DriveA::root())) {
-        const auto answer = MessageBox::show(this, QStringLiteral("A: drive not ready."), QStringLiteral("Error"),
-                                             MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel);
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("A: drive not ready."), QStringLiteral("Error"),
+                             MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel);
         if (answer != MessageBox::Answer::Retry) {
             enterEmptyState();
             return false;
@@ -198,8 +193,7 @@ bool frmExplorer::load()
     return true;
 }
 
-void frmExplorer::applyPermissions()
-{
+void frmExplorer::applyPermissions() {
     for (int i = CmdNewFolder; i < kExplorerCommandCount; ++i) {
         const bool on = m_permitted[static_cast<size_t>(i)];
         m_editItem[static_cast<size_t>(i)]->setVisible(on);
@@ -220,8 +214,7 @@ void frmExplorer::applyPermissions()
     }
 }
 
-void frmExplorer::enterEmptyState()
-{
+void frmExplorer::enterEmptyState() {
     // Nothing but closing is left: with no drive there is no folder any command could work in.
     m_empty = true;
     m_permitted = ExplorerPermissions{};
@@ -239,8 +232,7 @@ void frmExplorer::enterEmptyState()
     setFixedSize(side, side);
 }
 
-void frmExplorer::resizeEvent(QResizeEvent* event)
-{
+void frmExplorer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_dir1->isHidden()) {
         const int side = std::max(1, TwipsToPixels(kEmptyWindowSize));
@@ -251,8 +243,7 @@ void frmExplorer::resizeEvent(QResizeEvent* event)
     layoutControls();
 }
 
-void frmExplorer::layoutControls()
-{
+void frmExplorer::layoutControls() {
     const int menuHeight = m_menuBar->sizeHint().height();
     m_menuBar->setGeometry(0, 0, width(), menuHeight);
     m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
@@ -273,46 +264,57 @@ void frmExplorer::layoutControls()
     m_statusStrip->raise();
 }
 
-void frmExplorer::closeEvent(QCloseEvent* event)
-{
+void frmExplorer::closeEvent(QCloseEvent* event) {
     event->accept();
     emit closed();
 }
 
-QString frmExplorer::status() const
-{
+QString frmExplorer::status() const {
     return m_lblStatus->text();
 }
 
-void frmExplorer::setStatus(const QString& text)
-{
+void frmExplorer::setStatus(const QString& text) {
     m_lblStatus->setText(text);
 }
 
-bool frmExplorer::permitted(int command) const
-{
+bool frmExplorer::permitted(int command) const {
     return m_permitted[static_cast<size_t>(command)] && (!m_empty || command == CmdExit);
 }
 
-void frmExplorer::runCommand(int command)
-{
+void frmExplorer::runCommand(int command) {
     if (!permitted(command))
         return;
     switch (command) {
-    case CmdRefresh: refresh(); break;
-    case CmdExit: exitExplorer(); break;
-    case CmdNewFolder: newFolder(); break;
-    case CmdDeleteFolder: deleteFolderKey(Qt::Key_Delete); break;
-    case CmdCopyFile: copyFile(); break;
-    case CmdDeleteFile: deleteFileKey(Qt::Key_Delete); break;
-    case CmdRenameFile: renameFile(); break;
-    case CmdMoveFile: moveFile(); break;
-    default: break;
+    case CmdRefresh:
+        refresh();
+        break;
+    case CmdExit:
+        exitExplorer();
+        break;
+    case CmdNewFolder:
+        newFolder();
+        break;
+    case CmdDeleteFolder:
+        deleteFolderKey(Qt::Key_Delete);
+        break;
+    case CmdCopyFile:
+        copyFile();
+        break;
+    case CmdDeleteFile:
+        deleteFileKey(Qt::Key_Delete);
+        break;
+    case CmdRenameFile:
+        renameFile();
+        break;
+    case CmdMoveFile:
+        moveFile();
+        break;
+    default:
+        break;
     }
 }
 
-void frmExplorer::refresh()
-{
+void frmExplorer::refresh() {
     if (!permitted(CmdRefresh))
         return;
     setStatus(QStringLiteral("Refreshing..."));
@@ -321,26 +323,25 @@ void frmExplorer::refresh()
     setStatus(m_dir1->path());
 }
 
-void frmExplorer::exitExplorer()
-{
+void frmExplorer::exitExplorer() {
     close();
 }
 
-void frmExplorer::newFolder()
-{
+void frmExplorer::newFolder() {
     if (!permitted(CmdNewFolder))
         return;
     // Cancel gives an empty name, which names the current folder itself.
-    const QString name = MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"),
-                                              QStringLiteral("New Folder"))
-                             .value_or(QString());
+    const QString name =
+        MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"), QStringLiteral("New Folder"))
+            .value_or(QString());
     const QString parent = WithBackslash(m_dir1->path());
     const QString newPath = parent + name;
     // A name that is no single entry ("..", "a\b", "x/y") is refused like a name the disk cannot hold.
     const bool plain = DriveA::IsPlainName(name);
     if (plain && mFileSystem::FolderExists(m_drive, newPath)) {
         MessageBox::show(this, QStringLiteral("Folder ") + newPath + QStringLiteral(" already exists!"),
-                         QStringLiteral("New Folder Error"), MessageBox::Icon::Warning, MessageBox::Buttons::Ok);
+                         QStringLiteral("New Folder Error"), MessageBox::Icon::Warning,
+                         MessageBox::Buttons::Ok);
         return;
     }
     setStatus(QStringLiteral("Creating folder ") + name + QStringLiteral("..."));
@@ -355,15 +356,15 @@ void frmExplorer::newFolder()
     }
 }
 
-void frmExplorer::deleteFolderKey(int key)
-{
+void frmExplorer::deleteFolderKey(int key) {
     const QString path = m_dir1->path();
-    if (key != Qt::Key_Delete || path.isEmpty() || path == DriveA::root() || !permitted(CmdDeleteFolder)
-        || !m_editItem[CmdDeleteFolder]->isVisible())
+    if (key != Qt::Key_Delete || path.isEmpty() || path == DriveA::root() || !permitted(CmdDeleteFolder) ||
+        !m_editItem[CmdDeleteFolder]->isVisible())
         return;
-    if (MessageBox::show(this, QStringLiteral("Delete folder ") + path + QStringLiteral(" and all files in it?"),
-                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None, MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
+    if (MessageBox::show(this,
+                         QStringLiteral("Delete folder ") + path + QStringLiteral(" and all files in it?"),
+                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
     mFileSystem::DeleteFolder(m_drive, path);
@@ -374,8 +375,7 @@ void frmExplorer::deleteFolderKey(int key)
     setStatus(m_dir1->path());
 }
 
-void frmExplorer::copyFile()
-{
+void frmExplorer::copyFile() {
     if (!permitted(CmdCopyFile))
         return;
     const QString name = m_file1->selectedFileName();
@@ -384,11 +384,10 @@ void frmExplorer::copyFile()
     const QString folder = WithBackslash(m_file1->path());
     const QString source = folder + name;
     const QString destination = folder + QStringLiteral("Copy of ") + name;
-    if (mFileSystem::FileExists(m_drive, destination)
-        && MessageBox::show(this, QStringLiteral("Copy over file ") + destination + QStringLiteral("?"),
-                            QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
-                            MessageBox::Buttons::YesNo)
-               != MessageBox::Answer::Yes)
+    if (mFileSystem::FileExists(m_drive, destination) &&
+        MessageBox::show(this, QStringLiteral("Copy over file ") + destination + QStringLiteral("?"),
+                         QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Copying file ") + source + QStringLiteral("..."));
     mFileSystem::CopyFile(m_drive, source, destination);
@@ -396,15 +395,14 @@ void frmExplorer::copyFile()
     setStatus(source);
 }
 
-void frmExplorer::deleteFileKey(int key)
-{
+void frmExplorer::deleteFileKey(int key) {
     const QString name = m_file1->selectedFileName();
-    if (key != Qt::Key_Delete || name.isEmpty() || !permitted(CmdDeleteFile)
-        || !m_editItem[CmdDeleteFile]->isVisible())
+    if (key != Qt::Key_Delete || name.isEmpty() || !permitted(CmdDeleteFile) ||
+        !m_editItem[CmdDeleteFile]->isVisible())
         return;
     if (MessageBox::show(this, QStringLiteral("Delete file ") + name + QStringLiteral("?"),
-                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None, MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
+                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     const QString path = WithBackslash(m_file1->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
@@ -413,26 +411,24 @@ void frmExplorer::deleteFileKey(int key)
     setStatus(m_dir1->path());
 }
 
-void frmExplorer::renameFile()
-{
+void frmExplorer::renameFile() {
     if (!permitted(CmdRenameFile))
         return;
     const QString name = m_file1->selectedFileName();
     if (name.isEmpty())
         return;
-    const QString newName = MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name
-                                                           + QStringLiteral(":"),
-                                                 QStringLiteral("Rename File"))
-                                .value_or(QString());
+    const QString newName =
+        MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name + QStringLiteral(":"),
+                             QStringLiteral("Rename File"))
+            .value_or(QString());
     const QString folder = WithBackslash(m_file1->path());
     const QString source = folder + name;
     const QString destination = folder + newName;
     const bool plain = DriveA::IsPlainName(newName);
-    if (plain && mFileSystem::FileExists(m_drive, destination)
-        && MessageBox::show(this, QStringLiteral("Copy over file ") + newName + QStringLiteral("?"),
-                            QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
-                            MessageBox::Buttons::YesNo)
-               != MessageBox::Answer::Yes)
+    if (plain && mFileSystem::FileExists(m_drive, destination) &&
+        MessageBox::show(this, QStringLiteral("Copy over file ") + newName + QStringLiteral("?"),
+                         QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Renaming ") + name + QStringLiteral(" to ") + newName + QStringLiteral("..."));
     // The source goes only once its copy is made.
@@ -445,8 +441,7 @@ void frmExplorer::renameFile()
     setStatus(destination);
 }
 
-void frmExplorer::moveFile()
-{
+void frmExplorer::moveFile() {
     if (!permitted(CmdMoveFile))
         return;
     const QString name = m_file1->selectedFileName();
@@ -462,8 +457,8 @@ void frmExplorer::moveFile()
     activateWindow();
     if (MoveDestination == kMoveCancelled || MoveDestination.isEmpty())
         return;
-    setStatus(QStringLiteral("Moving file ") + name + QStringLiteral(" to folder ") + MoveDestination
-              + QStringLiteral("..."));
+    setStatus(QStringLiteral("Moving file ") + name + QStringLiteral(" to folder ") + MoveDestination +
+              QStringLiteral("..."));
     const QString source = WithBackslash(m_dir1->path()) + name;
     const QString destination = WithBackslash(MoveDestination) + name;
     if (mFileSystem::CopyFile(m_drive, source, destination))

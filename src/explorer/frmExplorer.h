@@ -27,7 +27,7 @@ void ShowFloppyExplorer(AppContext& ctx, QWidget* owner);
 
 class frmExplorer final : public QWidget {
     Q_OBJECT
-public:
+  public:
     frmExplorer(AppContext& ctx, QWidget* owner = nullptr);
 
     // The opening: drive A: (with Retry/Cancel while it is not ready), the permissions, the menus and the
@@ -54,14 +54,14 @@ public:
     QToolButton* toolbarButton(int i) const { return m_toolbar[static_cast<size_t>(i)]; }
     const DriveA& drive() const { return m_drive; }
 
-signals:
+  signals:
     void closed();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildToolbar();
     void runCommand(int command);

@@ -20,9 +20,8 @@ constexpr int kDialogFrameHeight = 375;
 } // namespace
 
 frmMoveFileDialog::frmMoveFileDialog(const DriveA& drive, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                         | Qt::WindowStaysOnTopHint)
-{
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                         Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmMoveFileDialog"));
     setWindowTitle(QStringLiteral("Move File"));
     const int clientWidth = kDialogWidth - kDialogFrameWidth;
@@ -66,13 +65,11 @@ frmMoveFileDialog::frmMoveFileDialog(const DriveA& drive, QWidget* owner)
     }
 }
 
-bool frmMoveFileDialog::setPath(const QString& shownPath)
-{
+bool frmMoveFileDialog::setPath(const QString& shownPath) {
     return m_dir->setPath(shownPath);
 }
 
-void frmMoveFileDialog::keyPressEvent(QKeyEvent* event)
-{
+void frmMoveFileDialog::keyPressEvent(QKeyEvent* event) {
     // Esc answers the Cancel button; only the close box leaves MoveDestination untouched.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         m_cancel->click();

@@ -21,17 +21,17 @@ inline const QString kMoveCancelled = QStringLiteral("/\\Cancel/\\");
 
 class frmMoveFileDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     frmMoveFileDialog(const DriveA& drive, QWidget* owner);
 
     // The folder the tree opens at; false when it is no folder of the drive.
     bool setPath(const QString& shownPath);
     FolderTree* folderTree() const { return m_dir; }
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     QLabel* m_label;
     FolderTree* m_dir;
     QPushButton* m_ok;

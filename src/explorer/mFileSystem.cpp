@@ -12,8 +12,7 @@ namespace wh::mFileSystem {
 namespace {
 
 // Windows' read-only attribute: on this system, an item its owner may not write.
-bool IsReadOnly(const fs::path& p)
-{
+bool IsReadOnly(const fs::path& p) {
     std::error_code ec;
     const fs::file_status st = fs::status(p, ec);
     if (ec)
@@ -23,8 +22,7 @@ bool IsReadOnly(const fs::path& p)
 
 // Removes everything inside a folder, then the folder; stops at the first item that cannot go. Links are
 // removed as links and never followed.
-bool RemoveTree(const fs::path& folder)
-{
+bool RemoveTree(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec)
@@ -52,8 +50,7 @@ bool RemoveTree(const fs::path& folder)
 
 } // namespace
 
-bool CreateFolder(const DriveA& drive, const QString& path)
-{
+bool CreateFolder(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || drive.isRoot(*local))
         return false;
@@ -63,8 +60,7 @@ bool CreateFolder(const DriveA& drive, const QString& path)
     return fs::create_directory(*local, ec) && !ec;
 }
 
-bool DeleteFolder(const DriveA& drive, const QString& path)
-{
+bool DeleteFolder(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || drive.isRoot(*local))
         return false;
@@ -86,8 +82,7 @@ bool DeleteFolder(const DriveA& drive, const QString& path)
     return RemoveTree(target);
 }
 
-bool FolderExists(const DriveA& drive, const QString& path)
-{
+bool FolderExists(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local)
         return false;
@@ -95,8 +90,7 @@ bool FolderExists(const DriveA& drive, const QString& path)
     return fs::is_directory(*local, ec) && !ec;
 }
 
-bool FileExists(const DriveA& drive, const QString& path)
-{
+bool FileExists(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || !local->has_filename())
         return false;
@@ -110,8 +104,7 @@ bool FileExists(const DriveA& drive, const QString& path)
     return true;
 }
 
-bool DeleteFile(const DriveA& drive, const QString& path)
-{
+bool DeleteFile(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || !local->has_filename())
         return false;
@@ -123,8 +116,7 @@ bool DeleteFile(const DriveA& drive, const QString& path)
     return fs::remove(*local, ec) && !ec;
 }
 
-bool CopyFile(const DriveA& drive, const QString& source, const QString& destination)
-{
+bool CopyFile(const DriveA& drive, const QString& source, const QString& destination) {
     const auto from = drive.resolve(source);
     if (!from || !from->has_filename())
         return false;

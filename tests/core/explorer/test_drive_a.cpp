@@ -25,8 +25,7 @@ struct DriveFixture : ::testing::Test {
     fs::path drive;
     fs::path outside;
 
-    void SetUp() override
-    {
+    void SetUp() override {
         drivePath = tmp.path() + QStringLiteral("/floppy");
         outsidePath = tmp.path() + QStringLiteral("/outside");
         drive = ToLocalPath(drivePath);
@@ -48,20 +47,17 @@ struct DriveFixture : ::testing::Test {
         fs::create_symlink(drive / "loop", drive / "loop");
     }
 
-    static void write(const fs::path& p, const QByteArray& bytes)
-    {
+    static void write(const fs::path& p, const QByteArray& bytes) {
         QFile f(FromLocalPath(p));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    static QByteArray read(const fs::path& p)
-    {
+    static QByteArray read(const fs::path& p) {
         QFile f(FromLocalPath(p));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Every file below a folder with its contents, to show that nothing outside changed.
-    static QStringList snapshot(const fs::path& folder)
-    {
+    static QStringList snapshot(const fs::path& folder) {
         QStringList out;
         for (const auto& e : fs::recursive_directory_iterator(folder))
             out << FromLocalPath(e.path()) + QLatin1Char('=') + QString::fromLatin1(read(e.path()));
@@ -71,15 +67,15 @@ struct DriveFixture : ::testing::Test {
     DriveA driveA() const { return DriveA(drivePath); }
 };
 
-TEST_F(DriveFixture, ResolvesShownPathsInsideTheDrive)
-{
+TEST_F(DriveFixture, ResolvesShownPathsInsideTheDrive) {
     const DriveA a = driveA();
     const fs::path root = fs::canonical(drive);
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\")), root);
     EXPECT_EQ(a.resolve(QStringLiteral("a:\\DOCS")), root / "DOCS");
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\DOCS\\")), root / "DOCS");
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\DOCS\\new folder")), root / "DOCS" / "new folder");
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\in_dir\\a.txt")), root / "DOCS" / "a.txt"); // link inside: resolved
+    EXPECT_EQ(a.resolve(QStringLiteral("A:\\in_dir\\a.txt")),
+              root / "DOCS" / "a.txt");                                    // link inside: resolved
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\in_file")), root / "in_file"); // last part kept as named
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\missing\\deeper")), root / "missing" / "deeper");
     EXPECT_EQ(a.shownPath(root / "DOCS" / "SUB"), QStringLiteral("A:\\DOCS\\SUB"));
@@ -88,28 +84,27 @@ TEST_F(DriveFixture, ResolvesShownPathsInsideTheDrive)
     EXPECT_TRUE(a.isRoot(*a.resolve(QStringLiteral("A:\\"))));
 }
 
-TEST_F(DriveFixture, RefusesHostilePaths)
-{
+TEST_F(DriveFixture, RefusesHostilePaths) {
     const DriveA a = driveA();
     const char* hostile[] = {
-        "A:\\..",                 // the drive folder's parent
+        "A:\\..", // the drive folder's parent
         "A:\\..\\outside\\secret.txt",
         "A:\\DOCS\\..\\..",
         "A:\\.",
         "A:\\DOCS\\.\\a.txt",
         "A:\\DOCS/../../outside", // "/" is a separator here
         "A:\\a/b",
-        "A:\\DOCS\\\\a.txt",      // empty part
+        "A:\\DOCS\\\\a.txt", // empty part
         "C:\\Windows",
         "A:DOCS",
         "/etc/passwd",
         "",
-        "A:\\out_dir",            // link to a folder outside
+        "A:\\out_dir", // link to a folder outside
         "A:\\out_dir\\keep.txt",
         "A:\\out_dir\\new.txt",
-        "A:\\out_file",           // link to a file outside
-        "A:\\dangling_out",       // link to nothing outside: writing would create it
-        "A:\\DOCS\\up",           // relative link climbing out
+        "A:\\out_file",     // link to a file outside
+        "A:\\dangling_out", // link to nothing outside: writing would create it
+        "A:\\DOCS\\up",     // relative link climbing out
         "A:\\DOCS\\up\\outside\\secret.txt",
         "A:\\loop",
     };
@@ -118,8 +113,7 @@ TEST_F(DriveFixture, RefusesHostilePaths)
     EXPECT_EQ(a.resolve(QStringLiteral("A:\\x") + QChar(0) + QStringLiteral("y")), std::nullopt);
 }
 
-TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinksLeadingOut)
-{
+TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinksLeadingOut) {
     const DriveA a = driveA();
     write(drive / "a\\b.txt", "x"); // cannot be named as an A:\ path
     write(drive / "Zeta", "z");
@@ -134,34 +128,32 @@ TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinksLeadingOut)
     EXPECT_TRUE(a.folderNames(QStringLiteral("A:\\..")).isEmpty());
 }
 
-TEST(DriveAName, PlainNamesOnly)
-{
+TEST(DriveAName, PlainNamesOnly) {
     struct Case {
         const char* name;
         bool plain;
     } cases[] = {
-        {"DOCS", true}, {"", true}, {"a..b", true}, {".hidden", true}, {"new folder", true},
-        {"..", false},  {".", false}, {"a\\b", false}, {"a/b", false}, {"..\\x", false}, {"../x", false},
-        {"\\", false},
+        {"DOCS", true},       {"", true},       {"a..b", true},  {".hidden", true},
+        {"new folder", true}, {"..", false},    {".", false},    {"a\\b", false},
+        {"a/b", false},       {"..\\x", false}, {"../x", false}, {"\\", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(DriveA::IsPlainName(QString::fromUtf8(c.name)), c.plain) << c.name;
     EXPECT_FALSE(DriveA::IsPlainName(QStringLiteral("a") + QChar(0)));
 }
 
-TEST_F(DriveFixture, NotReadyWhenMissingOrNotAFolder)
-{
+TEST_F(DriveFixture, NotReadyWhenMissingOrNotAFolder) {
     EXPECT_TRUE(driveA().isReady());
     EXPECT_TRUE(driveA().isReady(true));
     EXPECT_FALSE(DriveA(tmp.path() + QStringLiteral("/nothing")).isReady());
     EXPECT_FALSE(DriveA(drivePath + QStringLiteral("/report.txt")).isReady());
     EXPECT_FALSE(DriveA(QString()).isReady());
     EXPECT_EQ(DriveA(tmp.path() + QStringLiteral("/nothing")).resolve(QStringLiteral("A:\\")), std::nullopt);
-    EXPECT_FALSE(mFileSystem::FolderExists(DriveA(tmp.path() + QStringLiteral("/nothing")), QStringLiteral("A:\\")));
+    EXPECT_FALSE(
+        mFileSystem::FolderExists(DriveA(tmp.path() + QStringLiteral("/nothing")), QStringLiteral("A:\\")));
 }
 
-TEST_F(DriveFixture, NotReadyWhenUnreadable)
-{
+TEST_F(DriveFixture, NotReadyWhenUnreadable) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
     fs::permissions(drive, fs::perms::owner_read | fs::perms::owner_exec);
@@ -172,8 +164,7 @@ TEST_F(DriveFixture, NotReadyWhenUnreadable)
     fs::permissions(drive, fs::perms::owner_all);
 }
 
-TEST_F(DriveFixture, RoutinesLeaveEverythingOutsideAlone)
-{
+TEST_F(DriveFixture, RoutinesLeaveEverythingOutsideAlone) {
     const DriveA a = driveA();
     const QStringList before = snapshot(outside);
     using namespace mFileSystem;
@@ -184,7 +175,8 @@ TEST_F(DriveFixture, RoutinesLeaveEverythingOutsideAlone)
     EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\dangling_out")));
     EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\..\\outside\\x.txt")));
     EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\DOCS\\up\\outside\\x.txt")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\out_file"), QStringLiteral("A:\\leak.txt"))); // no reading out
+    EXPECT_FALSE(
+        CopyFile(a, QStringLiteral("A:\\out_file"), QStringLiteral("A:\\leak.txt"))); // no reading out
     EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\out_file")));
     EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\out_dir\\keep.txt")));
     EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\out_dir")));
@@ -199,8 +191,7 @@ TEST_F(DriveFixture, RoutinesLeaveEverythingOutsideAlone)
     EXPECT_FALSE(fs::exists(tmp.path().toStdString() + "/new"));
 }
 
-TEST_F(DriveFixture, DeletingAFolderRemovesLinksButNeverTheirTargets)
-{
+TEST_F(DriveFixture, DeletingAFolderRemovesLinksButNeverTheirTargets) {
     const DriveA a = driveA();
     const QStringList before = snapshot(outside);
     fs::create_directory_symlink(outside / "dir", drive / "DOCS" / "SUB" / "to_out");
@@ -213,8 +204,7 @@ TEST_F(DriveFixture, DeletingAFolderRemovesLinksButNeverTheirTargets)
     EXPECT_TRUE(fs::is_directory(drive));
 }
 
-TEST_F(DriveFixture, FolderRoutines)
-{
+TEST_F(DriveFixture, FolderRoutines) {
     const DriveA a = driveA();
     using namespace mFileSystem;
     EXPECT_TRUE(FolderExists(a, QStringLiteral("A:\\")));
@@ -222,16 +212,15 @@ TEST_F(DriveFixture, FolderRoutines)
     EXPECT_FALSE(FolderExists(a, QStringLiteral("A:\\report.txt")));
     EXPECT_TRUE(CreateFolder(a, QStringLiteral("A:\\NEW")));
     EXPECT_TRUE(fs::is_directory(drive / "NEW"));
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NEW")));             // exists
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\report.txt")));      // a file of that name
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NONE\\DEEPER")));    // one level only
+    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NEW")));          // exists
+    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\report.txt")));   // a file of that name
+    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NONE\\DEEPER"))); // one level only
     EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\")));
     EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\NONE")));
     EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\report.txt")));
 }
 
-TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile)
-{
+TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile) {
     const DriveA a = driveA();
     fs::create_directories(drive / "T" / "A");
     fs::create_directories(drive / "T" / "B");
@@ -243,8 +232,7 @@ TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile)
     EXPECT_TRUE(fs::exists(drive / "T"));
 }
 
-TEST_F(DriveFixture, FileRoutines)
-{
+TEST_F(DriveFixture, FileRoutines) {
     const DriveA a = driveA();
     using namespace mFileSystem;
     EXPECT_TRUE(FileExists(a, QStringLiteral("A:\\report.txt")));
@@ -290,12 +278,12 @@ TEST_F(DriveFixture, FileRoutines)
     for (const auto& e : fs::recursive_directory_iterator(drive))
         names << FromLocalPath(e.path().lexically_relative(drive));
     names.sort();
-    EXPECT_EQ(names, QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"), QStringLiteral("DOCS/SUB"),
-                                  QStringLiteral("DOCS/SUB/b.txt"), QStringLiteral("DOCS/a.txt"),
-                                  QStringLiteral("DOCS/report.txt"), QStringLiteral("DOCS/up"),
-                                  QStringLiteral("dangling_out"), QStringLiteral("in_dir"), QStringLiteral("loop"),
-                                  QStringLiteral("out_dir"), QStringLiteral("out_file"),
-                                  QStringLiteral("report.txt")}));
+    EXPECT_EQ(names, QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"),
+                                  QStringLiteral("DOCS/SUB"), QStringLiteral("DOCS/SUB/b.txt"),
+                                  QStringLiteral("DOCS/a.txt"), QStringLiteral("DOCS/report.txt"),
+                                  QStringLiteral("DOCS/up"), QStringLiteral("dangling_out"),
+                                  QStringLiteral("in_dir"), QStringLiteral("loop"), QStringLiteral("out_dir"),
+                                  QStringLiteral("out_file"), QStringLiteral("report.txt")}));
 }
 
 } // namespace

@@ -8,8 +8,7 @@ using namespace wh;
 
 namespace {
 
-ExplorerPermissions Only(std::initializer_list<int> commands)
-{
+ExplorerPermissions Only(std::initializer_list<int> commands) {
     ExplorerPermissions p{};
     p[CmdRefresh] = p[CmdExit] = true;
     for (int c : commands)
@@ -17,13 +16,13 @@ ExplorerPermissions Only(std::initializer_list<int> commands)
     return p;
 }
 
-TEST(ExplorerPermissions, ReadFromTheSixKeys)
-{
+TEST(ExplorerPermissions, ReadFromTheSixKeys) {
     struct Case {
         const char* value;
         bool permitted;
-    } cases[] = {{"1", true}, {"0", false}, {"2", true}, {"-1", true}, {"abc", false}, {"", false},
-                 {"0.4", false}, {"0.6", true}, {"0.5", false}, {"1.5", true}, {"40000", false}, {"True", false}};
+    } cases[] = {{"1", true},    {"0", false},  {"2", true},      {"-1", true},
+                 {"abc", false}, {"", false},   {"0.4", false},   {"0.6", true},
+                 {"0.5", false}, {"1.5", true}, {"40000", false}, {"True", false}};
     for (const Case& c : cases) {
         MemorySettingsStore store;
         WriteDefaultSettings(store);
@@ -39,8 +38,7 @@ TEST(ExplorerPermissions, ReadFromTheSixKeys)
     EXPECT_EQ(ReadExplorerPermissions(defaults), Only({2, 3, 4, 5, 6, 7}));
 }
 
-TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder)
-{
+TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder) {
     using L = std::array<int, 8>;
     struct Case {
         ExplorerPermissions p;
@@ -64,8 +62,7 @@ TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder)
     }
 }
 
-TEST(ExplorerMenus, SeparatorsAndTheEditMenuFollowThePermissions)
-{
+TEST(ExplorerMenus, SeparatorsAndTheEditMenuFollowThePermissions) {
     struct Case {
         ExplorerPermissions p;
         bool edit, folder, file, menu;
@@ -86,8 +83,7 @@ TEST(ExplorerMenus, SeparatorsAndTheEditMenuFollowThePermissions)
     }
 }
 
-TEST(ExplorerLayout, FollowsTheWindowSizeAndKeepsFailedSizes)
-{
+TEST(ExplorerLayout, FollowsTheWindowSizeAndKeepsFailedSizes) {
     ExplorerGeometry g;
     ResizeExplorer(g, kExplorerWidth, kExplorerHeight);
     EXPECT_EQ(g.toolbar, QRect(0, 20, 5934, 420));
@@ -112,8 +108,7 @@ TEST(ExplorerLayout, FollowsTheWindowSizeAndKeepsFailedSizes)
     EXPECT_EQ(g.files.width(), 6);
 }
 
-TEST(ExplorerPaths, WithBackslash)
-{
+TEST(ExplorerPaths, WithBackslash) {
     EXPECT_EQ(WithBackslash(QStringLiteral("A:\\")), QStringLiteral("A:\\"));
     EXPECT_EQ(WithBackslash(QStringLiteral("A:\\DOCS")), QStringLiteral("A:\\DOCS\\"));
     EXPECT_EQ(WithBackslash(QString()), QStringLiteral("\\"));

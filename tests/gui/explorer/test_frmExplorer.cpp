@@ -37,8 +37,7 @@ const QString kKeys[6] = {QStringLiteral("FECreateFolder"), QStringLiteral("FEDe
                           QStringLiteral("FERenameFile"),   QStringLiteral("FEMoveFile")};
 
 // Runs fn on the next modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> fn, int attempts = 300)
-{
+void WhenModal(std::function<void(QWidget*)> fn, int attempts = 300) {
     QTimer::singleShot(10, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget())
             fn(w);
@@ -56,20 +55,17 @@ class ExplorerTest final : public QObject {
     fs::path m_drive;
     fs::path m_outside;
 
-    void write(const fs::path& p, const QByteArray& bytes)
-    {
+    void write(const fs::path& p, const QByteArray& bytes) {
         QFile f(FromLocalPath(p));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
-    QByteArray read(const fs::path& p)
-    {
+    QByteArray read(const fs::path& p) {
         QFile f(FromLocalPath(p));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Every entry below a folder, to show what changed.
-    QStringList entries(const fs::path& folder)
-    {
+    QStringList entries(const fs::path& folder) {
         QStringList out;
         for (const auto& e : fs::recursive_directory_iterator(folder))
             out << FromLocalPath(e.path().lexically_relative(folder));
@@ -81,26 +77,22 @@ class ExplorerTest final : public QObject {
         for (int i = 0; i < 6; ++i)
             m_t->store.save(QStringLiteral("Settings"), kKeys[i], values.mid(i, 1));
     }
-    std::unique_ptr<frmExplorer> open()
-    {
+    std::unique_ptr<frmExplorer> open() {
         auto w = std::make_unique<frmExplorer>(m_t->ctx);
         w->load();
         w->show();
         QApplication::setActiveWindow(w.get());
         return w;
     }
-    static void select(frmExplorer& w, const QString& name)
-    {
+    static void select(frmExplorer& w, const QString& name) {
         const auto items = w.fileList()->findItems(name, Qt::MatchExactly);
         QVERIFY2(!items.isEmpty(), qPrintable(name));
         w.fileList()->setCurrentItem(items.first());
     }
-    static QAction* action(frmExplorer& w, const char* name)
-    {
+    static QAction* action(frmExplorer& w, const char* name) {
         return w.findChild<QAction*>(QString::fromLatin1(name));
     }
-    static QStringList visibleTexts(QMenu* menu)
-    {
+    static QStringList visibleTexts(QMenu* menu) {
         QStringList out;
         for (QAction* a : menu->actions())
             if (a->isVisible())
@@ -109,9 +101,8 @@ class ExplorerTest final : public QObject {
     }
     QStringList shown() const { return MessageBox::shown(); }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         MessageBox::reset();
         m_t = std::make_unique<test::TempContext>();
         WriteDefaultSettings(m_t->store);
@@ -125,14 +116,12 @@ private slots:
         write(m_outside / "secret.txt", "secret");
         fs::create_directory_symlink(m_outside, m_drive / "out");
     }
-    void cleanup()
-    {
+    void cleanup() {
         MessageBox::reset();
         m_t.reset();
     }
 
-    void opensAtTheRootWithEverythingPermitted()
-    {
+    void opensAtTheRootWithEverythingPermitted() {
         auto w = open();
         QCOMPARE(w->windowTitle(), QStringLiteral("Floppy Explorer"));
         QCOMPARE(w->folderTree()->path(), QStringLiteral("A:\\"));
@@ -162,10 +151,11 @@ private slots:
             if (a->isVisible())
                 menus << a->text();
         QCOMPARE(menus, QStringList({QStringLiteral("&File"), QStringLiteral("&Edit")}));
-        QCOMPARE(visibleTexts(w->findChild<QMenu*>(QStringLiteral("mnuEdit"))),
-                 QStringList({QStringLiteral("&New Folder"), QStringLiteral("De&lete Folder"), QStringLiteral("-"),
-                              QStringLiteral("&Copy File"), QStringLiteral("&Delete File"),
-                              QStringLiteral("&Rename File"), QStringLiteral("&Move File")}));
+        QCOMPARE(
+            visibleTexts(w->findChild<QMenu*>(QStringLiteral("mnuEdit"))),
+            QStringList({QStringLiteral("&New Folder"), QStringLiteral("De&lete Folder"), QStringLiteral("-"),
+                         QStringLiteral("&Copy File"), QStringLiteral("&Delete File"),
+                         QStringLiteral("&Rename File"), QStringLiteral("&Move File")}));
         QCOMPARE(visibleTexts(w->findChild<QMenu*>(QStringLiteral("mnuFile"))),
                  QStringList({QStringLiteral("&Refresh"), QStringLiteral("-"), QStringLiteral("&Exit")}));
         QCOMPARE(action(*w, "mnuFileExit")->shortcut(), QKeySequence(QStringLiteral("Ctrl+X")));
@@ -175,8 +165,7 @@ private slots:
         QCOMPARE(action(*w, "mnuEditMoveFile")->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     }
 
-    void permissionsShapeToolbarAndMenus_data()
-    {
+    void permissionsShapeToolbarAndMenus_data() {
         QTest::addColumn<QString>("values");
         QTest::addColumn<QList<int>>("toolbarLefts"); // -1: hidden
         QTest::addColumn<QStringList>("edit");        // visible "&Edit" items; empty: no "&Edit" menu
@@ -190,23 +179,27 @@ private slots:
                                  << QStringList{} << QStringList{r, e} << QStringList{r, e};
         QTest::newRow("no folder commands")
             << QStringLiteral("001111") << QList<int>{0, 360, -1, -1, 960, 1320, 1680, 2040}
-            << QStringList{QStringLiteral("&Copy File"), QStringLiteral("&Delete File"), QStringLiteral("&Rename File"),
-                           QStringLiteral("&Move File")}
+            << QStringList{QStringLiteral("&Copy File"), QStringLiteral("&Delete File"),
+                           QStringLiteral("&Rename File"), QStringLiteral("&Move File")}
             << QStringList{r, e}
-            << QStringList{QStringLiteral("&Copy File"), QStringLiteral("&Delete File"), QStringLiteral("&Rename File"),
-                           QStringLiteral("&Move File"), s, r, e};
+            << QStringList{QStringLiteral("&Copy File"),
+                           QStringLiteral("&Delete File"),
+                           QStringLiteral("&Rename File"),
+                           QStringLiteral("&Move File"),
+                           s,
+                           r,
+                           e};
         QTest::newRow("folders only, text and zero")
             << QStringLiteral("1x0000") << QList<int>{0, 360, 960, -1, -1, -1, -1, -1}
-            << QStringList{QStringLiteral("&New Folder")} << QStringList{QStringLiteral("&New Folder"), s, r, e}
-            << QStringList{r, e};
+            << QStringList{QStringLiteral("&New Folder")}
+            << QStringList{QStringLiteral("&New Folder"), s, r, e} << QStringList{r, e};
         QTest::newRow("delete folder and rename")
             << QStringLiteral("010010") << QList<int>{0, 360, -1, 960, -1, -1, 1560, -1}
             << QStringList{QStringLiteral("De&lete Folder"), s, QStringLiteral("&Rename File")}
             << QStringList{QStringLiteral("&Delete Folder"), s, r, e}
             << QStringList{QStringLiteral("&Rename File"), s, r, e};
     }
-    void permissionsShapeToolbarAndMenus()
-    {
+    void permissionsShapeToolbarAndMenus() {
         QFETCH(QString, values);
         QFETCH(QList<int>, toolbarLefts);
         QFETCH(QStringList, edit);
@@ -228,8 +221,7 @@ private slots:
         QCOMPARE(visibleTexts(w->fileMenu()), fileMenu);
     }
 
-    void forbiddenCommandsCannotBeReached()
-    {
+    void forbiddenCommandsCannotBeReached() {
         permit(QStringLiteral("000000"));
         auto w = open();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
@@ -246,17 +238,17 @@ private slots:
         QTest::keyClick(w->folderTree(), Qt::Key_Delete);
         for (int i = 2; i < 8; ++i)
             w->toolbarButton(i)->click();
-        for (const char* name : {"mnuEditNewFolder", "mnuEditDeleteFolder", "mnuEditCopyFile", "mnuEditDeleteFile",
-                                 "mnuEditRenameFile", "mnuEditMoveFile", "mnuCFNewFolder", "mnuCFDeleteFolder",
-                                 "mnuCFLCopyFile", "mnuCFLDeleteFile", "mnuCFLRenameFile", "mnuCFLMoveFile"})
+        for (const char* name :
+             {"mnuEditNewFolder", "mnuEditDeleteFolder", "mnuEditCopyFile", "mnuEditDeleteFile",
+              "mnuEditRenameFile", "mnuEditMoveFile", "mnuCFNewFolder", "mnuCFDeleteFolder", "mnuCFLCopyFile",
+              "mnuCFLDeleteFile", "mnuCFLRenameFile", "mnuCFLMoveFile"})
             action(*w, name)->trigger();
         QVERIFY2(shown().isEmpty(), qPrintable(shown().join(QLatin1Char('\n'))));
         QCOMPARE(entries(m_drive), before);
         QVERIFY(w->isVisible());
     }
 
-    void permittedShortcutsWork()
-    {
+    void permittedShortcutsWork() {
         auto w = open();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->fileList()->setFocus();
@@ -275,8 +267,7 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
-    void driveNotReadyLeavesAnEmptyWindow()
-    {
+    void driveNotReadyLeavesAnEmptyWindow() {
         fs::remove_all(m_drive);
         MessageBox::setNextAnswer(Answer::Retry);
         MessageBox::setNextAnswer(Answer::Cancel);
@@ -306,8 +297,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
     }
 
-    void driveThatIsAFileIsNotReady()
-    {
+    void driveThatIsAFileIsNotReady() {
         fs::remove_all(m_drive);
         write(m_drive, "not a folder");
         MessageBox::setNextAnswer(Answer::Cancel);
@@ -316,8 +306,7 @@ private slots:
         QVERIFY(w->folderTree()->isHidden());
     }
 
-    void newFolderCreatesAndOpensIt()
-    {
+    void newFolderCreatesAndOpensIt() {
         auto w = open();
         MessageBox::setNextInput(QStringLiteral("DOCS2"));
         w->newFolder();
@@ -334,8 +323,7 @@ private slots:
         QCOMPARE(w->status(), QStringLiteral("A:\\DOCS\\X"));
     }
 
-    void newFolderWithAnExistingOrEmptyName()
-    {
+    void newFolderWithAnExistingOrEmptyName() {
         auto w = open();
         MessageBox::setNextInput(std::nullopt); // Cancel: the empty name names the folder itself
         w->newFolder();
@@ -346,8 +334,7 @@ private slots:
         QCOMPARE(w->folderTree()->path(), QStringLiteral("A:\\"));
     }
 
-    void newFolderRefusesNamesLeadingElsewhere_data()
-    {
+    void newFolderRefusesNamesLeadingElsewhere_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent") << QStringLiteral("..");
         QTest::newRow("dot") << QStringLiteral(".");
@@ -357,8 +344,7 @@ private slots:
         QTest::newRow("backslash") << QStringLiteral("DOCS\\deeper");
         QTest::newRow("through link") << QStringLiteral("out\\escaped");
     }
-    void newFolderRefusesNamesLeadingElsewhere()
-    {
+    void newFolderRefusesNamesLeadingElsewhere() {
         QFETCH(QString, name);
         const QStringList inside = entries(m_drive);
         const QStringList outside = entries(m_t->dir.path().toStdString());
@@ -371,8 +357,7 @@ private slots:
         QCOMPARE(entries(m_t->dir.path().toStdString()), outside);
     }
 
-    void deleteFolderAsksAndReturnsToTheRoot()
-    {
+    void deleteFolderAsksAndReturnsToTheRoot() {
         auto w = open();
         // Nothing happens at the root.
         QTest::keyClick(w->folderTree(), Qt::Key_Delete);
@@ -382,7 +367,9 @@ private slots:
         w->folderTree()->setPath(QStringLiteral("A:\\DOCS\\SUB"));
         MessageBox::setNextAnswer(Answer::No);
         QTest::keyClick(w->folderTree(), Qt::Key_Delete);
-        QCOMPARE(shown(), QStringList({QStringLiteral("Confirm Delete|Delete folder A:\\DOCS\\SUB and all files in it?")}));
+        QCOMPARE(
+            shown(),
+            QStringList({QStringLiteral("Confirm Delete|Delete folder A:\\DOCS\\SUB and all files in it?")}));
         QVERIFY(fs::is_directory(m_drive / "DOCS" / "SUB"));
 
         MessageBox::setNextAnswer(Answer::Yes);
@@ -394,8 +381,7 @@ private slots:
         QCOMPARE(w->status(), QStringLiteral("A:\\"));
     }
 
-    void copyFileMakesCopyOfAndAsksBeforeOverwriting()
-    {
+    void copyFileMakesCopyOfAndAsksBeforeOverwriting() {
         auto w = open();
         w->copyFile(); // nothing selected
         QVERIFY(shown().isEmpty());
@@ -409,7 +395,8 @@ private slots:
         MessageBox::setNextAnswer(Answer::No);
         select(*w, QStringLiteral("report.txt"));
         w->copyFile();
-        QCOMPARE(shown(), QStringList({QStringLiteral("Verify Over-Write|Copy over file A:\\Copy of report.txt?")}));
+        QCOMPARE(shown(),
+                 QStringList({QStringLiteral("Verify Over-Write|Copy over file A:\\Copy of report.txt?")}));
         QCOMPARE(read(m_drive / "Copy of report.txt"), QByteArray("changed"));
 
         MessageBox::setNextAnswer(Answer::Yes);
@@ -421,8 +408,7 @@ private slots:
         QVERIFY(fs::exists(m_drive / "Copy of Copy of report.txt"));
     }
 
-    void deleteFileAsks()
-    {
+    void deleteFileAsks() {
         auto w = open();
         QTest::keyClick(w->fileList(), Qt::Key_Delete); // nothing selected
         QVERIFY(shown().isEmpty());
@@ -438,8 +424,7 @@ private slots:
         QVERIFY(w->fileList()->findItems(QStringLiteral("report.txt"), Qt::MatchExactly).isEmpty());
     }
 
-    void renameFile()
-    {
+    void renameFile() {
         auto w = open();
         select(*w, QStringLiteral("report.txt"));
         MessageBox::setNextInput(QStringLiteral("new.txt"));
@@ -477,8 +462,7 @@ private slots:
         QVERIFY(fs::exists(m_drive / "new.txt"));
     }
 
-    void renameRefusesNamesLeadingElsewhere_data()
-    {
+    void renameRefusesNamesLeadingElsewhere_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("parent") << QStringLiteral("..\\stolen.txt");
         QTest::newRow("slash") << QStringLiteral("../stolen.txt");
@@ -486,8 +470,7 @@ private slots:
         QTest::newRow("subfolder") << QStringLiteral("DOCS\\moved.txt");
         QTest::newRow("dotdot") << QStringLiteral("..");
     }
-    void renameRefusesNamesLeadingElsewhere()
-    {
+    void renameRefusesNamesLeadingElsewhere() {
         QFETCH(QString, name);
         const QStringList inside = entries(m_drive);
         const QStringList outside = entries(m_t->dir.path().toStdString());
@@ -500,8 +483,7 @@ private slots:
         QCOMPARE(read(m_drive / "report.txt"), QByteArray("report"));
     }
 
-    void moveFileThroughTheDialog()
-    {
+    void moveFileThroughTheDialog() {
         auto w = open();
         select(*w, QStringLiteral("report.txt"));
         WhenModal([](QWidget* d) {
@@ -536,15 +518,15 @@ private slots:
         QVERIFY(shown().isEmpty());
     }
 
-    void moveFileCancelledOrIntoItsOwnFolderChangesNothing()
-    {
+    void moveFileCancelledOrIntoItsOwnFolderChangesNothing() {
         auto w = open();
         const QStringList before = entries(m_drive);
         const std::function<void(QWidget*)> ways[] = {
             [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("CancelButton"))->click(); },
-            [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); },
-            [](QWidget* d) { d->close(); },
-            [](QWidget* d) { d->findChild<QPushButton*>(QStringLiteral("OKButton"))->click(); }, // same folder
+            [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, [](QWidget* d) { d->close(); },
+            [](QWidget* d) {
+                d->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+            }, // same folder
         };
         const QString expected[] = {kMoveCancelled, kMoveCancelled, QString(), QStringLiteral("A:\\")};
         for (int i = 0; i < 4; ++i) {
@@ -558,8 +540,7 @@ private slots:
         QVERIFY(shown().isEmpty());
     }
 
-    void aFailedCopyNeverDeletesTheSource()
-    {
+    void aFailedCopyNeverDeletesTheSource() {
         // A read-only file of the same name in the destination cannot be replaced.
         write(m_drive / "DOCS" / "report.txt", "old");
         fs::permissions(m_drive / "DOCS" / "report.txt", fs::perms::owner_read);
@@ -588,13 +569,11 @@ private slots:
         QCOMPARE(w->status(), QStringLiteral("A:\\DOCS\\report.txt"));
     }
 
-    void clickingShowsPaths()
-    {
+    void clickingShowsPaths() {
         auto w = open();
         w->resize(600, 400);
-        const QRect r = w->fileList()->visualItemRect(w->fileList()->findItems(QStringLiteral("report.txt"),
-                                                                                 Qt::MatchExactly)
-                                                          .first());
+        const QRect r = w->fileList()->visualItemRect(
+            w->fileList()->findItems(QStringLiteral("report.txt"), Qt::MatchExactly).first());
         QTest::mouseClick(w->fileList()->viewport(), Qt::LeftButton, {}, r.center());
         QCOMPARE(w->status(), QStringLiteral("A:\\report.txt"));
 
@@ -613,8 +592,7 @@ private slots:
         QCOMPARE(w->status(), QStringLiteral("A:\\"));
     }
 
-    void rightClicksOpenThePopupMenus()
-    {
+    void rightClicksOpenThePopupMenus() {
         auto w = open();
         QTest::mousePress(w->folderTree()->viewport(), Qt::RightButton, {}, QPoint(5, 5));
         QTRY_VERIFY(w->folderMenu()->isVisible());
@@ -624,8 +602,7 @@ private slots:
         w->fileMenu()->hide();
     }
 
-    void refreshFollowsTheDisk()
-    {
+    void refreshFollowsTheDisk() {
         auto w = open();
         w->folderTree()->setPath(QStringLiteral("A:\\DOCS\\SUB"));
         write(m_drive / "late.txt", "l");
@@ -636,15 +613,16 @@ private slots:
         QVERIFY(!w->fileList()->findItems(QStringLiteral("late.txt"), Qt::MatchExactly).isEmpty());
     }
 
-    void layoutFollowsTheWindowSize()
-    {
+    void layoutFollowsTheWindowSize() {
         auto w = open();
         w->resize(700, 500);
         const int menu = w->menuBar()->height();
         ExplorerGeometry g;
         ResizeExplorer(g, PixelsToTwips(700) + kFrameWidth, PixelsToTwips(500 - menu) + kFrameHeight);
-        QCOMPARE(w->folderTree()->geometry(), TwipsRect(g.folders.x(), g.folders.y(), g.folders.width(), g.folders.height()));
-        QCOMPARE(w->fileList()->geometry(), TwipsRect(g.files.x(), g.files.y(), g.files.width(), g.files.height()));
+        QCOMPARE(w->folderTree()->geometry(),
+                 TwipsRect(g.folders.x(), g.folders.y(), g.folders.width(), g.folders.height()));
+        QCOMPARE(w->fileList()->geometry(),
+                 TwipsRect(g.files.x(), g.files.y(), g.files.width(), g.files.height()));
         // The file list ends at the client area's right edge, the status strip at its bottom.
         QVERIFY(std::abs(w->fileList()->geometry().right() + 1 - 700) <= 1);
         QWidget* status = w->findChild<QWidget*>(QStringLiteral("picStatus"));
@@ -652,8 +630,7 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
     MessageBox::setTestMode(true);
