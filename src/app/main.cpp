@@ -1,11 +1,18 @@
 // Wardenhouse: argument parsing and wiring.
 
+#include "admin/AdminHooks.h"
+#include "admin/frmAdmin.h"
+#include "autoload/frmAutoLoad.h"
+#include "autoload/mInstallAutoLoad.h"
 #include "config/AppContext.h"
 #include "config/DeployConfig.h"
 #include "config/Settings.h"
 #include "platform/Clock.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
+#include "settings/frmSettings.h"
+#include "shell/ShellHooks.h"
+#include "shell/frmMain.h"
 #include "shell/frmStartup.h"
 
 #include <QApplication>
@@ -98,6 +105,33 @@ int main(int argc, char* argv[])
     ctx.platform = &platform;
 
     wh::frmStartup startup(ctx);
+
+    // How the windows of one subsystem open those of another.
+    wh::ShellHooks& shell = wh::shellHooks();
+    shell.showAdminScreen = [&ctx] { wh::ShowAdminScreen(ctx); };
+    shell.installAutoLoadFile = [](wh::frmMain& main) { wh::InstallAutoLoadFile(main); };
+    wh::AdminHooks& admin = wh::Hooks();
+    admin.showSettings = [](wh::AppContext& c) -> QWidget* {
+        auto* settings = new wh::frmSettings(c);
+        QObject::connect(settings, &wh::frmSettings::returnToAdmin, [&c] { wh::ShowAdminScreen(c); });
+        settings->Load();
+        return settings;
+    };
+    admin.showAutoLoad = [](wh::AppContext& c) -> QWidget* {
+        auto* dialog = new wh::frmAutoLoad(c);
+        dialog->show();
+        return dialog;
+    };
+    admin.loadMainScreen = [&startup](wh::AppContext&) -> QWidget* { return startup.showMainScreen(); };
+    admin.unloadMainScreen = [&startup](wh::AppContext&) {
+        if (wh::frmMain* main = startup.mainScreen())
+            main->unload();
+    };
+    admin.exitProgram = [&startup](wh::AppContext&) {
+        startup.unload();
+        QCoreApplication::exit(0);
+    };
+
     startup.load();
     const int status = app.exec();
     return status;
