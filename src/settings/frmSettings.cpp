@@ -15,8 +15,10 @@
 #include "shell/mDrawGradient.h"
 #include "shell/Twips.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFile>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -96,6 +98,10 @@ frmSettings::frmSettings(AppContext& ctx, QWidget* parent)
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    // The captions were laid out for an 8-point dialog font.
+    QFont small = font();
+    small.setPointSize(8);
+    setFont(small);
 
     buildTabs();
 
@@ -142,8 +148,11 @@ QWidget* frmSettings::newPage(int index, const QString& caption)
     QFont f(QStringLiteral("Times New Roman"));
     f.setPointSizeF(28.2);
     f.setBold(true);
-    heading->setFont(f);
     place(heading, 660, 60, kPageWidth - 700, 720);
+    // Where the face is wider than the one the page was drawn for, the heading shrinks until it fits.
+    while (f.pointSizeF() > 12 && QFontMetrics(f).horizontalAdvance(caption) > heading->width())
+        f.setPointSizeF(f.pointSizeF() - 1);
+    heading->setFont(f);
 
     pctTabs[index] = page;
     page->setVisible(index == 1);
@@ -164,6 +173,10 @@ void frmSettings::buildTabs()
                                 {"Screen Saver", "Show screen saver settings", 0, 720},
                                 {"Users", "Show users settings", 1320, 720},
                                 {"Floppy Explorer", "Show Floppy Explorer settings", 2640, 720}};
+    // The tab buttons form a group of their own: exactly one is down, and the option buttons on the pages are
+    // not part of it.
+    auto* tabGroup = new QButtonGroup(this);
+    tabGroup->setExclusive(true);
     for (int i = 1; i <= 6; ++i) {
         auto* b = new QToolButton(this);
         b->setObjectName(QStringLiteral("optTabs_%1").arg(i));
@@ -172,8 +185,12 @@ void frmSettings::buildTabs()
         b->setIcon(style()->standardIcon(kTabIcons[i]));
         b->setIconSize(QSize(20, 20));
         b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        // The longest caption ("Floppy Explorer") fits the button whole at 7 points.
+        QFont tabFont = b->font();
+        tabFont.setPointSize(7);
+        b->setFont(tabFont);
         b->setCheckable(true);
-        b->setAutoExclusive(true);
+        tabGroup->addButton(b, i);
         b->setChecked(i == 1);
         place(b, tabs[i].x, tabs[i].y, 1332, 732);
         connect(b, &QToolButton::toggled, this, &frmSettings::showSelectedPage);

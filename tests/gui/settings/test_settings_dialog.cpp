@@ -126,6 +126,11 @@ private slots:
         QTest::mouseClick(f.w<QToolButton>("optTabs_5"), Qt::LeftButton);
         for (int i = 1; i <= 6; ++i)
             QCOMPARE(f.w<QWidget>(qPrintable(QStringLiteral("pctTabs_%1").arg(i)))->isVisible(), i == 5);
+        // The button that is down stays down; the option buttons on the pages are not part of the tabs.
+        QTest::mouseClick(f.w<QToolButton>("optTabs_5"), Qt::LeftButton);
+        QVERIFY(f.w<QToolButton>("optTabs_5")->isChecked());
+        QVERIFY(f.w<QWidget>("pctTabs_5")->isVisible());
+        QVERIFY(f.w<QRadioButton>("Option1_1")->isChecked());
         QCOMPARE(f.w<QToolButton>("optTabs_5")->toolTip(), QStringLiteral("Show users settings"));
         QVERIFY(!f.w<QToolButton>("optTabs_5")->icon().isNull());
         QVERIFY(!f.okEnabled());
