@@ -1,6 +1,7 @@
 #include "admin/frmAdmin.h"
 
 #include "admin/AdminHooks.h"
+#include "admin/LayoutEditor.h"
 #include "admin/Pictures.h"
 #include "admin/frmAbout.h"
 #include "admin/frmPassword.h"
@@ -10,6 +11,7 @@
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "shell/frmMain.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -186,7 +188,7 @@ void frmAdmin::cmdLayout_Click()
     if (!Hooks().loadMainScreen)
         return;
     m_ctx.LayoutMode = true;
-    Hooks().loadMainScreen(m_ctx);
+    AttachLayoutEditor(m_ctx, qobject_cast<frmMain*>(Hooks().loadMainScreen(m_ctx)));
     close();
 }
 

@@ -28,9 +28,15 @@ inline int RunRegisteredTests(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
     MessageBox::setTestMode(true);
+    // WH_TEST_CLASS=Name runs one class only.
+    const QByteArray only = qgetenv("WH_TEST_CLASS");
     int status = 0;
     for (const auto& make : TestRegistry()) {
         QObject* t = make();
+        if (!only.isEmpty() && only != t->metaObject()->className()) {
+            delete t;
+            continue;
+        }
         status |= QTest::qExec(t, argc, argv);
         delete t;
     }

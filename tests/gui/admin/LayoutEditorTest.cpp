@@ -1,0 +1,288 @@
+// Layout editing on the real main screen.
+
+#include "GuiTest.h"
+
+#include "admin/AdminHooks.h"
+#include "admin/LayoutEditor.h"
+#include "admin/frmAdmin.h"
+#include "admin/frmInfo.h"
+#include "config/ButtonList.h"
+#include "shell/MessageBox.h"
+#include "shell/Twips.h"
+#include "shell/frmMain.h"
+
+#include "../../support/TempContext.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+using namespace wh;
+
+namespace {
+void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+void RightClick(QWidget* w, QPoint pos = QPoint(2, 2))
+{
+    Mouse(w, QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
+    Mouse(w, QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
+}
+
+void ClickIn(QWidget* dialog, const char* name)
+{
+    dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
+}
+} // namespace
+
+class LayoutEditorTest : public QObject {
+    Q_OBJECT
+
+    test::TempContext* t = nullptr;
+    QPointer<frmMain> main;
+
+    QPushButton* button(int i) { return main->cmdButton[i]; }
+    int screenW() { return static_cast<int>(std::lround(main->widthTwips())); }
+    int screenH() { return static_cast<int>(std::lround(main->heightTwips())); }
+    QByteArray log() { return t->read(QStringLiteral("usage.log")); }
+
+private slots:
+    void init()
+    {
+        t = new test::TempContext;
+        MessageBox::reset();
+        Hooks() = AdminHooks{};
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        t->write(QStringLiteral("butticon.lst"),
+                 " 3 \r\n\"&Games\"\r\n 300 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/games/solitaire\"\r\n"
+                 "\"&Write\"\r\n 3000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/bin/editor\"\r\n"
+                 "\"&Quit\"\r\n 6000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"&shutdown\"\r\n");
+        t->ctx.LayoutMode = true;
+        main = new frmMain(t->ctx);
+        main->load();
+        AttachLayoutEditor(t->ctx, main);
+        QCOMPARE(main->cmdButton.size(), 4);
+    }
+
+    void cleanup()
+    {
+        UnloadAdminScreen();
+        delete main;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete t;
+        Hooks() = AdminHooks{};
+    }
+
+    void dragFollowsThePointerWithinBounds_data()
+    {
+        QTest::addColumn<QPoint>("pointer"); // relative to the button, pixels
+        QTest::addColumn<int>("held");
+        QTest::addColumn<QString>("expect"); // "moved", "left", "top", "right", "bottom", "still"
+        QTest::newRow("inside") << QPoint(20, 10) << int(Qt::LeftButton) << "moved";
+        QTest::newRow("past left edge") << QPoint(-500, 0) << int(Qt::LeftButton) << "left";
+        QTest::newRow("past top edge") << QPoint(0, -500) << int(Qt::LeftButton) << "top";
+        QTest::newRow("past right edge") << QPoint(5000, 0) << int(Qt::LeftButton) << "right";
+        QTest::newRow("past bottom margin") << QPoint(0, 5000) << int(Qt::LeftButton) << "bottom";
+        QTest::newRow("no movement") << QPoint(0, 0) << int(Qt::LeftButton) << "still";
+        QTest::newRow("two buttons held") << QPoint(20, 10) << int(Qt::LeftButton | Qt::RightButton) << "still";
+        QTest::newRow("no button held") << QPoint(20, 10) << int(Qt::NoButton) << "still";
+    }
+
+    void dragFollowsThePointerWithinBounds()
+    {
+        QFETCH(QPoint, pointer);
+        QFETCH(int, held);
+        QFETCH(QString, expect);
+        t->ctx.IdleSeconds = 40;
+        const ButtonRecord before = t->ctx.ButtonTable[2];
+        Mouse(button(2), QEvent::MouseMove, pointer, Qt::NoButton, Qt::MouseButtons(held));
+        const ButtonRecord& r = t->ctx.ButtonTable[2];
+        QCOMPARE(t->ctx.IdleSeconds, 0);
+        if (expect == QLatin1String("moved")) {
+            QCOMPARE(r.Left, before.Left + PixelsToTwips(20));
+            QCOMPARE(r.Top, before.Top + PixelsToTwips(10));
+        } else if (expect == QLatin1String("left")) {
+            QCOMPARE(r.Left, 0);
+        } else if (expect == QLatin1String("top")) {
+            QCOMPARE(r.Top, 0);
+        } else if (expect == QLatin1String("right")) {
+            QCOMPARE(int(r.Left), screenW() - r.Width);
+        } else if (expect == QLatin1String("bottom")) {
+            QCOMPARE(int(r.Top), screenH() - r.Height - 192);
+        } else {
+            QCOMPARE(r, before);
+        }
+        QCOMPARE(button(2)->pos(), QPoint(TwipsToPixels(r.Left), TwipsToPixels(r.Top)));
+        QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log")))); // moves log nothing
+    }
+
+    void clickRunsNothing()
+    {
+        QTest::mouseClick(button(1), Qt::LeftButton);
+        QTest::keyClick(main, Qt::Key_G, Qt::AltModifier); // its access key
+        QVERIFY(t->platform.programs.isEmpty());
+        QVERIFY(!log().contains("Run Program"));
+        QVERIFY(t->ctx.LayoutMode);
+    }
+
+    void rightClickOpensTheEditor()
+    {
+        QString title;
+        test::WhenModal([&](QWidget* w) {
+            title = w->windowTitle();
+            w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("Cancelled"));
+            ClickIn(w, "CancelButton");
+        });
+        const QPoint pos = button(3)->pos();
+        RightClick(button(3), QPoint(30, 12));
+        QCOMPARE(title, QStringLiteral("Button Info - &Quit"));
+        QCOMPARE(t->ctx.EditedButtonIndex, 3);
+        QVERIFY(log().contains("\"Edited Button - &Quit\"")); // written even though the editor was cancelled
+        QCOMPARE(button(3)->pos(), pos); // a right click never moves
+        QCOMPARE(button(3)->text(), QStringLiteral("&Quit"));
+        QVERIFY(t->platform.powerActions.isEmpty()); // and never runs the action
+        QVERIFY(t->ctx.LayoutMode);
+    }
+
+    void okUpdatesTheScreenAtOnce()
+    {
+        test::WhenModal([&](QWidget* w) {
+            w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("&Editor"));
+            w->findChild<QLineEdit*>(QStringLiteral("txtButtonWidth"))->setText(QStringLiteral("2400"));
+            ClickIn(w, "OKButton");
+        });
+        RightClick(button(2));
+        QCOMPARE(button(2)->text(), QStringLiteral("&Editor"));
+        QCOMPARE(button(2)->width(), TwipsToPixels(2400));
+        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Write\"")); // not written yet
+        RightClick(main); // leaving layout mode writes it
+        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Editor\"\r\n 3000 \r\n 600 \r\n 2400 "));
+    }
+
+    // After a deletion every on-screen button addresses its own record of the compacted table.
+    void deletionRebuildsTheButtons()
+    {
+        test::WhenModal([&](QWidget* w) {
+            MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+            ClickIn(w, "cmdDelete");
+        });
+        RightClick(button(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
+        QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
+        QCOMPARE(t->platform.unlockCount, 1);
+        QVERIFY(t->ctx.LayoutMode);
+
+        // Dragging the last button moves the last record, not one past the end.
+        Mouse(button(2), QEvent::MouseMove, QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + PixelsToTwips(10));
+        QCOMPARE(button(2)->x(), TwipsToPixels(6000 + PixelsToTwips(10)));
+        QCOMPARE(t->ctx.ButtonTable.size(), size_t(3));
+    }
+
+    void deletingTheLastButtonShowsTheDefault()
+    {
+        for (int n = 0; n < 3; ++n) {
+            test::WhenModal([&](QWidget* w) {
+                MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+                ClickIn(w, "cmdDelete");
+            });
+            RightClick(button(1));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCOMPARE(t->ctx.ButtonCount, 0);
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+        QCOMPARE(main->cmdButton.size(), 2);
+        QCOMPARE(button(1)->text(), QStringLiteral("&Admin (Default)"));
+        // It has no record: a right click does not open an editor, a drag does not move it.
+        RightClick(button(1));
+        Mouse(button(1), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
+        QCOMPARE(button(1)->pos(), QPoint(0, 0));
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void exitLayoutFromTheEditor()
+    {
+        Mouse(button(1), QEvent::MouseMove, QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
+        test::WhenModal([&](QWidget* w) { ClickIn(w, "cmdExit"); });
+        RightClick(button(1));
+        QVERIFY(!t->ctx.LayoutMode);
+        QVERIFY(main->isUnloading());
+        QVERIFY(AdminScreen() && AdminScreen()->isVisible());
+        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains(
+            QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) + " \r\n"));
+    }
+
+    void rightClickOnTheScreenEndsLayout_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("surface") << "frmMain" << true;
+        QTest::newRow("title") << "lblTitle" << true;
+        QTest::newRow("picture") << "pctBackground" << true;
+        QTest::newRow("unlock label") << "lblUnlock" << false;
+        QTest::newRow("clock") << "lblTimeDate" << false;
+    }
+
+    void rightClickOnTheScreenEndsLayout()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, ends);
+        QWidget* w = target == QLatin1String("frmMain") ? static_cast<QWidget*>(main)
+                                                        : main->findChild<QWidget*>(target);
+        QVERIFY(w);
+        Mouse(button(3), QEvent::MouseMove, QPoint(-15, 15), Qt::NoButton, Qt::LeftButton);
+        RightClick(w);
+        QCOMPARE(t->ctx.LayoutMode, !ends);
+        QCOMPARE(main->isUnloading(), ends);
+        QCOMPARE(AdminScreen() != nullptr, ends);
+        if (ends) {
+            // All moves are saved.
+            QVERIFY(t->read(QStringLiteral("butticon.lst")).contains(
+                "\"&Quit\"\r\n " + QByteArray::number(6000 - PixelsToTwips(15)) + " \r\n "
+                + QByteArray::number(600 + PixelsToTwips(15)) + " \r\n"));
+        } else {
+            QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Quit\"\r\n 6000 \r\n 600 \r\n"));
+        }
+    }
+
+    void outsideLayoutModeNothingIsEdited()
+    {
+        t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
+        Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
+        RightClick(main);
+        QCOMPARE(t->ctx.ButtonTable[1].Left, 300);
+        QVERIFY(!main->isUnloading());
+        QVERIFY(!AdminScreen());
+    }
+
+    // "Edit Button Layout" on the admin screen puts layout editing on the main screen it loads.
+    void adminScreenAttachesTheEditor()
+    {
+        delete main;
+        t->ctx.LayoutMode = false;
+        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+            main = new frmMain(ctx);
+            main->load();
+            return main;
+        };
+        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        QVERIFY(main);
+        QVERIFY(t->ctx.LayoutMode);
+        QVERIFY(main->findChild<LayoutEditor*>());
+        QVERIFY(!log().contains("\"Accessed\"")); // a layout load is not an access
+        RightClick(main);
+        QVERIFY(AdminScreen());
+        QVERIFY(!t->ctx.LayoutMode);
+    }
+};
+
+WH_REGISTER_TEST(LayoutEditorTest)
+#include "LayoutEditorTest.moc"
