@@ -213,7 +213,8 @@ void frmSettings::buildGeneralPage(QWidget* page)
     lstAdminButton->addItems(AdminShortcutList());
     lstAdminButton->setCurrentRow(-1);
     place(lstAdminButton, 120, 300, 4092, 2520);
-    connect(lstAdminButton, &QListWidget::currentRowChanged, this, &frmSettings::enableOk);
+    // A selection made counts, not the focus frame the list puts on its first entry when it gets the focus.
+    connect(lstAdminButton, &QListWidget::itemSelectionChanged, this, &frmSettings::enableOk);
 
     chkLog = named(new QCheckBox(QStringLiteral("&Record log"), page), "chkLog");
     chkLog->setToolTip(QStringLiteral("Record an event log"));
@@ -464,10 +465,12 @@ void frmSettings::Load()
     txtEndB->setText(s.read(Key::GradientEndB));
 
     if (const auto i = ToInteger(s.read(Key::AdminButton))) {
-        if (*i >= 0 && *i < lstAdminButton->count())
+        if (*i >= 0 && *i < lstAdminButton->count()) {
             lstAdminButton->setCurrentRow(*i);
-        else
-            lstAdminButton->setCurrentRow(-1); // outside the list: no entry selected
+        } else {
+            lstAdminButton->clearSelection(); // outside the list: no entry selected
+            lstAdminButton->setCurrentRow(-1);
+        }
     }
 
     Command2->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
@@ -1017,7 +1020,8 @@ void frmSettings::commit()
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
     LogEvent(m_ctx, 12);
 
-    s.save(Key::AdminButton, QString::number(lstAdminButton->currentRow()));
+    const QList<QListWidgetItem*> shortcut = lstAdminButton->selectedItems();
+    s.save(Key::AdminButton, QString::number(shortcut.isEmpty() ? -1 : lstAdminButton->row(shortcut.first())));
 
     const QFont bf = Command1->font();
     m_ctx.ButtonFont.Bold = bf.bold();

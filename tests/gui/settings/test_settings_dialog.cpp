@@ -99,9 +99,17 @@ private slots:
             f.set(Key::AdminButton, QStringLiteral("99"));
             f.set(Key::GradientIniR, QStringLiteral("x"));
             f.open();
-            QCOMPARE(f.w<QListWidget>("lstAdminButton")->currentRow(), -1);
+            QVERIFY(f.w<QListWidget>("lstAdminButton")->selectedItems().isEmpty());
             QCOMPARE(f.w<QLineEdit>("txtStartR")->text(), QStringLiteral("x"));
             QCOMPARE(f.w<ColorBox>("pctStartColor")->backColor(), 0);
+            // The list taking the focus selects nothing and changes nothing.
+            f.w<QListWidget>("lstAdminButton")->setFocus();
+            QApplication::processEvents();
+            QVERIFY(f.w<QListWidget>("lstAdminButton")->selectedItems().isEmpty());
+            QVERIFY(!f.okEnabled());
+            QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("!"));
+            f.w<QPushButton>("OKButton")->click();
+            QCOMPARE(f.store.value(Key::AdminButton), QStringLiteral("-1"));
         }
     }
 
@@ -187,7 +195,11 @@ private slots:
 
         const QHash<QString, std::function<void()>> events{
             {QStringLiteral("admin shortcut entry"),
-             [&] { f.w<QListWidget>("lstAdminButton")->setCurrentRow(3); }},
+             [&] {
+                 auto* list = f.w<QListWidget>("lstAdminButton");
+                 QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                   list->visualItemRect(list->item(3)).center());
+             }},
             {QStringLiteral("record log"), [&] { f.w<QCheckBox>("chkLog")->click(); }},
             {QStringLiteral("background option"), [&] { f.w<QRadioButton>("Option1_2")->click(); }},
             {QStringLiteral("stretch"), [&] { f.w<QCheckBox>("chkStretchPicture")->toggle(); }},
