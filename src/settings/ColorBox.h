@@ -1,5 +1,6 @@
 #pragma once
-// A plain box that shows one colour, kept as the settings store keeps colours (0x00BBGGRR, red in the low byte).
+// A plain box that shows one colour, kept as the settings store keeps colours (0x00BBGGRR, red in the low
+// byte).
 
 #include "shell/Colors.h"
 
@@ -8,16 +9,14 @@
 namespace wh {
 
 class ColorBox final : public QFrame {
-public:
-    explicit ColorBox(QWidget* parent = nullptr) : QFrame(parent)
-    {
+  public:
+    explicit ColorBox(QWidget* parent = nullptr) : QFrame(parent) {
         setFrameShape(QFrame::Box);
         setAutoFillBackground(true);
         setBackColor(0);
     }
 
-    void setBackColor(qint32 value)
-    {
+    void setBackColor(qint32 value) {
         m_value = value;
         QPalette pal = palette();
         pal.setColor(QPalette::Window, color());
@@ -26,7 +25,7 @@ public:
     qint32 backColor() const { return m_value; }
     QColor color() const { return ColorFromStored(m_value); }
 
-private:
+  private:
     qint32 m_value = 0;
 };
 

@@ -11,23 +11,22 @@
 namespace wh {
 
 namespace {
-QString withSlash(QString folder)
-{
+QString withSlash(QString folder) {
     if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 
 // Executable files of a folder (links followed), in directory order.
-QFileInfoList programsIn(const QString& folder)
-{
+QFileInfoList programsIn(const QString& folder) {
     if (folder.isEmpty())
         return {};
     QDir dir(folder);
     if (!dir.exists())
         return {};
     QFileInfoList out;
-    for (const QFileInfo& fi : dir.entryInfoList(QDir::Files | QDir::Executable | QDir::Readable, QDir::NoSort)) {
+    for (const QFileInfo& fi :
+         dir.entryInfoList(QDir::Files | QDir::Executable | QDir::Readable, QDir::NoSort)) {
         if (fi.isFile() && fi.isExecutable())
             out.append(fi);
     }
@@ -35,18 +34,17 @@ QFileInfoList programsIn(const QString& folder)
 }
 } // namespace
 
-SaverFolders SaverFolders::from(const DeployConfig& conf, const QString& appPath)
-{
+SaverFolders SaverFolders::from(const DeployConfig& conf, const QString& appPath) {
     SaverFolders f;
     f.w = withSlash(conf.SaverFolderW.isEmpty() ? appPath + QStringLiteral("savers/") : conf.SaverFolderW);
     f.s = withSlash(conf.SaverFolderS);
     return f;
 }
 
-QStringList ScreenSaverEntries(const SaverFolders& folders)
-{
+QStringList ScreenSaverEntries(const SaverFolders& folders) {
     QStringList entries{QStringLiteral("(None)"), QStringLiteral("Blank Screen")};
-    // "[w]": NAME.scr files, the extension matched as the file search of the original system did, in any case.
+    // "[w]": NAME.scr files, the extension matched as the file search of the original system did, in any
+    // case.
     for (const QFileInfo& fi : programsIn(folders.w)) {
         const QString name = fi.fileName();
         if (name.size() > 4 && name.endsWith(QLatin1String(".scr"), Qt::CaseInsensitive))
@@ -63,35 +61,30 @@ QStringList ScreenSaverEntries(const SaverFolders& folders)
     return entries;
 }
 
-bool IsSaverProgramEntry(const QString& entry)
-{
+bool IsSaverProgramEntry(const QString& entry) {
     return entry.size() >= 3 && entry != QLatin1String("(None)") && entry != QLatin1String("Blank Screen");
 }
 
-QString SaverFolderOf(const QString& entry, const SaverFolders& folders)
-{
+QString SaverFolderOf(const QString& entry, const SaverFolders& folders) {
     if (entry.size() < 3)
         return {};
     return entry.at(entry.size() - 2) == QLatin1Char('w') ? folders.w : folders.s;
 }
 
-QString ScreenSaverCommand(const QString& entry, const SaverFolders& folders)
-{
+QString ScreenSaverCommand(const QString& entry, const SaverFolders& folders) {
     if (entry.size() < 3)
         return {};
     return SaverFolderOf(entry, folders) + entry.left(entry.size() - 3) + QStringLiteral(".scr");
 }
 
-QString DelayMinutesText(const QString& storedSeconds)
-{
+QString DelayMinutesText(const QString& storedSeconds) {
     const auto seconds = ToInteger(storedSeconds);
     if (!seconds)
         return {};
     return QString::number(*seconds / 60.0, 'g', 15);
 }
 
-std::optional<qint16> DelaySeconds(const QString& minutesText)
-{
+std::optional<qint16> DelaySeconds(const QString& minutesText) {
     const auto minutes = ToInteger(minutesText);
     if (!minutes)
         return std::nullopt;

@@ -35,8 +35,8 @@ QString ScreenSaverCommand(const QString& entry, const SaverFolders& folders);
 // The delay box's text for a stored delay in seconds: minutes with their fraction when there is one
 // (300 → "5", 90 → "1.5"). Empty when the stored text is not a whole number of seconds.
 QString DelayMinutesText(const QString& storedSeconds);
-// The stored delay for the box's text: whole minutes (nearest, 16-bit) times 60 in 16-bit arithmetic. No value
-// when the text is not a number or the product leaves the 16-bit range (more than 546 minutes).
+// The stored delay for the box's text: whole minutes (nearest, 16-bit) times 60 in 16-bit arithmetic. No
+// value when the text is not a number or the product leaves the 16-bit range (more than 546 minutes).
 std::optional<qint16> DelaySeconds(const QString& minutesText);
 
 } // namespace wh

@@ -10,8 +10,8 @@
 namespace wh {
 
 frmPreview::frmPreview(QWidget* owner)
-    : PaintSurface(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
-{
+    : PaintSurface(owner,
+                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview Window"));
     resize(TwipsToPixels(4008), TwipsToPixels(3312));
@@ -28,8 +28,7 @@ frmPreview::frmPreview(QWidget* owner)
     m_command1->installEventFilter(this);
 }
 
-bool frmPreview::LoadPicture(const QString& path)
-{
+bool frmPreview::LoadPicture(const QString& path) {
     if (path.isEmpty()) {
         m_picture = QPixmap();
         m_pctBackground->clear();
@@ -45,30 +44,30 @@ bool frmPreview::LoadPicture(const QString& path)
     return true;
 }
 
-void frmPreview::ShowPicture(bool stretch)
-{
+void frmPreview::ShowPicture(bool stretch) {
     m_pctBackground->setScaledContents(stretch);
     if (stretch) {
         m_pctBackground->setGeometry(0, 0, width(), height());
     } else {
         const QSize s = m_picture.isNull() ? m_pctBackground->size() : m_picture.size();
-        m_pctBackground->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(), s.height());
+        m_pctBackground->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(),
+                                     s.height());
     }
     m_pctBackground->show();
     m_pctBackground->lower();
 }
 
-void frmPreview::HidePicture() { m_pctBackground->hide(); }
+void frmPreview::HidePicture() {
+    m_pctBackground->hide();
+}
 
-void frmPreview::resizeEvent(QResizeEvent* event)
-{
+void frmPreview::resizeEvent(QResizeEvent* event) {
     PaintSurface::resizeEvent(event);
     if (onResize)
         onResize();
 }
 
-bool frmPreview::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmPreview::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_command1 && event->type() == QEvent::MouseMove) {
         auto* me = static_cast<QMouseEvent*>(event);
         // Only while the left button alone is held.

@@ -16,11 +16,11 @@ namespace wh {
 class frmPreview final : public PaintSurface {
     Q_OBJECT
 
-public:
+  public:
     explicit frmPreview(QWidget* owner);
 
-    // The background picture (pctBackground). An empty path clears it; a file that cannot be loaded leaves the
-    // previous picture and answers false.
+    // The background picture (pctBackground). An empty path clears it; a file that cannot be loaded leaves
+    // the previous picture and answers false.
     bool LoadPicture(const QString& path);
     bool HasPicture() const { return !m_picture.isNull(); }
     // Shows the picture stretched over the window, or at its own size centred.
@@ -33,11 +33,11 @@ public:
     // Runs when the window is resized, including its first showing; the settings dialog repaints from it.
     std::function<void()> onResize;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     QPixmap m_picture;
     QLabel* m_pctBackground = nullptr;
     QPushButton* m_command1 = nullptr;

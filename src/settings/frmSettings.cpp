@@ -12,14 +12,14 @@
 #include "settings/mShowColorFont.h"
 #include "shell/Colors.h"
 #include "shell/MessageBox.h"
-#include "shell/mDrawGradient.h"
 #include "shell/Twips.h"
+#include "shell/mDrawGradient.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,31 +49,33 @@ constexpr int kButtonsTop = 6840;
 int g_depthOverride = 0;
 
 // The picture of each tab button, repeated at the top left of its page (index 0 unused).
-const QStyle::StandardPixmap kTabIcons[7] = {QStyle::SP_CustomBase,        QStyle::SP_FileDialogInfoView,
-                                             QStyle::SP_DesktopIcon,       QStyle::SP_FileDialogDetailedView,
-                                             QStyle::SP_ComputerIcon,      QStyle::SP_DirHomeIcon,
+const QStyle::StandardPixmap kTabIcons[7] = {QStyle::SP_CustomBase,   QStyle::SP_FileDialogInfoView,
+                                             QStyle::SP_DesktopIcon,  QStyle::SP_FileDialogDetailedView,
+                                             QStyle::SP_ComputerIcon, QStyle::SP_DirHomeIcon,
                                              QStyle::SP_DriveFDIcon};
 
-template <class W>
-W* named(W* widget, const char* name)
-{
+template <class W> W* named(W* widget, const char* name) {
     widget->setObjectName(QLatin1String(name));
     return widget;
 }
 
-void place(QWidget* w, int left, int top, int width, int height) { w->setGeometry(TwipsRect(left, top, width, height)); }
+void place(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(TwipsRect(left, top, width, height));
+}
 
-QString Flag(bool on) { return on ? QStringLiteral("True") : QStringLiteral("False"); }
-QString Check(const QCheckBox* box) { return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
+QString Flag(bool on) {
+    return on ? QStringLiteral("True") : QStringLiteral("False");
+}
+QString Check(const QCheckBox* box) {
+    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+}
 
-qint16 WholePoints(const QFont& f)
-{
+qint16 WholePoints(const QFont& f) {
     return static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(f.pointSizeF()), -32768, 32767));
 }
 
 // A font as the settings keep it: face, size in points and the four styles.
-QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru)
-{
+QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
     QFont f(name);
     if (points > 0)
         f.setPointSizeF(points);
@@ -84,14 +86,16 @@ QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool 
     return f;
 }
 
-int Component(qint16 v) { return std::clamp<int>(v, 0, 255); }
+int Component(qint16 v) {
+    return std::clamp<int>(v, 0, 255);
+}
 } // namespace
 
-void frmSettings::SetDisplayDepthOverride(int bitsPerPixel) { g_depthOverride = bitsPerPixel; }
+void frmSettings::SetDisplayDepthOverride(int bitsPerPixel) {
+    g_depthOverride = bitsPerPixel;
+}
 
-frmSettings::frmSettings(AppContext& ctx, QWidget* parent)
-    : QDialog(parent), m_ctx(ctx)
-{
+frmSettings::frmSettings(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Wardenhouse Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -132,8 +136,7 @@ frmSettings::~frmSettings() = default;
 // ---------------------------------------------------------------------------------------------------------------
 // Building the window
 
-QWidget* frmSettings::newPage(int index, const QString& caption)
-{
+QWidget* frmSettings::newPage(int index, const QString& caption) {
     auto* page = new QWidget(this);
     page->setObjectName(QStringLiteral("pctTabs_%1").arg(index));
     place(page, 0, kPageTop, kPageWidth, kPageHeight);
@@ -159,8 +162,7 @@ QWidget* frmSettings::newPage(int index, const QString& caption)
     return page;
 }
 
-void frmSettings::buildTabs()
-{
+void frmSettings::buildTabs() {
     struct Tab {
         const char* caption;
         const char* tooltip;
@@ -204,8 +206,7 @@ void frmSettings::buildTabs()
     buildFloppyExplorerPage(newPage(6, QStringLiteral("Floppy Explorer")));
 }
 
-void frmSettings::buildGeneralPage(QWidget* page)
-{
+void frmSettings::buildGeneralPage(QWidget* page) {
     auto* frame = named(new QGroupBox(QStringLiteral("Admin Shortcut"), page), "fraAdminShortcut");
     place(frame, 120, 900, 4332, 2940);
     lstAdminButton = named(new QListWidget(frame), "lstAdminButton");
@@ -223,12 +224,12 @@ void frmSettings::buildGeneralPage(QWidget* page)
     connect(chkLog, &QCheckBox::toggled, this, &frmSettings::enableOk);
 }
 
-void frmSettings::buildBackgroundPage(QWidget* page)
-{
+void frmSettings::buildBackgroundPage(QWidget* page) {
     auto* type = named(new QGroupBox(QStringLiteral("Background Type"), page), "fraBackgroundType");
     place(type, 120, 840, 4332, 600);
     const char* captions[3] = {"&Picture", "&Gradient", "&Solid"};
-    const char* tips[3] = {"Enable picture background", "Enable gradient background", "Enable solid color background"};
+    const char* tips[3] = {"Enable picture background", "Enable gradient background",
+                           "Enable solid color background"};
     for (int i = 0; i < 3; ++i) {
         auto* o = new QRadioButton(QLatin1String(captions[i]), type);
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
@@ -250,7 +251,8 @@ void frmSettings::buildBackgroundPage(QWidget* page)
     txtPicturePath = named(new QLineEdit(fraPictureOptions), "txtPicturePath");
     txtPicturePath->setToolTip(QStringLiteral("Picture path (locked)"));
     place(txtPicturePath, 120, 280, 2900, 330);
-    BrowsePicturePath = named(new QPushButton(QStringLiteral("Bro&wse..."), fraPictureOptions), "BrowsePicturePath");
+    BrowsePicturePath =
+        named(new QPushButton(QStringLiteral("Bro&wse..."), fraPictureOptions), "BrowsePicturePath");
     BrowsePicturePath->setToolTip(QStringLiteral("Browse for a picture"));
     place(BrowsePicturePath, 3120, 260, 1092, 372);
     connect(BrowsePicturePath, &QPushButton::clicked, this, &frmSettings::browsePicture);
@@ -305,10 +307,10 @@ void frmSettings::buildBackgroundPage(QWidget* page)
     place(pctEndColor, 3240, 540, 972, 972);
 }
 
-void frmSettings::buildFontsPage(QWidget* page)
-{
-    auto* sample = named(new QGroupBox(QStringLiteral("Sample Button - Click to Change Button Font Styles"), page),
-                         "fraSampleButton");
+void frmSettings::buildFontsPage(QWidget* page) {
+    auto* sample =
+        named(new QGroupBox(QStringLiteral("Sample Button - Click to Change Button Font Styles"), page),
+              "fraSampleButton");
     place(sample, 120, 840, 4332, 1380);
     Command1 = named(new QPushButton(QStringLiteral("&Sample Button"), sample), "Command1");
     Command1->setToolTip(QStringLiteral("Click to change button fonts"));
@@ -333,14 +335,14 @@ void frmSettings::buildFontsPage(QWidget* page)
     pctTitleColor = named(new ColorBox(title), "pctTitleColor");
     pctTitleColor->setToolTip(QStringLiteral("Title font color preview"));
     place(pctTitleColor, 120, 2040, 600, 492);
-    cmdChangeForeColor = named(new QPushButton(QStringLiteral("Change &ForeColor"), title), "cmdChangeForeColor");
+    cmdChangeForeColor =
+        named(new QPushButton(QStringLiteral("Change &ForeColor"), title), "cmdChangeForeColor");
     cmdChangeForeColor->setToolTip(QStringLiteral("Change the title color"));
     place(cmdChangeForeColor, 840, 2040, 3372, 492);
     connect(cmdChangeForeColor, &QPushButton::clicked, this, &frmSettings::changeForeColor);
 }
 
-void frmSettings::buildScreenSaverPage(QWidget* page)
-{
+void frmSettings::buildScreenSaverPage(QWidget* page) {
     lstSS = named(new QListWidget(page), "lstSS");
     lstSS->setToolTip(QStringLiteral("Pick a screen saver, or disable by choosing (None)"));
     lstSS->addItems({QStringLiteral("(None)"), QStringLiteral("Blank Screen")});
@@ -348,7 +350,8 @@ void frmSettings::buildScreenSaverPage(QWidget* page)
     place(lstSS, 120, 840, 4332, 2760);
     connect(lstSS, &QListWidget::currentRowChanged, this, &frmSettings::screenSaverClicked);
 
-    cmdConfigureScreenSaver = named(new QPushButton(QStringLiteral("Con&figure"), page), "cmdConfigureScreenSaver");
+    cmdConfigureScreenSaver =
+        named(new QPushButton(QStringLiteral("Con&figure"), page), "cmdConfigureScreenSaver");
     cmdConfigureScreenSaver->setToolTip(QStringLiteral("Configure the current screen saver"));
     place(cmdConfigureScreenSaver, 120, 3720, 2100, 420);
     connect(cmdConfigureScreenSaver, &QPushButton::clicked, this, &frmSettings::configureScreenSaver);
@@ -366,8 +369,7 @@ void frmSettings::buildScreenSaverPage(QWidget* page)
     connect(txtScreenSaverDelay, &QLineEdit::textChanged, this, &frmSettings::enableOk);
 }
 
-void frmSettings::buildUsersPage(QWidget* page)
-{
+void frmSettings::buildUsersPage(QWidget* page) {
     chkEnableUsers = named(new QCheckBox(QStringLiteral("&Enable User Login"), page), "chkEnableUsers");
     chkEnableUsers->setToolTip(QStringLiteral("Enable/disable multiple user logins"));
     place(chkEnableUsers, 120, 840, 4332, 300);
@@ -408,11 +410,11 @@ void frmSettings::buildUsersPage(QWidget* page)
     connect(cmdDeleteUser, &QPushButton::clicked, this, &frmSettings::deleteUser);
 }
 
-void frmSettings::buildFloppyExplorerPage(QWidget* page)
-{
+void frmSettings::buildFloppyExplorerPage(QWidget* page) {
     auto* text = named(new QLabel(page), "lblFloppyExplorer");
     text->setText(QStringLiteral(
-        "Floppy Explorer is a built-in utility similar to Windows Explorer. The only two differences are that FE "
+        "Floppy Explorer is a built-in utility similar to Windows Explorer. The only two differences are "
+        "that FE "
         "only allows viewing files on the A: drive, and that its capability are very limited and can be "
         "controlled by the administrator.  To activate or deactivate features of Floppy Explorer, click the "
         "checkboxes below:"));
@@ -451,8 +453,7 @@ void frmSettings::buildFloppyExplorerPage(QWidget* page)
 // ---------------------------------------------------------------------------------------------------------------
 // Loading
 
-void frmSettings::Load()
-{
+void frmSettings::Load() {
     SettingsStore& s = *m_ctx.store;
     CurrentlyLoading = true;
 
@@ -495,7 +496,8 @@ void frmSettings::Load()
 
     // The preview stands beside the dialog while it is open.
     m_preview->show();
-    m_preview->Command1()->setFont(MakeFont(bf.Name, bf.Size, bf.Bold, bf.Italic, bf.Underline, bf.StrikeThru));
+    m_preview->Command1()->setFont(
+        MakeFont(bf.Name, bf.Size, bf.Bold, bf.Italic, bf.Underline, bf.StrikeThru));
     if (const QScreen* scr = screen()) {
         const QRect area = scr->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -550,8 +552,7 @@ void frmSettings::Load()
     cmdApply->setEnabled(false);
 }
 
-int frmSettings::displayDepth() const
-{
+int frmSettings::displayDepth() const {
     if (g_depthOverride > 0)
         return g_depthOverride;
     const QScreen* scr = screen();
@@ -561,16 +562,16 @@ int frmSettings::displayDepth() const
 // ---------------------------------------------------------------------------------------------------------------
 // Change tracking and tabs
 
-void frmSettings::enableOk() { OKButton->setEnabled(true); }
+void frmSettings::enableOk() {
+    OKButton->setEnabled(true);
+}
 
-void frmSettings::enableOkApply()
-{
+void frmSettings::enableOkApply() {
     OKButton->setEnabled(true);
     cmdApply->setEnabled(true);
 }
 
-void frmSettings::showSelectedPage()
-{
+void frmSettings::showSelectedPage() {
     for (int i = 1; i <= 6; ++i)
         pctTabs[i]->setVisible(optTabs[i]->isChecked());
 }
@@ -578,8 +579,7 @@ void frmSettings::showSelectedPage()
 // ---------------------------------------------------------------------------------------------------------------
 // Background, title and fonts
 
-void frmSettings::setBackgroundFrames(int index)
-{
+void frmSettings::setBackgroundFrames(int index) {
     fraPictureOptions->setEnabled(index == 0);
     fraColors->setEnabled(index != 0);
     if (index != 0) {
@@ -590,14 +590,12 @@ void frmSettings::setBackgroundFrames(int index)
     }
 }
 
-void frmSettings::backgroundOptionClicked(int index)
-{
+void frmSettings::backgroundOptionClicked(int index) {
     setBackgroundFrames(index);
     enableOkApply();
 }
 
-int frmSettings::selectedBackgroundType() const
-{
+int frmSettings::selectedBackgroundType() const {
     for (int i = 0; i < 3; ++i) {
         if (Option1[i]->isChecked())
             return i;
@@ -605,8 +603,7 @@ int frmSettings::selectedBackgroundType() const
     return -1;
 }
 
-void frmSettings::browsePicture()
-{
+void frmSettings::browsePicture() {
     const auto [folder, file] = SplitPath(txtPicturePath->text());
     const std::vector<FileFilter> filters{
         {QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)"),
@@ -626,8 +623,7 @@ void frmSettings::browsePicture()
     enableOkApply();
 }
 
-bool frmSettings::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmSettings::eventFilter(QObject* watched, QEvent* event) {
     // The colour value boxes take digits only: any other character typed is dropped. Editing keys and
     // shortcuts (Backspace, arrows, Ctrl+V) work as in any text box.
     if (event->type() == QEvent::KeyPress) {
@@ -646,8 +642,7 @@ bool frmSettings::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmSettings::colorValueChanged(QLineEdit* box)
-{
+void frmSettings::colorValueChanged(QLineEdit* box) {
     enableOkApply();
     const double n = LeadingNumber(box->text());
     if (n < 0) {
@@ -672,8 +667,7 @@ void frmSettings::colorValueChanged(QLineEdit* box)
         target->setBackColor(StoredFromColor(QColor(Component(*rv), Component(*gv), Component(*bv))));
 }
 
-void frmSettings::fontButtonClicked(QPushButton* button)
-{
+void frmSettings::fontButtonClicked(QPushButton* button) {
     const QFont f = button->font();
     const FontChoice c =
         ShowFont(this, f.family(), WholePoints(f), f.bold(), f.italic(), f.underline(), f.strikeOut());
@@ -683,8 +677,7 @@ void frmSettings::fontButtonClicked(QPushButton* button)
     enableOkApply();
 }
 
-void frmSettings::changeForeColor()
-{
+void frmSettings::changeForeColor() {
     const qint32 c = ShowColor(this, pctTitleColor->backColor());
     if (c == -1)
         return;
@@ -695,8 +688,7 @@ void frmSettings::changeForeColor()
 // ---------------------------------------------------------------------------------------------------------------
 // Screen savers
 
-void frmSettings::buildScreenSaverList()
-{
+void frmSettings::buildScreenSaverList() {
     const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
     {
         const QSignalBlocker block(lstSS);
@@ -715,7 +707,8 @@ void frmSettings::buildScreenSaverList()
             row = i;
     }
     if (row < 0) {
-        const auto none = lstSS->findItems(QStringLiteral("(None)"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+        const auto none =
+            lstSS->findItems(QStringLiteral("(None)"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!none.isEmpty())
             row = lstSS->row(none.first());
     }
@@ -726,22 +719,19 @@ void frmSettings::buildScreenSaverList()
         txtScreenSaverDelay->setText(minutes);
 }
 
-QString frmSettings::selectedScreenSaver() const
-{
+QString frmSettings::selectedScreenSaver() const {
     const QListWidgetItem* item = lstSS->currentItem();
     return item ? item->text() : QString();
 }
 
-void frmSettings::screenSaverClicked()
-{
+void frmSettings::screenSaverClicked() {
     const bool program = IsSaverProgramEntry(selectedScreenSaver());
     cmdConfigureScreenSaver->setEnabled(program);
     cmdPreviewScreenSaver->setEnabled(program);
     enableOk();
 }
 
-void frmSettings::previewScreenSaver()
-{
+void frmSettings::previewScreenSaver() {
     const QString entry = selectedScreenSaver();
     if (!IsSaverProgramEntry(entry) || !m_ctx.platform)
         return;
@@ -751,8 +741,7 @@ void frmSettings::previewScreenSaver()
     m_ctx.platform->runProgram(ScreenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
 }
 
-void frmSettings::configureScreenSaver()
-{
+void frmSettings::configureScreenSaver() {
     const QString entry = selectedScreenSaver();
     if (!IsSaverProgramEntry(entry))
         return;
@@ -768,8 +757,7 @@ void frmSettings::configureScreenSaver()
 // ---------------------------------------------------------------------------------------------------------------
 // Users
 
-void frmSettings::setUserScrollBar(int count)
-{
+void frmSettings::setUserScrollBar(int count) {
     const QSignalBlocker block(hscUsers);
     if (count > 0) {
         hscUsers->setRange(1, count);
@@ -781,13 +769,11 @@ void frmSettings::setUserScrollBar(int count)
     }
 }
 
-void frmSettings::setUserLabel()
-{
+void frmSettings::setUserLabel() {
     lblUsers->setText(QStringLiteral("User %1 of %2").arg(hscUsers->value()).arg(hscUsers->maximum()));
 }
 
-void frmSettings::showUser(int index)
-{
+void frmSettings::showUser(int index) {
     if (m_userCount > 0 && index >= 1 && index < static_cast<int>(m_ctx.UserTable.size())) {
         const UserRecord& u = m_ctx.UserTable[index];
         // Showing a user is not an edit: setText raises no edit, so nothing is written.
@@ -799,8 +785,7 @@ void frmSettings::showUser(int index)
     setUserLabel();
 }
 
-void frmSettings::setUpUsers()
-{
+void frmSettings::setUpUsers() {
     EnsureUserFile(m_ctx);
     const int n = LoadUserTable(m_ctx);
     m_userCount = std::max(n, 0);
@@ -815,8 +800,7 @@ void frmSettings::setUpUsers()
     applyEnableUsersRule();
 }
 
-void frmSettings::applyEnableUsersRule()
-{
+void frmSettings::applyEnableUsersRule() {
     const bool on = chkEnableUsers->isChecked();
     fraUsers->setEnabled(on);
     cmdAddUser->setEnabled(on);
@@ -830,27 +814,25 @@ void frmSettings::applyEnableUsersRule()
     }
 }
 
-void frmSettings::enableUsersClicked()
-{
+void frmSettings::enableUsersClicked() {
     applyEnableUsersRule();
     enableOk();
 }
 
-bool frmSettings::refuseUserText(const QString& text, const QString& title)
-{
+bool frmSettings::refuseUserText(const QString& text, const QString& title) {
     // users.lst quotes every value and has no escape, and holds Windows-1252 text only.
     if (IsStorableItemText(text) && ToCp1252Strict(text))
         return false;
-    MessageBox::show(this,
-                     QStringLiteral("A user name or password cannot contain a double quote (\") or a line break, "
-                                    "and only characters of the Western European (Windows-1252) character set "
-                                    "can be stored."),
-                     title, MessageBox::Icon::Critical);
+    MessageBox::show(
+        this,
+        QStringLiteral("A user name or password cannot contain a double quote (\") or a line break, "
+                       "and only characters of the Western European (Windows-1252) character set "
+                       "can be stored."),
+        title, MessageBox::Icon::Critical);
     return true;
 }
 
-void frmSettings::userNameEdited(const QString& text)
-{
+void frmSettings::userNameEdited(const QString& text) {
     if (CurrentlyLoading || m_userCount <= 0)
         return;
     const int v = hscUsers->value();
@@ -879,8 +861,7 @@ void frmSettings::userNameEdited(const QString& text)
     }
 }
 
-void frmSettings::userPasswordEdited(const QString& text)
-{
+void frmSettings::userPasswordEdited(const QString& text) {
     if (CurrentlyLoading || m_userCount <= 0)
         return;
     const int v = hscUsers->value();
@@ -894,8 +875,7 @@ void frmSettings::userPasswordEdited(const QString& text)
     SaveUserTable(m_ctx, m_userCount);
 }
 
-void frmSettings::addUser()
-{
+void frmSettings::addUser() {
     const QString title = QStringLiteral("New User");
     const auto name = MessageBox::inputBox(this, QStringLiteral("Enter new user name:"), title);
     if (!name || name->isEmpty())
@@ -909,8 +889,8 @@ void frmSettings::addUser()
         return;
     for (int i = 1; i <= m_userCount && i < static_cast<int>(m_ctx.UserTable.size()); ++i) {
         if (m_ctx.UserTable[i].UserName.compare(*name, Qt::CaseInsensitive) == 0) {
-            MessageBox::show(this, QStringLiteral("Username already taken!"), QStringLiteral("New User - Error"),
-                             MessageBox::Icon::Critical);
+            MessageBox::show(this, QStringLiteral("Username already taken!"),
+                             QStringLiteral("New User - Error"), MessageBox::Icon::Critical);
             return;
         }
     }
@@ -931,12 +911,12 @@ void frmSettings::addUser()
                      MessageBox::Icon::Information);
 }
 
-void frmSettings::deleteUser()
-{
+void frmSettings::deleteUser() {
     if (m_userCount <= 0)
         return;
     const auto answer = MessageBox::show(
-        this, QStringLiteral("Are you sure you want to delete the user ") + txtUserName->text() + QLatin1Char('?'),
+        this,
+        QStringLiteral("Are you sure you want to delete the user ") + txtUserName->text() + QLatin1Char('?'),
         QStringLiteral("Delete User?"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
@@ -961,15 +941,14 @@ void frmSettings::deleteUser()
         showUser(1);
     }
     enableOk();
-    MessageBox::show(this, QStringLiteral("User deletion successful!"), QStringLiteral("Delete User - Success"),
-                     MessageBox::Icon::Information);
+    MessageBox::show(this, QStringLiteral("User deletion successful!"),
+                     QStringLiteral("Delete User - Success"), MessageBox::Icon::Information);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Floppy Explorer permissions
 
-void frmSettings::fillFloppyExplorer()
-{
+void frmSettings::fillFloppyExplorer() {
     const SettingsStore& s = *m_ctx.store;
     const std::pair<int, Key> members[6] = {{1, Key::FECreateFolder}, {2, Key::FEDeleteFolder},
                                             {4, Key::FECopyFile},     {5, Key::FEDeleteFile},
@@ -990,8 +969,7 @@ void frmSettings::fillFloppyExplorer()
         chkFE[i]->setEnabled(files);
 }
 
-void frmSettings::floppyExplorerClicked()
-{
+void frmSettings::floppyExplorerClicked() {
     if (CurrentlyLoading)
         return;
     // Clearing a member from here raises its own click, which comes back here with the same outcome.
@@ -1013,15 +991,15 @@ void frmSettings::floppyExplorerClicked()
 // ---------------------------------------------------------------------------------------------------------------
 // Committing, applying and the preview
 
-void frmSettings::commit()
-{
+void frmSettings::commit() {
     SettingsStore& s = *m_ctx.store;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
     LogEvent(m_ctx, 12);
 
     const QList<QListWidgetItem*> shortcut = lstAdminButton->selectedItems();
-    s.save(Key::AdminButton, QString::number(shortcut.isEmpty() ? -1 : lstAdminButton->row(shortcut.first())));
+    s.save(Key::AdminButton,
+           QString::number(shortcut.isEmpty() ? -1 : lstAdminButton->row(shortcut.first())));
 
     const QFont bf = Command1->font();
     m_ctx.ButtonFont.Bold = bf.bold();
@@ -1080,16 +1058,16 @@ void frmSettings::commit()
     unload();
 }
 
-void frmSettings::accept()
-{
+void frmSettings::accept() {
     if (OKButton->isEnabled())
         commit();
 }
 
-void frmSettings::reject() { unload(); }
+void frmSettings::reject() {
+    unload();
+}
 
-void frmSettings::unload()
-{
+void frmSettings::unload() {
     if (m_closing)
         return;
     m_closing = true;
@@ -1098,8 +1076,7 @@ void frmSettings::unload()
     close();
 }
 
-void frmSettings::closeEvent(QCloseEvent* event)
-{
+void frmSettings::closeEvent(QCloseEvent* event) {
     // The close box: like Cancel, nothing is written.
     if (!m_closing) {
         m_closing = true;
@@ -1109,15 +1086,13 @@ void frmSettings::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-void frmSettings::paintPreviewPicture(bool clearFirst)
-{
+void frmSettings::paintPreviewPicture(bool clearFirst) {
     if (clearFirst)
         m_preview->clearDrawing();
     m_preview->ShowPicture(chkStretchPicture->isChecked());
 }
 
-void frmSettings::apply()
-{
+void frmSettings::apply() {
     cmdApply->setEnabled(false);
     m_preview->show();
     m_preview->LoadPicture(txtPicturePath->text());
@@ -1144,8 +1119,7 @@ void frmSettings::apply()
     copySampleFontToPreview();
 }
 
-void frmSettings::paintPreviewOnResize()
-{
+void frmSettings::paintPreviewOnResize() {
     const int type = selectedBackgroundType();
     if (type == 0) {
         paintPreviewPicture(true);
@@ -1168,8 +1142,7 @@ void frmSettings::paintPreviewOnResize()
     }
 }
 
-void frmSettings::paintPreviewWhileLoading(const QString& storedType)
-{
+void frmSettings::paintPreviewWhileLoading(const QString& storedType) {
     const auto type = ToNumber(storedType);
     if (!type)
         return;
@@ -1190,17 +1163,15 @@ void frmSettings::paintPreviewWhileLoading(const QString& storedType)
     }
 }
 
-void frmSettings::placePreview()
-{
+void frmSettings::placePreview() {
     const QRect frame = frameGeometry();
     m_preview->move(frame.left() + frame.width(), frame.top());
 }
 
-void frmSettings::copySampleFontToPreview()
-{
+void frmSettings::copySampleFontToPreview() {
     const QFont f = Command1->font();
-    m_preview->Command1()->setFont(MakeFont(f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(),
-                                            f.strikeOut()));
+    m_preview->Command1()->setFont(
+        MakeFont(f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()));
 }
 
 } // namespace wh

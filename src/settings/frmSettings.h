@@ -1,7 +1,7 @@
 #pragma once
-// The settings dialog: six tabbed pages editing every setting of the store except the admin password, plus the
-// user list. OK writes the settings in one pass; Apply repaints the preview window beside it; Cancel and the
-// close box write nothing. Whichever way it closes, it asks for the admin screen back (returnToAdmin).
+// The settings dialog: six tabbed pages editing every setting of the store except the admin password, plus
+// the user list. OK writes the settings in one pass; Apply repaints the preview window beside it; Cancel and
+// the close box write nothing. Whichever way it closes, it asks for the admin screen back (returnToAdmin).
 
 #include "config/AppContext.h"
 
@@ -27,12 +27,12 @@ class frmPreview;
 class frmSettings final : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frmSettings(AppContext& ctx, QWidget* parent = nullptr);
     ~frmSettings() override;
 
-    // Fills every control from the settings store and users.lst, shows the preview and the dialog, and returns
-    // at once (the dialog is not modal). OK and Apply are disabled afterwards.
+    // Fills every control from the settings store and users.lst, shows the preview and the dialog, and
+    // returns at once (the dialog is not modal). OK and Apply are disabled afterwards.
     void Load();
 
     // True from the first step of loading until the last control is filled: the handlers that write files or
@@ -44,19 +44,19 @@ public:
     // The colour depth the dialog sees; 0 (the default) asks the screen. For tests of low-colour displays.
     static void SetDisplayDepthOverride(int bitsPerPixel);
 
-signals:
+  signals:
     // The dialog is closing (OK, Cancel or the close box): the admin screen is to be shown again.
     void returnToAdmin();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-public slots:
+  public slots:
     void reject() override; // Esc and Cancel
     void accept() override; // Enter on OK
 
-private:
+  private:
     // Building the window.
     void buildTabs();
     void buildGeneralPage(QWidget* page);
@@ -124,8 +124,8 @@ private:
 
     frmPreview* m_preview = nullptr;
 
-    std::array<QToolButton*, 7> optTabs{};  // 1..6
-    std::array<QWidget*, 7> pctTabs{};      // 1..6
+    std::array<QToolButton*, 7> optTabs{}; // 1..6
+    std::array<QWidget*, 7> pctTabs{};     // 1..6
 
     QPushButton* OKButton = nullptr;
     QPushButton* cmdApply = nullptr;

@@ -13,34 +13,31 @@
 namespace wh {
 
 namespace {
-QQueue<qint32>& colorAnswers()
-{
+QQueue<qint32>& colorAnswers() {
     static QQueue<qint32> q;
     return q;
 }
-QQueue<FontChoice>& fontAnswers()
-{
+QQueue<FontChoice>& fontAnswers() {
     static QQueue<FontChoice> q;
     return q;
 }
-bool& testMode()
-{
+bool& testMode() {
     static bool on = false;
     return on;
 }
 
-FontChoice cancelMarker()
-{
+FontChoice cancelMarker() {
     FontChoice c;
     c.FontName = QStringLiteral("Error");
     return c;
 }
 
-QString flag(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flag(bool b) {
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
 } // namespace
 
-qint32 ShowColor(QWidget* owner, qint32 initialColor)
-{
+qint32 ShowColor(QWidget* owner, qint32 initialColor) {
     ColorFontCalls().append(QStringLiteral("color|") + QString::number(initialColor));
     if (!colorAnswers().isEmpty())
         return colorAnswers().dequeue();
@@ -57,9 +54,8 @@ qint32 ShowColor(QWidget* owner, qint32 initialColor)
     return StoredFromColor(chosen);
 }
 
-FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic, bool underline,
-                    bool strikeThru)
-{
+FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
+                    bool underline, bool strikeThru) {
     ColorFontCalls().append(QStringList{QStringLiteral("font"), fontName, QString::number(size), flag(bold),
                                         flag(italic), flag(underline), flag(strikeThru)}
                                 .join(QLatin1Char('|')));
@@ -93,22 +89,26 @@ FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool b
     return c;
 }
 
-void SetNextColor(qint32 color) { colorAnswers().enqueue(color); }
-void SetNextFont(const FontChoice& choice) { fontAnswers().enqueue(choice); }
+void SetNextColor(qint32 color) {
+    colorAnswers().enqueue(color);
+}
+void SetNextFont(const FontChoice& choice) {
+    fontAnswers().enqueue(choice);
+}
 
-QStringList& ColorFontCalls()
-{
+QStringList& ColorFontCalls() {
     static QStringList calls;
     return calls;
 }
 
-void ResetColorFontSeam()
-{
+void ResetColorFontSeam() {
     colorAnswers().clear();
     fontAnswers().clear();
     ColorFontCalls().clear();
 }
 
-void SetColorFontTestMode(bool on) { testMode() = on; }
+void SetColorFontTestMode(bool on) {
+    testMode() = on;
+}
 
 } // namespace wh

@@ -27,8 +27,8 @@ qint32 ShowColor(QWidget* owner, qint32 initialColor);
 
 // Shows the font dialog modal to the owner, starting at the given font. Returns the chosen font in whole
 // points (1 to 255), or the cancel marker.
-FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic, bool underline,
-                    bool strikeThru);
+FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
+                    bool underline, bool strikeThru);
 
 // Test seam. While answers are queued, ShowColor and ShowFont take the next one instead of opening a window
 // (-1 / a FontChoice named "Error" stand for Cancel). Every call is recorded: "color|<initial>" and

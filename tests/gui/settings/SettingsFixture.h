@@ -1,11 +1,12 @@
 #pragma once
-// A settings dialog over a temporary data folder, a recording settings store, a fake platform and a fake clock.
+// A settings dialog over a temporary data folder, a recording settings store, a fake platform and a fake
+// clock.
 
+#include "admin/mShowOpenSave.h"
 #include "config/Settings.h"
 #include "settings/frmPreview.h"
 #include "settings/frmSettings.h"
 #include "settings/mShowColorFont.h"
-#include "admin/mShowOpenSave.h"
 #include "shell/MessageBox.h"
 
 #include "../../support/TempContext.h"
@@ -20,12 +21,13 @@ namespace wh::test {
 
 // Remembers every save, in order, as "Section/Key=value".
 class RecordingStore final : public SettingsStore {
-public:
+  public:
     using SettingsStore::read;
     using SettingsStore::save;
-    QString read(const QString& section, const QString& key) const override { return inner.read(section, key); }
-    void save(const QString& section, const QString& key, const QString& value) override
-    {
+    QString read(const QString& section, const QString& key) const override {
+        return inner.read(section, key);
+    }
+    void save(const QString& section, const QString& key, const QString& value) override {
         saves.append(section + QLatin1Char('/') + key + QLatin1Char('=') + value);
         inner.save(section, key, value);
     }
@@ -41,16 +43,14 @@ struct SettingsFixture {
     QPointer<frmSettings> dlg;
     std::unique_ptr<QSignalSpy> returned;
 
-    SettingsFixture()
-    {
+    SettingsFixture() {
         t.ctx.store = &store;
         t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
         WriteDefaultSettings(store);
         store.saves.clear();
     }
 
-    ~SettingsFixture()
-    {
+    ~SettingsFixture() {
         if (dlg) {
             dlg->setAttribute(Qt::WA_DeleteOnClose, false);
             delete dlg.data();
@@ -59,8 +59,7 @@ struct SettingsFixture {
 
     void set(Key key, const QString& value) { store.inner.save(key, value); }
 
-    frmSettings* open()
-    {
+    frmSettings* open() {
         dlg = new frmSettings(t.ctx);
         returned = std::make_unique<QSignalSpy>(dlg.data(), &frmSettings::returnToAdmin);
         dlg->Load();
@@ -69,9 +68,7 @@ struct SettingsFixture {
     }
 
     // A control of the dialog itself (the preview holds a "Command1" of its own).
-    template <class T>
-    T* w(const char* name) const
-    {
+    template <class T> T* w(const char* name) const {
         for (T* c : dlg->findChildren<T*>(QLatin1String(name))) {
             if (c->window() == dlg.data())
                 return c;
@@ -84,16 +81,14 @@ struct SettingsFixture {
     bool applyEnabled() const { return w<QWidget>("cmdApply")->isEnabled(); }
 };
 
-inline QStringList Texts(std::initializer_list<const char*> texts)
-{
+inline QStringList Texts(std::initializer_list<const char*> texts) {
     QStringList l;
     for (const char* t : texts)
         l.append(QString::fromUtf8(t));
     return l;
 }
 
-inline void ResetSeams()
-{
+inline void ResetSeams() {
     MessageBox::reset();
     MessageBox::setTestMode(true);
     ResetColorFontSeam();

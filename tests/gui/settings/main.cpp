@@ -8,8 +8,7 @@ QObject* MakeSettingsDialogTest();
 QObject* MakeSettingsPagesTest();
 QObject* MakePickersTest();
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
     int failures = 0;

@@ -13,9 +13,7 @@ using namespace wh;
 
 namespace {
 // Runs the action on the modal dialog of type T once it is up.
-template <class T>
-void WhenShown(std::function<void(T*)> action)
-{
+template <class T> void WhenShown(std::function<void(T*)> action) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, action] {
@@ -32,16 +30,14 @@ void WhenShown(std::function<void(T*)> action)
 class PickersTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         ResetColorFontSeam();
         SetColorFontTestMode(false);
     }
     void cleanup() { SetColorFontTestMode(true); }
 
-    void colorDialogStartsAtTheColourWithBlackCustomColours()
-    {
+    void colorDialogStartsAtTheColourWithBlackCustomColours() {
         QColorDialog::setCustomColor(0, QColor(Qt::yellow)); // defined by an earlier use
         QColor shown;
         QColor custom;
@@ -65,8 +61,7 @@ private slots:
         QCOMPARE(ShowColor(nullptr, 255), -1);
     }
 
-    void fontDialogAnswersWholePointsOrTheMarker()
-    {
+    void fontDialogAnswersWholePointsOrTheMarker() {
         QFont shown;
         WhenShown<QFontDialog>([&](QFontDialog* d) {
             shown = d->currentFont();
@@ -85,15 +80,20 @@ private slots:
         QVERIFY(!c.cancelled());
         QCOMPARE(c.Size, qint16(13));
         QVERIFY2(c.Bold && c.Italic && !c.Underline && !c.StrikeThru,
-                 qPrintable(QStringLiteral("%1 %2 %3 %4 %5").arg(c.FontName).arg(c.Bold).arg(c.Italic).arg(c.Underline).arg(c.StrikeThru)));
+                 qPrintable(QStringLiteral("%1 %2 %3 %4 %5")
+                                .arg(c.FontName)
+                                .arg(c.Bold)
+                                .arg(c.Italic)
+                                .arg(c.Underline)
+                                .arg(c.StrikeThru)));
 
         WhenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
-        const FontChoice none = ShowFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, false, false);
+        const FontChoice none =
+            ShowFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, false, false);
         QCOMPARE(none, (FontChoice{QStringLiteral("Error"), 0, false, false, false, false}));
     }
 
-    void queuedAnswersAreTakenInOrder()
-    {
+    void queuedAnswersAreTakenInOrder() {
         SetNextColor(5);
         SetNextColor(-1);
         QCOMPARE(ShowColor(nullptr, 1), 5);
@@ -102,6 +102,8 @@ private slots:
     }
 };
 
-QObject* MakePickersTest() { return new PickersTest; }
+QObject* MakePickersTest() {
+    return new PickersTest;
+}
 
 #include "test_pickers.moc"

@@ -23,17 +23,18 @@ using namespace wh;
 using wh::test::SettingsFixture;
 
 namespace {
-QImage Shot(QWidget* w) { return w->grab().toImage(); }
+QImage Shot(QWidget* w) {
+    return w->grab().toImage();
+}
 } // namespace
 
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { wh::test::ResetSeams(); }
 
-    void loadingFillsControlsFromDefaultsAndLeavesOkApplyDisabled()
-    {
+    void loadingFillsControlsFromDefaultsAndLeavesOkApplyDisabled() {
         SettingsFixture f;
         f.open();
         QCOMPARE(f.dlg->windowTitle(), QStringLiteral("Wardenhouse Settings"));
@@ -51,7 +52,8 @@ private slots:
         QCOMPARE(f.w<QLineEdit>("txtStartB")->text(), QStringLiteral("255"));
         QCOMPARE(f.w<ColorBox>("pctStartColor")->backColor(), 0xFF0000); // blue, 0x00BBGGRR
         QCOMPARE(f.w<ColorBox>("pctEndColor")->backColor(), 0);
-        QCOMPARE(f.w<QPushButton>("Command2")->text(), QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
+        QCOMPARE(f.w<QPushButton>("Command2")->text(),
+                 QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
         QCOMPARE(f.w<QPushButton>("Command2")->font().pointSizeF(), 24.0);
         QVERIFY(f.w<QPushButton>("Command2")->font().bold());
         QCOMPARE(f.w<QPushButton>("Command1")->font().family(), QStringLiteral("MS Sans Serif"));
@@ -74,8 +76,7 @@ private slots:
         QVERIFY(f.store.saves.isEmpty());
     }
 
-    void loadingEdgeCases()
-    {
+    void loadingEdgeCases() {
         {
             SettingsFixture f;
             f.set(Key::AdminButton, QStringLiteral("47"));
@@ -113,8 +114,7 @@ private slots:
         }
     }
 
-    void lowColourDisplayDisablesGradient()
-    {
+    void lowColourDisplayDisablesGradient() {
         SettingsFixture f;
         frmSettings::SetDisplayDepthOverride(8);
         f.open();
@@ -127,8 +127,7 @@ private slots:
         QCOMPARE(f.store.value(Key::BackgroundType), QStringLiteral("1"));
     }
 
-    void tabButtonsShowTheirPage()
-    {
+    void tabButtonsShowTheirPage() {
         SettingsFixture f;
         f.open();
         QTest::mouseClick(f.w<QToolButton>("optTabs_5"), Qt::LeftButton);
@@ -144,8 +143,7 @@ private slots:
         QVERIFY(!f.okEnabled());
     }
 
-    void changeTracking_data()
-    {
+    void changeTracking_data() {
         QTest::addColumn<QString>("event");
         QTest::addColumn<bool>("ok");
         QTest::addColumn<bool>("apply");
@@ -176,8 +174,7 @@ private slots:
             QTest::newRow(name) << QString::fromLatin1(name) << expect.first << expect.second;
     }
 
-    void changeTracking()
-    {
+    void changeTracking() {
         QFETCH(QString, event);
         QFETCH(bool, ok);
         QFETCH(bool, apply);
@@ -216,7 +213,8 @@ private slots:
                  f.w<QPushButton>("BrowsePicturePath")->click();
              }},
             {QStringLiteral("colour box"), [&] { QTest::keyClick(f.w<QLineEdit>("txtStartR"), Qt::Key_7); }},
-            {QStringLiteral("title text"), [&] { QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("x")); }},
+            {QStringLiteral("title text"),
+             [&] { QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("x")); }},
             {QStringLiteral("button font chosen"),
              [&] {
                  SetNextFont(FontChoice{QStringLiteral("Arial"), 12, true, false, false, false});
@@ -239,7 +237,8 @@ private slots:
              }},
             {QStringLiteral("screen saver entry"), [&] { f.w<QListWidget>("lstSS")->setCurrentRow(0); }},
             {QStringLiteral("configure"), [&] { f.w<QPushButton>("cmdConfigureScreenSaver")->click(); }},
-            {QStringLiteral("delay"), [&] { QTest::keyClicks(f.w<QLineEdit>("txtScreenSaverDelay"), QStringLiteral("0")); }},
+            {QStringLiteral("delay"),
+             [&] { QTest::keyClicks(f.w<QLineEdit>("txtScreenSaverDelay"), QStringLiteral("0")); }},
             {QStringLiteral("enable users"), [&] { f.w<QCheckBox>("chkEnableUsers")->click(); }},
             {QStringLiteral("add user"),
              [&] {
@@ -250,7 +249,8 @@ private slots:
             {QStringLiteral("floppy explorer box"), [&] { f.w<QCheckBox>("chkFE_7")->click(); }},
             {QStringLiteral("picture path typed"),
              [&] { QTest::keyClicks(f.w<QLineEdit>("txtPicturePath"), QStringLiteral("abc")); }},
-            {QStringLiteral("user name typed"), [&] { QTest::keyClicks(f.w<QLineEdit>("txtUserName"), QStringLiteral("z")); }},
+            {QStringLiteral("user name typed"),
+             [&] { QTest::keyClicks(f.w<QLineEdit>("txtUserName"), QStringLiteral("z")); }},
             {QStringLiteral("user scroll bar"), [&] { f.w<QScrollBar>("hscUsers")->setValue(2); }},
         };
         QVERIFY(events.contains(event));
@@ -259,8 +259,7 @@ private slots:
         QCOMPARE(f.applyEnabled(), apply);
     }
 
-    void okWritesEveryKeyInOrderAndReturnsToAdmin()
-    {
+    void okWritesEveryKeyInOrderAndReturnsToAdmin() {
         SettingsFixture f;
         f.t.ctx.IdleSeconds = 250;
         f.open();
@@ -270,26 +269,32 @@ private slots:
         QStringList keys;
         for (const QString& s : f.store.saves)
             keys.append(s.section(QLatin1Char('='), 0, 0));
-        const QStringList expected = wh::test::Texts({
-            "Settings/AdminButton",          "TitleSettings/FontBold",       "TitleSettings/FontItalic",
-            "TitleSettings/FontName",        "TitleSettings/FontSize",       "TitleSettings/FontStrikeThru",
-            "TitleSettings/FontUnderline",   "Settings/ButtonFontSize",      "Settings/ButtonFontBold",
-            "Settings/ButtonFontItalic",     "Settings/ButtonFontName",      "Settings/ButtonFontUnderline",
-            "Settings/ButtonFontStrikeThru", "Settings/GradientIniR",        "Settings/GradientIniG",
-            "Settings/GradientIniB",         "Settings/GradientEndR",        "Settings/GradientEndG",
-            "Settings/GradientEndB",         "Settings/RecordLog",           "Settings/BackgroundType",
-            "TitleSettings/Caption",         "Settings/PicturePath",         "TitleSettings/Color",
-            "Settings/StretchPicture",       "Settings/ScreenSaverPath",     "Settings/ScreenSaverDelay",
-            "Settings/EnableUsers",          "Settings/FECreateFolder",      "Settings/FEDeleteFolder",
-            "Settings/FECopyFile",           "Settings/FEDeleteFile",        "Settings/FERenameFile",
-            "Settings/FEMoveFile"});
+        const QStringList expected =
+            wh::test::Texts({"Settings/AdminButton",          "TitleSettings/FontBold",
+                             "TitleSettings/FontItalic",      "TitleSettings/FontName",
+                             "TitleSettings/FontSize",        "TitleSettings/FontStrikeThru",
+                             "TitleSettings/FontUnderline",   "Settings/ButtonFontSize",
+                             "Settings/ButtonFontBold",       "Settings/ButtonFontItalic",
+                             "Settings/ButtonFontName",       "Settings/ButtonFontUnderline",
+                             "Settings/ButtonFontStrikeThru", "Settings/GradientIniR",
+                             "Settings/GradientIniG",         "Settings/GradientIniB",
+                             "Settings/GradientEndR",         "Settings/GradientEndG",
+                             "Settings/GradientEndB",         "Settings/RecordLog",
+                             "Settings/BackgroundType",       "TitleSettings/Caption",
+                             "Settings/PicturePath",          "TitleSettings/Color",
+                             "Settings/StretchPicture",       "Settings/ScreenSaverPath",
+                             "Settings/ScreenSaverDelay",     "Settings/EnableUsers",
+                             "Settings/FECreateFolder",       "Settings/FEDeleteFolder",
+                             "Settings/FECopyFile",           "Settings/FEDeleteFile",
+                             "Settings/FERenameFile",         "Settings/FEMoveFile"});
         QCOMPARE(keys, expected);
         // Forms: flags as words for fonts, check boxes as digits, the defaults round-trip unchanged.
         QCOMPARE(f.store.saves.value(1), QStringLiteral("TitleSettings/FontBold=True"));
         QCOMPARE(f.store.saves.value(4), QStringLiteral("TitleSettings/FontSize=24"));
         QCOMPARE(f.store.saves.value(7), QStringLiteral("Settings/ButtonFontSize=10"));
         QCOMPARE(f.store.saves.value(19), QStringLiteral("Settings/RecordLog=1"));
-        QCOMPARE(f.store.saves.value(21), QStringLiteral("TitleSettings/Caption=Wardenhouse 2001 By Rowan Tillery!"));
+        QCOMPARE(f.store.saves.value(21),
+                 QStringLiteral("TitleSettings/Caption=Wardenhouse 2001 By Rowan Tillery!"));
         QCOMPARE(f.store.saves.value(23), QStringLiteral("TitleSettings/Color=16777215"));
         QCOMPARE(f.store.saves.value(25), QStringLiteral("Settings/ScreenSaverPath=(None)"));
         QCOMPARE(f.store.saves.value(26), QStringLiteral("Settings/ScreenSaverDelay=300"));
@@ -305,8 +310,7 @@ private slots:
         QTRY_VERIFY(f.dlg.isNull());
     }
 
-    void okCommitsValues_data()
-    {
+    void okCommitsValues_data() {
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QString>("stored");
         QTest::newRow("10 minutes") << QStringLiteral("10") << QStringLiteral("600");
@@ -318,8 +322,7 @@ private slots:
         QTest::newRow("2.5 rounds to 2") << QStringLiteral("2.5") << QStringLiteral("120");
     }
 
-    void okCommitsValues()
-    {
+    void okCommitsValues() {
         QFETCH(QString, delay);
         QFETCH(QString, stored);
         SettingsFixture f;
@@ -331,8 +334,7 @@ private slots:
         QCOMPARE(f.store.value(Key::ScreenSaverDelay), stored);
     }
 
-    void okStoresFontsColoursAndUpdatesButtonFont()
-    {
+    void okStoresFontsColoursAndUpdatesButtonFont() {
         SettingsFixture f;
         f.set(Key::TitleFontSize, QStringLiteral("13.8"));
         f.open();
@@ -358,8 +360,7 @@ private slots:
         QCOMPARE(f.t.ctx.ButtonFont.Name, QStringLiteral("Courier"));
     }
 
-    void fontAndColourDialogsGetTheButtonsValues()
-    {
+    void fontAndColourDialogsGetTheButtonsValues() {
         SettingsFixture f;
         f.open();
         // The dialog gets whole points; a chosen font comes back whole, a cancelled one changes nothing.
@@ -370,7 +371,8 @@ private slots:
         f.w<QPushButton>("Command2")->click();
         QCOMPARE(ColorFontCalls().last(), QStringLiteral("font|MS Sans Serif|14|1|0|0|0"));
         QCOMPARE(f.w<QPushButton>("Command2")->font().pointSizeF(), 13.8);
-        SetNextFont(FontChoice{QStringLiteral("Serif"), 13, true, true, /*strikethru*/ true, /*underline*/ false});
+        SetNextFont(
+            FontChoice{QStringLiteral("Serif"), 13, true, true, /*strikethru*/ true, /*underline*/ false});
         f.w<QPushButton>("Command2")->click();
         const QFont now = f.w<QPushButton>("Command2")->font();
         QCOMPARE(now.family(), QStringLiteral("Serif"));
@@ -385,8 +387,7 @@ private slots:
         QCOMPARE(f.w<ColorBox>("pctTitleColor")->backColor(), 0);
     }
 
-    void clearingRecordLogDeletesTheLogAfterRecordingTheChange()
-    {
+    void clearingRecordLogDeletesTheLogAfterRecordingTheChange() {
         SettingsFixture f;
         LogEvent(f.t.ctx, 1);
         QVERIFY(QFile::exists(f.t.path(QStringLiteral("usage.log"))));
@@ -406,16 +407,14 @@ private slots:
         QVERIFY(!QFile::exists(g.t.path(QStringLiteral("usage.log"))));
     }
 
-    void cancelEscapeAndCloseBoxWriteNothing_data()
-    {
+    void cancelEscapeAndCloseBoxWriteNothing_data() {
         QTest::addColumn<int>("way");
         QTest::newRow("Cancel") << 0;
         QTest::newRow("Esc") << 1;
         QTest::newRow("close box") << 2;
     }
 
-    void cancelEscapeAndCloseBoxWriteNothing()
-    {
+    void cancelEscapeAndCloseBoxWriteNothing() {
         QFETCH(int, way);
         SettingsFixture f;
         f.open();
@@ -436,8 +435,7 @@ private slots:
         QVERIFY(!QFile::exists(f.t.path(QStringLiteral("usage.log"))));
     }
 
-    void colourBoxesTakeDigitsAndClamp()
-    {
+    void colourBoxesTakeDigitsAndClamp() {
         SettingsFixture f;
         f.set(Key::BackgroundType, QStringLiteral("1"));
         f.open();
@@ -474,8 +472,7 @@ private slots:
         QCOMPARE(f.store.value(Key::BackgroundType), QStringLiteral("2"));
     }
 
-    void browseSplitsThePathAndOffersTheImageFilters()
-    {
+    void browseSplitsThePathAndOffersTheImageFilters() {
         SettingsFixture f;
         f.set(Key::PicturePath, QStringLiteral("/srv/pictures/sky.bmp"));
         f.set(Key::BackgroundType, QStringLiteral("0"));
@@ -488,7 +485,8 @@ private slots:
         QCOMPARE(call.value(1), QStringLiteral("/srv/pictures/"));
         QCOMPARE(call.value(2), QStringLiteral("sky.bmp"));
         QCOMPARE(call.value(3).split(QLatin1Char(';')).size(), 7);
-        QVERIFY(call.value(3).startsWith(QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)")));
+        QVERIFY(call.value(3).startsWith(
+            QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)")));
         QCOMPARE(f.w<QLineEdit>("txtPicturePath")->text(), QStringLiteral("/srv/other/sea.jpg"));
         // Cancelled: the path stays.
         SetNextOpenFileName(QString());
@@ -496,8 +494,7 @@ private slots:
         QCOMPARE(f.w<QLineEdit>("txtPicturePath")->text(), QStringLiteral("/srv/other/sea.jpg"));
     }
 
-    void applyPaintsThePreview()
-    {
+    void applyPaintsThePreview() {
         SettingsFixture f;
         f.open();
         frmPreview* p = f.dlg->preview();
@@ -534,8 +531,7 @@ private slots:
         QVERIFY(f.store.saves.isEmpty());
     }
 
-    void applyShowsAPictureStretchedOrCentred()
-    {
+    void applyShowsAPictureStretchedOrCentred() {
         SettingsFixture f;
         const QString file = f.t.path(QStringLiteral("tiny.bmp"));
         QImage pic(20, 10, QImage::Format_RGB32);
@@ -563,16 +559,15 @@ private slots:
         QVERIFY(!p->pctBackground()->isVisible());
     }
 
-    void previewSampleButtonDragsAndStaysInside()
-    {
+    void previewSampleButtonDragsAndStaysInside() {
         SettingsFixture f;
         f.open();
         frmPreview* p = f.dlg->preview();
         QPushButton* b = p->Command1();
         const QPoint start = b->pos();
         auto drag = [&](QPoint at, Qt::MouseButtons buttons) {
-            QMouseEvent move(QEvent::MouseMove, QPointF(at), b->mapToGlobal(QPointF(at)), Qt::NoButton, buttons,
-                             Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), b->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             buttons, Qt::NoModifier);
             QApplication::sendEvent(b, &move);
         };
         drag(QPoint(5, 7), Qt::LeftButton);
@@ -588,6 +583,8 @@ private slots:
     }
 };
 
-QObject* MakeSettingsDialogTest() { return new SettingsDialogTest; }
+QObject* MakeSettingsDialogTest() {
+    return new SettingsDialogTest;
+}
 
 #include "test_settings_dialog.moc"

@@ -17,8 +17,7 @@ using namespace wh;
 using wh::test::SettingsFixture;
 
 namespace {
-QByteArray UserFile(const QList<std::pair<const char*, const char*>>& users)
-{
+QByteArray UserFile(const QList<std::pair<const char*, const char*>>& users) {
     QByteArray b = " " + QByteArray::number(users.size()) + " \r\n";
     for (const auto& [name, pw] : users)
         b += "\"" + QByteArray(name) + "\"\r\n\"" + QByteArray(pw) + "\"\r\n";
@@ -28,8 +27,7 @@ QByteArray UserFile(const QList<std::pair<const char*, const char*>>& users)
 const QList<std::pair<const char*, const char*>> kFive{
     {"eve", "e"}, {"Bob", "b"}, {"dave", "d"}, {"alice", "a"}, {"Carol", "c"}};
 
-void MakeProgram(const QString& file, bool executable = true)
-{
+void MakeProgram(const QString& file, bool executable = true) {
     QDir().mkpath(QFileInfo(file).path());
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -43,13 +41,12 @@ void MakeProgram(const QString& file, bool executable = true)
 class SettingsPagesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init() { wh::test::ResetSeams(); }
 
     // --- Users -------------------------------------------------------------------------------------------
 
-    void usersLoadSortedAndScroll()
-    {
+    void usersLoadSortedAndScroll() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.t.write(QStringLiteral("users.lst"), UserFile(kFive));
@@ -70,8 +67,7 @@ private slots:
         QCOMPARE(f.t.read(QStringLiteral("users.lst")), before); // showing is not an edit
     }
 
-    void twelveUsersGiveALargeChangeOfThree()
-    {
+    void twelveUsersGiveALargeChangeOfThree() {
         SettingsFixture f;
         QList<std::pair<const char*, const char*>> users;
         static const char* names[12] = {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"};
@@ -82,8 +78,7 @@ private slots:
         QCOMPARE(f.w<QScrollBar>("hscUsers")->pageStep(), 3);
     }
 
-    void editsAreWrittenAtOnceAndRenamesFollowTheUser()
-    {
+    void editsAreWrittenAtOnceAndRenamesFollowTheUser() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.t.write(QStringLiteral("users.lst"), UserFile(kFive));
@@ -108,8 +103,7 @@ private slots:
         QCOMPARE(ctx.UserTable[1].UserName, QStringLiteral("Bob"));
     }
 
-    void quotesAndLineBreaksAreRefused()
-    {
+    void quotesAndLineBreaksAreRefused() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.t.write(QStringLiteral("users.lst"), UserFile({{"ann", "x"}}));
@@ -136,8 +130,7 @@ private slots:
         QVERIFY(!f.okEnabled());
     }
 
-    void addUser()
-    {
+    void addUser() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.open(); // no users.lst: the dialog creates it empty
@@ -183,8 +176,7 @@ private slots:
         QCOMPARE(before, QByteArray(" 2 \r\n\"mike\"\r\n\"m1\"\r\n\"Abe\"\r\n\"a1\"\r\n"));
     }
 
-    void deleteUser()
-    {
+    void deleteUser() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.t.write(QStringLiteral("users.lst"), UserFile(kFive));
@@ -192,22 +184,26 @@ private slots:
         f.w<QScrollBar>("hscUsers")->setValue(3); // Carol
         MessageBox::setNextAnswer(MessageBox::Answer::No);
         f.w<QPushButton>("cmdDeleteUser")->click();
-        QCOMPARE(MessageBox::shown().last(), QStringLiteral("Delete User?|Are you sure you want to delete the user Carol?"));
+        QCOMPARE(MessageBox::shown().last(),
+                 QStringLiteral("Delete User?|Are you sure you want to delete the user Carol?"));
         QVERIFY(!f.okEnabled());
         QCOMPARE(ReadUserCount(f.t.ctx), 5);
 
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         f.w<QPushButton>("cmdDeleteUser")->click();
-        QCOMPARE(MessageBox::shown().last(), QStringLiteral("Delete User - Success|User deletion successful!"));
+        QCOMPARE(MessageBox::shown().last(),
+                 QStringLiteral("Delete User - Success|User deletion successful!"));
         QCOMPARE(f.w<QLabel>("lblUsers")->text(), QStringLiteral("User 1 of 4"));
         QCOMPARE(f.w<QLineEdit>("txtUserName")->text(), QStringLiteral("alice"));
         QVERIFY(f.okEnabled());
-        QCOMPARE(f.t.read(QStringLiteral("users.lst")),
-                 QByteArray(" 4 \r\n\"alice\"\r\n\"a\"\r\n\"Bob\"\r\n\"b\"\r\n\"dave\"\r\n\"d\"\r\n\"eve\"\r\n\"e\"\r\n"));
+        QCOMPARE(
+            f.t.read(QStringLiteral("users.lst")),
+            QByteArray(
+                " 4 "
+                "\r\n\"alice\"\r\n\"a\"\r\n\"Bob\"\r\n\"b\"\r\n\"dave\"\r\n\"d\"\r\n\"eve\"\r\n\"e\"\r\n"));
     }
 
-    void deletingTheOnlyUserEmptiesThePage()
-    {
+    void deletingTheOnlyUserEmptiesThePage() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.t.write(QStringLiteral("users.lst"), UserFile({{"solo", "s"}}));
@@ -222,8 +218,7 @@ private slots:
         QCOMPARE(f.t.read(QStringLiteral("users.lst")), QByteArray(" 0 \r\n"));
     }
 
-    void enableUserLoginRules()
-    {
+    void enableUserLoginRules() {
         SettingsFixture f;
         f.set(Key::EnableUsers, QStringLiteral("1"));
         f.open();
@@ -244,8 +239,7 @@ private slots:
 
     // --- Screen savers -----------------------------------------------------------------------------------
 
-    void saverListFromBothFolders()
-    {
+    void saverListFromBothFolders() {
         SettingsFixture f;
         const QString w = f.t.ctx.conf.SaverFolderW;
         const QString s = f.t.ctx.conf.SaverFolderS + QLatin1Char('/');
@@ -262,7 +256,7 @@ private slots:
         for (int i = 0; i < list->count(); ++i)
             items.append(list->item(i)->text());
         QCOMPARE(items, wh::test::Texts({"(None)", "attraction[s]", "Blank Screen", "Flying[s]", "Flying[w]",
-                                          "My Saver[w]"}));
+                                         "My Saver[w]"}));
         QCOMPARE(list->currentItem()->text(), QStringLiteral("Flying[s]"));
         QVERIFY(f.w<QPushButton>("cmdPreviewScreenSaver")->isEnabled());
         QVERIFY(f.w<QPushButton>("cmdConfigureScreenSaver")->isEnabled());
@@ -283,8 +277,7 @@ private slots:
         QCOMPARE(f.store.value(Key::ScreenSaverPath), QStringLiteral("Blank Screen"));
     }
 
-    void missingSaverOrFoldersSelectNone()
-    {
+    void missingSaverOrFoldersSelectNone() {
         SettingsFixture f;
         f.set(Key::ScreenSaverPath, QStringLiteral("Gone[w]"));
         f.open();
@@ -300,8 +293,7 @@ private slots:
 
     // --- Floppy Explorer ---------------------------------------------------------------------------------
 
-    void floppyExplorerGroupsOnLoading()
-    {
+    void floppyExplorerGroupsOnLoading() {
         SettingsFixture f;
         f.set(Key::FECreateFolder, QStringLiteral("0"));
         f.set(Key::FEDeleteFolder, QStringLiteral("1"));
@@ -318,8 +310,7 @@ private slots:
         QVERIFY(!f.okEnabled());
     }
 
-    void floppyExplorerClickRulesAndStoredMembers()
-    {
+    void floppyExplorerClickRulesAndStoredMembers() {
         SettingsFixture f;
         f.open();
         auto fe = [&](int i) { return f.w<QCheckBox>(qPrintable(QStringLiteral("chkFE_%1").arg(i))); };
@@ -348,6 +339,8 @@ private slots:
     }
 };
 
-QObject* MakeSettingsPagesTest() { return new SettingsPagesTest; }
+QObject* MakeSettingsPagesTest() {
+    return new SettingsPagesTest;
+}
 
 #include "test_settings_pages.moc"
