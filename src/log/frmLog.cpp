@@ -7,12 +7,19 @@
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 
 #include <array>
 
@@ -185,6 +192,217 @@ QString LogListing(const QByteArray& contents)
     return out;
 }
 
+LogTextBox::LogTextBox(QWidget* parent) : QAbstractScrollArea(parent)
+{
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+}
+
+namespace {
+constexpr int kMargin = 3; // pixels left of the text
+}
+
+void LogTextBox::setPlainText(QString text)
+{
+    m_text = std::move(text);
+    m_starts.clear();
+    m_starts.push_back(0);
+    m_longest = 0;
+    const QChar* p = m_text.constData();
+    const qsizetype n = m_text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] == QLatin1Char('\n')) {
+            m_longest = std::max<int>(m_longest, static_cast<int>(i - m_starts.back()));
+            m_starts.push_back(i + 1);
+        }
+    }
+    m_longest = std::max<int>(m_longest, static_cast<int>(n - m_starts.back()));
+    m_anchor = m_cursor = Pos{};
+    UpdateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+}
+
+int LogTextBox::LineLength(int index) const
+{
+    if (index < 0 || index >= lineCount())
+        return 0;
+    const qsizetype end = index + 1 < lineCount() ? m_starts[index + 1] - 1 : m_text.size();
+    return static_cast<int>(end - m_starts[index]);
+}
+
+QString LogTextBox::line(int index) const
+{
+    if (index < 0 || index >= lineCount())
+        return {};
+    return m_text.mid(m_starts[index], LineLength(index));
+}
+
+QString LogTextBox::selectedText() const
+{
+    const Pos s = std::min(m_anchor, m_cursor);
+    const Pos e = std::max(m_anchor, m_cursor);
+    auto at = [this](Pos p) { return m_starts[p.line] + std::min(p.column, LineLength(p.line)); };
+    return m_text.mid(at(s), at(e) - at(s));
+}
+
+void LogTextBox::selectAll()
+{
+    m_anchor = Pos{};
+    m_cursor = Pos{lineCount() - 1, LineLength(lineCount() - 1)};
+    viewport()->update();
+}
+
+void LogTextBox::copy() const
+{
+    const QString text = selectedText();
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+int LogTextBox::firstVisibleLine() const { return verticalScrollBar()->value(); }
+
+void LogTextBox::UpdateScrollBars()
+{
+    const QFontMetrics fm(font());
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int visible = std::max(1, viewport()->height() / lineHeight);
+    verticalScrollBar()->setRange(0, std::max(0, lineCount() - visible));
+    verticalScrollBar()->setPageStep(visible);
+    verticalScrollBar()->setSingleStep(1);
+    const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    const qint64 textWidth = static_cast<qint64>(m_longest) * charWidth + 2 * kMargin;
+    horizontalScrollBar()->setRange(0, static_cast<int>(std::clamp<qint64>(textWidth - viewport()->width(), 0, 1 << 30)));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(charWidth);
+}
+
+LogTextBox::Pos LogTextBox::PosAt(QPoint point) const
+{
+    const QFontMetrics fm(font());
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    const int y = point.y() < 0 ? point.y() - lineHeight + 1 : point.y(); // rounds towards the line above
+    Pos p;
+    p.line = std::clamp(firstVisibleLine() + y / lineHeight, 0, lineCount() - 1);
+    const int x = point.x() - kMargin + horizontalScrollBar()->value();
+    p.column = std::clamp((x + charWidth / 2) / charWidth, 0, LineLength(p.line));
+    return p;
+}
+
+void LogTextBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(viewport());
+    painter.setFont(font());
+    const QFontMetrics fm(font());
+    const int lineHeight = std::max(1, fm.lineSpacing());
+    const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
+    const int x0 = kMargin - horizontalScrollBar()->value();
+    const Pos s = std::min(m_anchor, m_cursor);
+    const Pos e = std::max(m_anchor, m_cursor);
+    const bool hasSelection = s != e;
+    const QPalette& pal = palette();
+    const int height = viewport()->height();
+    for (int i = firstVisibleLine(), y = 0; i < lineCount() && y < height; ++i, y += lineHeight) {
+        const QString text = line(i);
+        painter.setPen(pal.color(QPalette::Text));
+        painter.drawText(x0, y + fm.ascent(), text);
+        if (!hasSelection || i < s.line || i > e.line)
+            continue;
+        const int a = i == s.line ? std::min(s.column, static_cast<int>(text.size())) : 0;
+        // A selected line break shows as one selected blank.
+        const int b = i == e.line ? std::min(e.column, static_cast<int>(text.size())) : static_cast<int>(text.size()) + 1;
+        if (b <= a)
+            continue;
+        painter.fillRect(QRect(x0 + a * charWidth, y, (b - a) * charWidth, lineHeight), pal.color(QPalette::Highlight));
+        painter.setPen(pal.color(QPalette::HighlightedText));
+        painter.drawText(x0 + a * charWidth, y + fm.ascent(), text.mid(a, b - a));
+    }
+}
+
+void LogTextBox::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void LogTextBox::changeEvent(QEvent* event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateScrollBars();
+        viewport()->update();
+    }
+}
+
+void LogTextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (event == QKeySequence::Copy) {
+        copy();
+    } else if (event == QKeySequence::SelectAll) {
+        selectAll();
+    } else if (event == QKeySequence::MoveToStartOfDocument) {
+        verticalScrollBar()->setValue(0);
+        horizontalScrollBar()->setValue(0);
+    } else if (event == QKeySequence::MoveToEndOfDocument) {
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    } else if (event == QKeySequence::MoveToStartOfLine) {
+        horizontalScrollBar()->setValue(0);
+    } else if (event == QKeySequence::MoveToEndOfLine) {
+        horizontalScrollBar()->setValue(horizontalScrollBar()->maximum());
+    } else {
+        QAbstractScrollArea::keyPressEvent(event); // arrows and page keys scroll; the rest goes to the window
+    }
+}
+
+void LogTextBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    m_cursor = PosAt(event->position().toPoint());
+    if (!(event->modifiers() & Qt::ShiftModifier))
+        m_anchor = m_cursor;
+    viewport()->update();
+}
+
+void LogTextBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint p = event->position().toPoint();
+    // Dragging past the top or the bottom scrolls.
+    if (p.y() < 0)
+        verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
+    else if (p.y() > viewport()->height())
+        verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
+    m_cursor = PosAt(p);
+    viewport()->update();
+}
+
+void LogTextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        event->accept(); // the selection was made while the button was held
+    else
+        QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void LogTextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu menu(this);
+    QAction* copyAction = menu.addAction(QStringLiteral("&Copy"), this, &LogTextBox::copy);
+    copyAction->setEnabled(m_anchor != m_cursor);
+    menu.addAction(QStringLiteral("Select &All"), this, &LogTextBox::selectAll);
+    menu.exec(event->globalPos());
+}
+
 frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmLog"));
@@ -195,15 +413,10 @@ frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
     setSizeGripEnabled(false);
     setMinimumSize(TwipsToPixels(2000), TwipsToPixels(2000));
 
-    m_log = new QPlainTextEdit(this);
+    m_log = new LogTextBox(this);
     m_log->setObjectName(QStringLiteral("txtLog"));
     m_log->setToolTip(QStringLiteral("Event log listing"));
-    m_log->setReadOnly(true);
-    m_log->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_log->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_log->setFont(ListingFont());
-    m_log->setUndoRedoEnabled(false);
     m_log->setGeometry(TwipsRect(0, 0, 6372, 2532));
 
     m_clear = new QPushButton(QStringLiteral("Clea&r"), this);
@@ -243,7 +456,7 @@ void frmLog::FillListing()
         if (contents)
             listing = LogListing(*contents);
     }
-    m_log->setPlainText(listing);
+    m_log->setPlainText(std::move(listing));
 }
 
 // Every way out (Close, Esc, the close box) passes here and brings the admin screen back.
@@ -292,7 +505,7 @@ void frmLog::cmdClear_Click()
         if (listing.endsWith(QLatin1Char('\n')))
             listing.chop(1); // the one line stands without a line end
     }
-    m_log->setPlainText(listing);
+    m_log->setPlainText(std::move(listing));
 }
 
 } // namespace wh

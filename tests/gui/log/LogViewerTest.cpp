@@ -11,7 +11,8 @@
 #include "../../support/TempContext.h"
 
 #include <QFontInfo>
-#include <QPlainTextEdit>
+#include <QClipboard>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
 
@@ -29,7 +30,7 @@ class LogViewerTest : public QObject {
 
     test::TempContext* t = nullptr;
 
-    QPlainTextEdit* listing(QWidget* w) { return w->findChild<QPlainTextEdit*>(QStringLiteral("txtLog")); }
+    LogTextBox* listing(QWidget* w) { return w->findChild<LogTextBox*>(QStringLiteral("txtLog")); }
 
 private slots:
     void init()
@@ -125,9 +126,9 @@ private slots:
         QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
         QCOMPARE(w.size(), QSize(TwipsToPixels(7992), TwipsToPixels(2580)));
-        QPlainTextEdit* box = listing(&w);
-        QVERIFY(box->isReadOnly());
-        QCOMPARE(box->lineWrapMode(), QPlainTextEdit::NoWrap);
+        LogTextBox* box = listing(&w);
+        QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(box->toolTip(), QStringLiteral("Event log listing"));
         QVERIFY(QFontInfo(box->font()).fixedPitch()); // the columns line up
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->text(), QStringLiteral("Clea&r"));
@@ -198,7 +199,46 @@ private slots:
         }
         QCOMPARE(t->read(QStringLiteral("usage.log")), " 1 \r\n" + Entry("00", "Reset Log", "2001/01/31 03:07:09 PM"));
         QCOMPARE(listing(&w)->toPlainText(), QStringLiteral("00  Reset Log  2001/01/31 03:07:09 PM"));
-        QCOMPARE(listing(&w)->document()->blockCount(), 1);
+        QCOMPARE(listing(&w)->lineCount(), 1);
+    }
+
+    // The listing box: lines, scrolling over a long listing, selecting and copying.
+    void textBox()
+    {
+        LogTextBox box;
+        box.resize(300, 200);
+        QString text;
+        for (int i = 0; i < 1000; ++i)
+            text += QStringLiteral("%1  Entry number %1\n").arg(i, 4, 10, QLatin1Char('0'));
+        box.setPlainText(text);
+        box.show();
+        QCOMPARE(box.lineCount(), 1001); // the empty line after the last line end
+        QCOMPARE(box.line(2), QStringLiteral("0002  Entry number 0002"));
+        QVERIFY(box.verticalScrollBar()->maximum() > 950);
+        QVERIFY(box.horizontalScrollBar()->maximum() >= 0);
+
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box.firstVisibleLine(), box.verticalScrollBar()->maximum());
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box.firstVisibleLine(), 0);
+
+        // Drag across the first two lines, from the start of "0000" to after "0001".
+        const QFontMetrics fm(box.font());
+        const int lineHeight = fm.lineSpacing();
+        const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
+        QWidget* vp = box.viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(1, lineHeight / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(3 + 4 * charWidth, lineHeight * 1.5),
+                         vp->mapToGlobal(QPointF(3 + 4 * charWidth, lineHeight * 1.5)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(vp, &drag);
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(3 + 4 * charWidth, lineHeight * 3 / 2));
+        QCOMPARE(box.selectedText(), QStringLiteral("0000  Entry number 0000\n0001"));
+        QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("0000  Entry number 0000\n0001"));
+
+        QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(box.selectedText(), text);
     }
 
     void closingBringsTheAdminScreenBack()

@@ -1,0 +1,174 @@
+// Opening the log viewer on logs of 10,000 and 100,000 entries: the time until the listing is shown
+// (the window built, its "Viewed Log" entry written, the file read and listed, the window painted), and
+// the peak resident memory of the process while it opens. Goal for 100,000 entries: under 300 ms and
+// under 80 MiB. The summary at the end says whether it holds (non-zero exit when it does not).
+
+#include "config/ItemFile.h"
+#include "config/Settings.h"
+#include "log/frmLog.h"
+#include "log/mLog.h"
+#include "platform/fake/FakePlatform.h"
+#include "shell/MessageBox.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <string>
+
+using namespace wh;
+
+namespace {
+
+// Event texts of every length the program writes, with the caller texts that some codes carry.
+QByteArray MakeLog(int entries)
+{
+    ItemWriter w;
+    w.number(entries);
+    const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
+    const QString callerTexts[] = {QStringLiteral("Notepad"), QStringLiteral("&Games, cards and puzzles"),
+                                   QStringLiteral("bob"), QString()};
+    for (int i = 0; i < entries; ++i) {
+        const int code = i % 26;
+        w.quoted(EventCodeField(code));
+        w.quoted(EventText(code) + callerTexts[i % 4]);
+        w.quoted(LogTimestamp(start.addSecs(i * 37)));
+    }
+    return w.data();
+}
+
+// Peak resident memory of the process in KiB (VmHWM), and a reset of that peak to the current size.
+long PeakKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(4096, '\n');
+    }
+    return -1;
+}
+
+void ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+struct Result {
+    double ms = 0;
+    double peakMiB = 0;
+};
+std::map<int, Result>& Results()
+{
+    static std::map<int, Result> r;
+    return r;
+}
+
+void BM_OpenLogViewer(benchmark::State& state)
+{
+    const int entries = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    MemorySettingsStore store;
+    FakePlatform platform;
+    FakeClock clock;
+    AppContext ctx;
+    ctx.store = &store;
+    ctx.platform = &platform;
+    ctx.clock = &clock;
+    ctx.AppPath = dir.path() + QLatin1Char('/');
+    store.save(Key::RecordLog, QStringLiteral("1")); // the viewer records its opening, as in use
+    {
+        const QByteArray log = MakeLog(entries);
+        QFile f(ctx.dataFile(QStringLiteral("usage.log")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) {
+            state.SkipWithError("cannot write the log");
+            return;
+        }
+    }
+
+    double totalMs = 0;
+    long worstPeak = 0;
+    qsizetype lines = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const auto t0 = std::chrono::steady_clock::now();
+        auto* viewer = new frmLog(ctx);
+        viewer->show();
+        QCoreApplication::processEvents(); // laid out and painted
+        const auto t1 = std::chrono::steady_clock::now();
+        worstPeak = std::max(worstPeak, PeakKiB());
+        totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+
+        state.PauseTiming();
+        lines = viewer->findChild<LogTextBox*>()->lineCount();
+        viewer->setAttribute(Qt::WA_DeleteOnClose, false);
+        viewer->hide();
+        delete viewer;
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    const double ms = totalMs / static_cast<double>(state.iterations());
+    const double peakMiB = static_cast<double>(worstPeak) / 1024.0;
+    state.counters["ms_to_listing"] = ms;
+    state.counters["peak_MiB"] = peakMiB;
+    state.counters["lines"] = static_cast<double>(lines);
+    Results()[entries] = {ms, peakMiB};
+}
+
+// The parts: building the listing text from the file's bytes, and handing it to a text box.
+void BM_ListingOnly(benchmark::State& state)
+{
+    const QByteArray log = MakeLog(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LogListing(log));
+}
+BENCHMARK(BM_ListingOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_TextBoxOnly(benchmark::State& state)
+{
+    const QString listing = LogListing(MakeLog(static_cast<int>(state.range(0))));
+    for (auto _ : state) {
+        LogTextBox box;
+        box.setPlainText(listing);
+        box.show();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_TextBoxOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_OpenLogViewer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Windows"));
+    MessageBox::setTestMode(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const auto it = Results().find(100000);
+    if (it == Results().end())
+        return 0; // filtered out
+    const bool ok = it->second.ms < 300 && it->second.peakMiB < 80;
+    std::printf("log viewer, 100,000 entries: %.1f ms to the listing (goal < 300), peak %.1f MiB (goal < 80): %s\n",
+                it->second.ms, it->second.peakMiB, ok ? "met" : "NOT met");
+    return ok ? 0 : 1;
+}
