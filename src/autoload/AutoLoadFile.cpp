@@ -22,10 +22,11 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // The largest count the layout can carry: button and user counts are 16-bit.
 constexpr int kMaxCount = 32767;
 
-QString Str(const char* s) { return QLatin1String(s); }
+QString Str(const char* s) {
+    return QLatin1String(s);
+}
 
-void Report(const AutoLoadStatus& status, const char* text)
-{
+void Report(const AutoLoadStatus& status, const char* text) {
     if (status)
         status(Str(text));
 }
@@ -33,25 +34,24 @@ void Report(const AutoLoadStatus& status, const char* text)
 // A value of an unquoted key is written as it stands unless reading it back would change it (a comma ends
 // an unquoted item, leading and trailing blanks are dropped, a leading quote starts a quoted item): such a
 // value is quoted instead, so it reads back whole.
-bool NeedsQuotes(const QString& value)
-{
+bool NeedsQuotes(const QString& value) {
     return value.contains(QLatin1Char(',')) || value.startsWith(QLatin1Char(' ')) ||
            value.endsWith(QLatin1Char(' ')) || value.startsWith(QLatin1Char('"'));
 }
 
-void WriteValue(ItemWriter& w, const QString& value, bool quoted)
-{
+void WriteValue(ItemWriter& w, const QString& value, bool quoted) {
     if (quoted || NeedsQuotes(value))
         w.quoted(value);
     else
         w.bare(value);
 }
 
-QString Name(Key key) { return QLatin1String(Info(key).name); }
+QString Name(Key key) {
+    return QLatin1String(Info(key).name);
+}
 
 // The button list as its file holds it: the entries actually present, up to its count.
-std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName)
-{
+std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
     std::vector<ButtonRecord> out;
     auto r = ItemReader::open(fileName);
     if (!r)
@@ -81,8 +81,7 @@ std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName)
     return out;
 }
 
-std::vector<UserRecord> ReadUserEntries(const QString& fileName)
-{
+std::vector<UserRecord> ReadUserEntries(const QString& fileName) {
     std::vector<UserRecord> out;
     auto r = ItemReader::open(fileName);
     if (!r)
@@ -100,8 +99,7 @@ std::vector<UserRecord> ReadUserEntries(const QString& fileName)
     return out;
 }
 
-QByteArray ButtonListBytes(const std::vector<ButtonRecord>& buttons)
-{
+QByteArray ButtonListBytes(const std::vector<ButtonRecord>& buttons) {
     ItemWriter w;
     w.number(static_cast<qint64>(buttons.size()));
     for (const ButtonRecord& b : buttons)
@@ -109,8 +107,7 @@ QByteArray ButtonListBytes(const std::vector<ButtonRecord>& buttons)
     return w.data();
 }
 
-QByteArray UserListBytes(const std::vector<UserRecord>& users)
-{
+QByteArray UserListBytes(const std::vector<UserRecord>& users) {
     ItemWriter w;
     w.number(static_cast<qint64>(users.size()));
     for (const UserRecord& u : users)
@@ -119,8 +116,7 @@ QByteArray UserListBytes(const std::vector<UserRecord>& users)
 }
 
 QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
-                     const AutoLoadStatus& status)
-{
+                     const AutoLoadStatus& status) {
     ItemWriter w;
     Report(status, "Writing version, date and checksum...");
     w.bare(FormatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
@@ -181,23 +177,21 @@ QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
     return w.data();
 }
 
-bool DriveWritable(const AppContext& ctx)
-{
+bool DriveWritable(const AppContext& ctx) {
     const QFileInfo drive(ctx.conf.DriveA);
-    return drive.exists() && drive.isDir() && drive.isReadable() && drive.isExecutable() && drive.isWritable();
+    return drive.exists() && drive.isDir() && drive.isReadable() && drive.isExecutable() &&
+           drive.isWritable();
 }
 
 // The previous contents of a file, to put back; no value when it did not exist.
-std::optional<QByteArray> Snapshot(const QString& fileName)
-{
+std::optional<QByteArray> Snapshot(const QString& fileName) {
     QFile f(fileName);
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
 }
 
-void PutBack(const QString& fileName, const std::optional<QByteArray>& before)
-{
+void PutBack(const QString& fileName, const std::optional<QByteArray>& before) {
     if (before)
         WriteFileAtomically(fileName, *before);
     else
@@ -205,8 +199,7 @@ void PutBack(const QString& fileName, const std::optional<QByteArray>& before)
 }
 
 // A count item: empty reads as 0; otherwise a whole number from 0 to kMaxCount.
-std::optional<int> ParseCount(const QString& text)
-{
+std::optional<int> ParseCount(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
@@ -216,22 +209,21 @@ std::optional<int> ParseCount(const QString& text)
     return static_cast<int>(*v);
 }
 
-bool IsHeader(const QString& t)
-{
-    return t == Str(AutoLoadHeaderSettings) || t == Str(AutoLoadHeaderTitle) || t == Str(AutoLoadHeaderButtons) ||
-           t == Str(AutoLoadHeaderUsers) || t == Str(AutoLoadNone);
+bool IsHeader(const QString& t) {
+    return t == Str(AutoLoadHeaderSettings) || t == Str(AutoLoadHeaderTitle) ||
+           t == Str(AutoLoadHeaderButtons) || t == Str(AutoLoadHeaderUsers) || t == Str(AutoLoadNone);
 }
 
 // Reads the file front to back and stops at the first thing out of place.
 class Parser {
-public:
+  public:
     explicit Parser(const QByteArray& bytes) : m_bytes(bytes), m_r(bytes) {}
 
-    AutoLoadParse run()
-    {
+    AutoLoadParse run() {
         AutoLoadParse p;
         if (m_bytes.size() > kMaxFileSize)
-            return fail(p, AutoLoadProblem::TooLarge, Str("the file is far larger than an auto-load file can be."));
+            return fail(p, AutoLoadProblem::TooLarge,
+                        Str("the file is far larger than an auto-load file can be."));
 
         // A first line of exactly 11 characters is the version line; otherwise the file has none and its
         // first line is the date-and-checksum line.
@@ -269,17 +261,15 @@ public:
         return p;
     }
 
-private:
-    static AutoLoadParse& fail(AutoLoadParse& p, AutoLoadProblem problem, const QString& detail)
-    {
+  private:
+    static AutoLoadParse& fail(AutoLoadParse& p, AutoLoadProblem problem, const QString& detail) {
         p.problem = problem;
         p.detail = detail;
         return p;
     }
 
     // The next item; fails the parse with "ends early" past the end of the file.
-    std::optional<QString> item(AutoLoadParse& p, const char* section)
-    {
+    std::optional<QString> item(AutoLoadParse& p, const char* section) {
         auto t = m_r.readText();
         if (!t)
             fail(p, AutoLoadProblem::EndsEarly,
@@ -287,22 +277,21 @@ private:
         return t;
     }
 
-    bool header(AutoLoadParse& p, const char* name)
-    {
+    bool header(AutoLoadParse& p, const char* name) {
         const auto t = item(p, name);
         if (!t)
             return false;
         if (*t != Str(name)) {
-            fail(p, AutoLoadProblem::Misplaced,
-                 QStringLiteral("the %1 section is not where it belongs (a count does not match its entries).")
-                     .arg(Str(name)));
+            fail(
+                p, AutoLoadProblem::Misplaced,
+                QStringLiteral("the %1 section is not where it belongs (a count does not match its entries).")
+                    .arg(Str(name)));
             return false;
         }
         return true;
     }
 
-    std::optional<int> count(AutoLoadParse& p, const char* section, const QString& text)
-    {
+    std::optional<int> count(AutoLoadParse& p, const char* section, const QString& text) {
         const auto n = ParseCount(text);
         if (!n)
             fail(p, IsHeader(text) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
@@ -310,8 +299,7 @@ private:
         return n;
     }
 
-    bool pairs(AutoLoadParse& p, std::vector<AutoLoadPair>& out, const char* section)
-    {
+    bool pairs(AutoLoadParse& p, std::vector<AutoLoadPair>& out, const char* section) {
         const auto t = item(p, section);
         if (!t)
             return false;
@@ -328,7 +316,8 @@ private:
             // A header read as a key name means the count claims more pairs than the section holds.
             if (key->isEmpty() || IsHeader(*key)) {
                 fail(p, AutoLoadProblem::Misplaced,
-                     QStringLiteral("the %1 section holds fewer pairs than its count says.").arg(Str(section)));
+                     QStringLiteral("the %1 section holds fewer pairs than its count says.")
+                         .arg(Str(section)));
                 return false;
             }
             out.push_back(AutoLoadPair{*key, *value});
@@ -337,8 +326,7 @@ private:
     }
 
     // "***None***", or an empty marker (a list the writer could not read), carries no list.
-    bool marker(AutoLoadParse& p, const char* section, std::optional<int>& n)
-    {
+    bool marker(AutoLoadParse& p, const char* section, std::optional<int>& n) {
         const auto t = item(p, section);
         if (!t)
             return false;
@@ -350,8 +338,7 @@ private:
         return n.has_value();
     }
 
-    bool buttons(AutoLoadParse& p)
-    {
+    bool buttons(AutoLoadParse& p) {
         std::optional<int> n;
         if (!marker(p, AutoLoadHeaderButtons, n))
             return false;
@@ -386,8 +373,7 @@ private:
         return true;
     }
 
-    bool users(AutoLoadParse& p)
-    {
+    bool users(AutoLoadParse& p) {
         std::optional<int> n;
         if (!marker(p, AutoLoadHeaderUsers, n))
             return false;
@@ -413,23 +399,20 @@ private:
 
 } // namespace
 
-AutoLoadSelection AutoLoadSelection::all()
-{
+AutoLoadSelection AutoLoadSelection::all() {
     AutoLoadSelection s;
     s.include.fill(true);
     return s;
 }
 
-bool AutoLoadSelection::any() const
-{
+bool AutoLoadSelection::any() const {
     for (bool b : include)
         if (b)
             return true;
     return false;
 }
 
-std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag)
-{
+std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag) {
     switch (flag) {
     case 0:
         return {{Key::AdminButton, false}};
@@ -438,8 +421,9 @@ std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag)
                 {Key::GradientEndR, false},   {Key::GradientIniB, false}, {Key::GradientIniG, false},
                 {Key::GradientIniR, false},   {Key::PicturePath, true},   {Key::StretchPicture, false}};
     case 2:
-        return {{Key::ButtonFontBold, false}, {Key::ButtonFontItalic, false},     {Key::ButtonFontName, true},
-                {Key::ButtonFontSize, false}, {Key::ButtonFontStrikeThru, false}, {Key::ButtonFontUnderline, false}};
+        return {{Key::ButtonFontBold, false},       {Key::ButtonFontItalic, false},
+                {Key::ButtonFontName, true},        {Key::ButtonFontSize, false},
+                {Key::ButtonFontStrikeThru, false}, {Key::ButtonFontUnderline, false}};
     case 4:
         return {{Key::Password, true}};
     case 5:
@@ -456,30 +440,27 @@ std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag)
     }
 }
 
-const std::vector<AutoLoadKey>& AutoLoadTitleKeys()
-{
+const std::vector<AutoLoadKey>& AutoLoadTitleKeys() {
     static const std::vector<AutoLoadKey> keys{
-        {Key::TitleCaption, true},    {Key::TitleColor, false},          {Key::TitleFontBold, false},
-        {Key::TitleFontItalic, false}, {Key::TitleFontName, true},       {Key::TitleFontSize, false},
+        {Key::TitleCaption, true},         {Key::TitleColor, false},        {Key::TitleFontBold, false},
+        {Key::TitleFontItalic, false},     {Key::TitleFontName, true},      {Key::TitleFontSize, false},
         {Key::TitleFontStrikeThru, false}, {Key::TitleFontUnderline, false}};
     return keys;
 }
 
-QString AutoLoadFilePath(const AppContext& ctx)
-{
+QString AutoLoadFilePath(const AppContext& ctx) {
     QString drive = ctx.conf.DriveA;
     if (!drive.endsWith(QLatin1Char('/')))
         drive += QLatin1Char('/');
     return drive + QLatin1String(AutoLoadFileName);
 }
 
-QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now)
-{
+QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
     return BuildFile(ctx, selection, now, {});
 }
 
-bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const AutoLoadStatus& status)
-{
+bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+                       const AutoLoadStatus& status) {
     Report(status, "Checking drive...");
     if (!DriveWritable(ctx))
         return false;
@@ -497,8 +478,7 @@ bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection
     return true;
 }
 
-std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx)
-{
+std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx) {
     const QString fileName = AutoLoadFilePath(ctx);
     const QFileInfo info(fileName);
     if (!info.exists())
@@ -519,8 +499,7 @@ std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx)
     return f.read(kMaxFileSize + 1);
 }
 
-QString AutoLoadQuestion(const QByteArray& contents)
-{
+QString AutoLoadQuestion(const QByteArray& contents) {
     ItemReader r(contents);
     const QString first = r.readText().value_or(QString());
     QString version = QStringLiteral("less than 2.00.0028");
@@ -530,27 +509,26 @@ QString AutoLoadQuestion(const QByteArray& contents)
             const int v = t.toInt(&ok);
             return ok ? v : static_cast<int>(LeadingNumber(t));
         };
-        version = QString::number(number(first.mid(1, 2))) + QLatin1Char('.') + QString::number(number(first.mid(4, 2))) +
-                  QLatin1Char('.') + first.right(4);
+        version = QString::number(number(first.mid(1, 2))) + QLatin1Char('.') +
+                  QString::number(number(first.mid(4, 2))) + QLatin1Char('.') + first.right(4);
     }
     return QStringLiteral("Auto-load file of a version ") + version + QStringLiteral(" detected!\n") +
            QStringLiteral("Do you want to install it?");
 }
 
-AutoLoadParse ParseAutoLoadFile(const QByteArray& contents)
-{
+AutoLoadParse ParseAutoLoadFile(const QByteArray& contents) {
     return Parser(contents).run();
 }
 
-QString AutoLoadProblemMessage(const AutoLoadParse& parse)
-{
+QString AutoLoadProblemMessage(const AutoLoadParse& parse) {
     if (parse.problem == AutoLoadProblem::Checksum)
         return QStringLiteral("Auto-load file checksum corrupted!");
-    return QStringLiteral("Auto-load file damaged: ") + parse.detail + QStringLiteral("\nNothing was installed.");
+    return QStringLiteral("Auto-load file damaged: ") + parse.detail +
+           QStringLiteral("\nNothing was installed.");
 }
 
-bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents, const AutoLoadStatus& progress)
-{
+bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+                             const AutoLoadStatus& progress) {
     struct Saved {
         QString section;
         QString key;
@@ -593,8 +571,7 @@ bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents, 
     return ok;
 }
 
-bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed)
-{
+bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed) {
     if (ctx.conf.isRootPassword(typed))
         return true;
     const auto stored = ctx.store ? UnscramblePassword(ctx.store->read(Key::Password)) : std::nullopt;

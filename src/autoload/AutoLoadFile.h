@@ -50,7 +50,8 @@ QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& sele
 // Writes MakeAutoLoadFile of the context's clock time to DriveA + "/autoload.whd", replacing any file of
 // that name (atomically: an earlier file stays whole if the write fails). Returns false when drive A: is
 // not ready or the file cannot be written; nothing is changed then.
-bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const AutoLoadStatus& status = {});
+bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+                       const AutoLoadStatus& status = {});
 
 // The auto-load file read whole from drive A:. No value when there is none, when it cannot be read, or
 // when it is not a plain file inside the drive (a link leading out of it is not followed).
@@ -69,19 +70,19 @@ struct AutoLoadPair {
 struct AutoLoadContents {
     QString versionLine; // empty for a file without one
     QString dateCheckLine;
-    std::vector<AutoLoadPair> settings;      // for section "Settings"
-    std::vector<AutoLoadPair> titleSettings; // for section "TitleSettings"
+    std::vector<AutoLoadPair> settings;               // for section "Settings"
+    std::vector<AutoLoadPair> titleSettings;          // for section "TitleSettings"
     std::optional<std::vector<ButtonRecord>> buttons; // no value: butticon.lst stays as it is
     std::optional<std::vector<UserRecord>> users;     // no value: users.lst stays as it is
 };
 
 enum class AutoLoadProblem {
     None,
-    Checksum,     // the date-and-checksum line fails its check
-    EndsEarly,    // the file ends before its last section is complete
-    Misplaced,    // a section header or count is not where the layout puts it, or entries are left over
-    BadNumber,    // a count or a button position is not a number of its range
-    TooLarge,     // far larger than any auto-load file
+    Checksum,  // the date-and-checksum line fails its check
+    EndsEarly, // the file ends before its last section is complete
+    Misplaced, // a section header or count is not where the layout puts it, or entries are left over
+    BadNumber, // a count or a button position is not a number of its range
+    TooLarge,  // far larger than any auto-load file
 };
 
 struct AutoLoadParse {
@@ -101,7 +102,8 @@ QString AutoLoadProblemMessage(const AutoLoadParse& parse);
 // users.lst when the file carries them. The progress callback gets "Reading registry settings...",
 // "Reading title registry settings...", "Reading button list..." and "Reading user list...". When a list
 // file cannot be written, everything installed so far is put back as it was and false is returned.
-bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents, const AutoLoadStatus& progress = {});
+bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+                             const AutoLoadStatus& progress = {});
 
 // The administrator's password as the admin log-in checks it: the root password, or the definable one
 // (unscrambled; an empty or unreadable one never matches), both compared upper-cased.

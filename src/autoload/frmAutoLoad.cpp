@@ -44,8 +44,7 @@ constexpr int kHeight = 4248;
 constexpr int kStatusHeight = 312;
 
 // Whether butticon.lst holds at least one button. A missing, empty or unreadable file holds none.
-bool HasButtons(const AppContext& ctx)
-{
+bool HasButtons(const AppContext& ctx) {
     auto r = ItemReader::open(ctx.dataFile(QStringLiteral("butticon.lst")));
     if (!r)
         return false;
@@ -63,8 +62,7 @@ const char* kDoneText = "Auto-load disk completed!\n"
 
 } // namespace
 
-frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
-{
+frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmAutoLoad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -128,33 +126,30 @@ frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     }
 }
 
-AutoLoadSelection frmAutoLoad::selection() const
-{
+AutoLoadSelection frmAutoLoad::selection() const {
     AutoLoadSelection s;
     for (int i = 0; i < 10; ++i)
         s.include[i] = chkSetting[i]->isChecked();
     return s;
 }
 
-void frmAutoLoad::chkSetting_Click()
-{
+void frmAutoLoad::chkSetting_Click() {
     OKButton->setEnabled(selection().any());
 }
 
-void frmAutoLoad::setStatus(const QString& text)
-{
+void frmAutoLoad::setStatus(const QString& text) {
     lblStatus->setText(text);
     lblStatus->repaint();
 }
 
-void frmAutoLoad::OKButton_Click()
-{
+void frmAutoLoad::OKButton_Click() {
     const AutoLoadSelection sel = selection();
     auto status = [this](const QString& text) { setStatus(text); };
     while (!WriteAutoLoadFile(m_ctx, sel, status)) {
         setStatus(QStringLiteral("Drive error"));
-        const auto answer = MessageBox::show(this, QStringLiteral("Drive not ready."), QStringLiteral("Error"),
-                                             MessageBox::Icon::None, MessageBox::Buttons::RetryCancel);
+        const auto answer =
+            MessageBox::show(this, QStringLiteral("Drive not ready."), QStringLiteral("Error"),
+                             MessageBox::Icon::None, MessageBox::Buttons::RetryCancel);
         if (answer != MessageBox::Answer::Retry) {
             setStatus(QStringLiteral("Ready"));
             return;
@@ -165,8 +160,7 @@ void frmAutoLoad::OKButton_Click()
     setStatus(QStringLiteral("Ready"));
 }
 
-void frmAutoLoad::done(int result)
-{
+void frmAutoLoad::done(int result) {
     // However the dialog closes, the admin screen comes back.
     if (!m_adminShown) {
         m_adminShown = true;

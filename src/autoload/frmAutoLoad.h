@@ -17,7 +17,7 @@ namespace wh {
 
 class frmAutoLoad final : public QDialog {
     Q_OBJECT
-public:
+  public:
     // Loads the dialog (deleted when closed). Show it without waiting.
     explicit frmAutoLoad(AppContext& ctx, QWidget* parent = nullptr);
 
@@ -31,10 +31,10 @@ public:
     QPushButton* CancelButton = nullptr;
     QLabel* lblStatus = nullptr;
 
-public slots:
+  public slots:
     void done(int result) override;
 
-private:
+  private:
     void chkSetting_Click();
     void OKButton_Click();
     void setStatus(const QString& text);

@@ -13,11 +13,12 @@ namespace wh {
 
 namespace {
 
-QString DataHome() { return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); }
+QString DataHome() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
 
 // The icon theme's folder for a picture of this kind; empty for a file that is not a picture.
-QString IconFolder(const QString& suffix)
-{
+QString IconFolder(const QString& suffix) {
     if (suffix == QLatin1String("svg"))
         return QStringLiteral("/icons/hicolor/scalable/mimetypes/");
     if (suffix == QLatin1String("png") || suffix == QLatin1String("xpm"))
@@ -27,8 +28,7 @@ QString IconFolder(const QString& suffix)
 
 // The picture that stands for the icon file: the file itself when it is a picture, else a picture of the
 // same name beside it ("Wardenhouse.exe" is shown by "Wardenhouse.png" or "wardenhouse.svg").
-QString IconPicture(const QString& iconFile)
-{
+QString IconPicture(const QString& iconFile) {
     const QFileInfo info(iconFile);
     if (!IconFolder(info.suffix().toLower()).isEmpty())
         return info.isFile() ? iconFile : QString();
@@ -43,8 +43,7 @@ QString IconPicture(const QString& iconFile)
     return {};
 }
 
-void InstallIcon(const QString& iconFile, const QString& iconName)
-{
+void InstallIcon(const QString& iconFile, const QString& iconName) {
     const QString picture = IconPicture(iconFile);
     if (picture.isEmpty())
         return;
@@ -59,8 +58,7 @@ void InstallIcon(const QString& iconFile, const QString& iconName)
     WriteFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
 }
 
-void UpdateMimeDatabase(const QString& mimeFolder)
-{
+void UpdateMimeDatabase(const QString& mimeFolder) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (exe.isEmpty())
         return;
@@ -79,28 +77,24 @@ void UpdateMimeDatabase(const QString& mimeFolder)
 
 } // namespace
 
-QString AssociationMimeType(const QString& className)
-{
+QString AssociationMimeType(const QString& className) {
     QString name = className.toLower();
     name.replace(QLatin1Char('.'), QLatin1Char('-'));
     return QStringLiteral("application/x-") + name;
 }
 
-QString AssociationIconName(const QString& className)
-{
+QString AssociationIconName(const QString& className) {
     QString icon = AssociationMimeType(className);
     icon.replace(QLatin1Char('/'), QLatin1Char('-'));
     return icon;
 }
 
-QString AssociationFileName(const QString& className)
-{
+QString AssociationFileName(const QString& className) {
     return DataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
 }
 
 void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,
-                       const QString& description, const QString& iconFile, qint16 iconIndex)
-{
+                       const QString& description, const QString& iconFile, qint16 iconIndex) {
     // A picture file holds one icon, and text/plain already names the editor: neither the index nor the
     // open command has anywhere to go.
     Q_UNUSED(openCommand);
@@ -134,8 +128,8 @@ void CreateAssociation(const QString& extension, const QString& className, const
     if (!WriteFileAtomically(fileName, xml))
         return;
     // Other programs of this user read the package and the icon.
-    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                                        QFileDevice::ReadOther);
+    QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                        QFileDevice::ReadGroup | QFileDevice::ReadOther);
     InstallIcon(iconFile, iconName);
     UpdateMimeDatabase(DataHome() + QStringLiteral("/mime"));
 }

@@ -21,8 +21,7 @@ namespace {
 const QString kErrorTitle = QStringLiteral("Install Auto-Load - Error");
 
 // Shows the prompt dialog for one use and returns whether it was accepted (OK or Yes clicked).
-bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {})
-{
+bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {}) {
     ctx.DialogResult.clear();
     frmDialog dialog(ctx, owner);
     ConfigurePromptDialog(dialog, use, text);
@@ -31,10 +30,10 @@ bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {
 
 // The prompt dialog without buttons, kept up while the file is read and installed.
 class ProgressWindow {
-public:
-    ProgressWindow(AppContext& ctx, QWidget* owner) : m_dialog(new frmDialog(ctx, owner))
-    {
-        ConfigurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad, QStringLiteral("Reading date and checksum..."));
+  public:
+    ProgressWindow(AppContext& ctx, QWidget* owner) : m_dialog(new frmDialog(ctx, owner)) {
+        ConfigurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
+                              QStringLiteral("Reading date and checksum..."));
         m_dialog->OKButton->hide();
         m_dialog->CancelButton->hide();
         m_dialog->show();
@@ -42,8 +41,7 @@ public:
     }
     ~ProgressWindow() { close(); }
 
-    void setText(const QString& text)
-    {
+    void setText(const QString& text) {
         if (!m_dialog)
             return;
         m_dialog->lblText->setText(text);
@@ -51,15 +49,14 @@ public:
         settle();
     }
 
-    void close()
-    {
+    void close() {
         if (m_dialog) {
             m_dialog->close();
             delete m_dialog.data();
         }
     }
 
-private:
+  private:
     // Lets the window paint; a person's input waits until the installation is over.
     static void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
@@ -68,8 +65,7 @@ private:
 
 } // namespace
 
-bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings)
-{
+bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings) {
     // No disk, no file, or a drive that cannot be read: the main screen loads without the offer.
     const std::optional<QByteArray> bytes = ReadAutoLoadBytes(ctx);
     if (!bytes)
@@ -99,8 +95,8 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
         MessageBox::show(mainScreen, AutoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None);
         return false;
     }
-    const bool installed =
-        InstallAutoLoadContents(ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
+    const bool installed = InstallAutoLoadContents(
+        ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
     progress.reset();
     if (!installed) {
         MessageBox::show(mainScreen,
@@ -119,8 +115,7 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     return true;
 }
 
-bool InstallAutoLoadFile(frmMain& mainScreen)
-{
+bool InstallAutoLoadFile(frmMain& mainScreen) {
     return InstallAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
         mainScreen.PaintBackground();
         mainScreen.LoadButtonFont();

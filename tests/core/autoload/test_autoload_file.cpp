@@ -18,15 +18,13 @@ using wh::test::TempContext;
 
 namespace {
 
-QByteArray Fixture(const char* name)
-{
+QByteArray Fixture(const char* name) {
     QFile f(QStringLiteral(WH_TEST_DATA "/autoload/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
     return f.readAll();
 }
 
-QByteArray Crlf(const char* text)
-{
+QByteArray Crlf(const char* text) {
     QByteArray b(text);
     b.replace("\n", "\r\n");
     return b;
@@ -34,8 +32,7 @@ QByteArray Crlf(const char* text)
 
 // The computer a disk is made on: every key set, a few away from their defaults (a comma in a picture
 // path, a title and an unquoted key; a scrambled password), two buttons and two users.
-void FillSource(TempContext& t)
-{
+void FillSource(TempContext& t) {
     WriteDefaultSettings(t.store);
     auto& s = t.store;
     s.save(Key::AdminButton, QStringLiteral("5"));
@@ -60,8 +57,7 @@ void FillSource(TempContext& t)
     t.write(QStringLiteral("users.lst"), Crlf(" 2 \n\"alice\"\n\"pw1\"\n\"Smith, J\"\n\"x,y\"\n"));
 }
 
-AutoLoadSelection Only(std::initializer_list<int> flags)
-{
+AutoLoadSelection Only(std::initializer_list<int> flags) {
     AutoLoadSelection s;
     for (int f : flags)
         s.include[f] = true;
@@ -76,15 +72,14 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-void PrintTo(const Snapshot& s, std::ostream* os)
-{
-    *os << s.store.join(QLatin1Char('|')).toStdString() << "\n" << s.buttons.constData() << s.users.constData();
+void PrintTo(const Snapshot& s, std::ostream* os) {
+    *os << s.store.join(QLatin1Char('|')).toStdString() << "\n"
+        << s.buttons.constData() << s.users.constData();
 }
 
 // withKeyCount: also how many keys the store holds (a put-back key that was missing comes back empty,
 // which reads the same).
-Snapshot Take(const TempContext& t, bool withKeyCount = true)
-{
+Snapshot Take(const TempContext& t, bool withKeyCount = true) {
     Snapshot s;
     for (const KeyInfo& k : AllKeys())
         s.store << t.store.read(k.id);
@@ -96,8 +91,7 @@ Snapshot Take(const TempContext& t, bool withKeyCount = true)
 }
 
 // What the start-up step does with a file once the question is answered: check it whole, then install.
-AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes)
-{
+AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes) {
     const AutoLoadParse p = ParseAutoLoadFile(bytes);
     if (p.problem == AutoLoadProblem::None) {
         EXPECT_TRUE(InstallAutoLoadContents(t.ctx, p.contents));
@@ -106,8 +100,7 @@ AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes)
 }
 
 // A computer with its own, different configuration.
-void FillTarget(TempContext& t)
-{
+void FillTarget(TempContext& t) {
     WriteDefaultSettings(t.store);
     t.store.save(Key::RecordLog, QStringLiteral("0"));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
@@ -116,8 +109,7 @@ void FillTarget(TempContext& t)
 
 } // namespace
 
-TEST(AutoLoadWriter, MatchesHandWrittenFilesByteForByte)
-{
+TEST(AutoLoadWriter, MatchesHandWrittenFilesByteForByte) {
     struct Case {
         const char* fixture;
         AutoLoadSelection selection;
@@ -137,8 +129,7 @@ TEST(AutoLoadWriter, MatchesHandWrittenFilesByteForByte)
     }
 }
 
-TEST(AutoLoadWriter, EachFlagAddsItsGroupInOrder)
-{
+TEST(AutoLoadWriter, EachFlagAddsItsGroupInOrder) {
     // Pairs per flag: 3 and 7 add none to the first section.
     const int sizes[10] = {1, 9, 6, 0, 1, 1, 2, 0, 1, 6};
     TempContext t;
@@ -160,8 +151,7 @@ TEST(AutoLoadWriter, EachFlagAddsItsGroupInOrder)
     }
 }
 
-TEST(AutoLoadWriter, ListsThatCannotBeReadAreCarriedAsNone)
-{
+TEST(AutoLoadWriter, ListsThatCannotBeReadAreCarriedAsNone) {
     // No butticon.lst, no users.lst, and a key missing from the store (written as an empty value).
     TempContext t;
     t.store.save(Key::RecordLog, QStringLiteral("1"));
@@ -172,8 +162,7 @@ TEST(AutoLoadWriter, ListsThatCannotBeReadAreCarriedAsNone)
         << file.constData();
 }
 
-TEST(AutoLoadWriter, WritesToDriveAAndReplacesAnOldFile)
-{
+TEST(AutoLoadWriter, WritesToDriveAAndReplacesAnOldFile) {
     TempContext t;
     FillSource(t);
     QStringList status;
@@ -190,18 +179,18 @@ TEST(AutoLoadWriter, WritesToDriveAAndReplacesAnOldFile)
     old.close();
     status.clear();
     EXPECT_TRUE(WriteAutoLoadFile(t.ctx, AutoLoadSelection::all(), record));
-    EXPECT_EQ(status, (QStringList{QStringLiteral("Checking drive..."), QStringLiteral("Writing version, date and checksum..."),
+    EXPECT_EQ(status, (QStringList{QStringLiteral("Checking drive..."),
+                                   QStringLiteral("Writing version, date and checksum..."),
                                    QStringLiteral("Writing registry settings..."),
                                    QStringLiteral("Writing title registry settings..."),
-                                   QStringLiteral("Writing button list..."), QStringLiteral("Writing user list..."),
-                                   QStringLiteral("Done!")}));
+                                   QStringLiteral("Writing button list..."),
+                                   QStringLiteral("Writing user list..."), QStringLiteral("Done!")}));
     QFile written(AutoLoadFilePath(t.ctx));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), Fixture("all.whd"));
 }
 
-TEST(AutoLoadWriter, ALinkOnTheDiskIsReplacedNotFollowed)
-{
+TEST(AutoLoadWriter, ALinkOnTheDiskIsReplacedNotFollowed) {
     TempContext t;
     ASSERT_TRUE(QDir().mkpath(t.ctx.conf.DriveA));
     const QString outside = t.path(QStringLiteral("outside.txt"));
@@ -217,18 +206,17 @@ TEST(AutoLoadWriter, ALinkOnTheDiskIsReplacedNotFollowed)
     EXPECT_FALSE(ReadAutoLoadBytes(t.ctx).has_value());
 }
 
-TEST(AutoLoadReader, QuestionNamesTheVersionOrItsAbsence)
-{
+TEST(AutoLoadReader, QuestionNamesTheVersionOrItsAbsence) {
     EXPECT_EQ(AutoLoadQuestion(Fixture("all.whd")),
               QStringLiteral("Auto-load file of a version 2.0.0062 detected!\nDo you want to install it?"));
     EXPECT_EQ(AutoLoadQuestion(Crlf(".12.05.0100\n")),
               QStringLiteral("Auto-load file of a version 12.5.0100 detected!\nDo you want to install it?"));
     EXPECT_EQ(AutoLoadQuestion(Fixture("old-no-version.whd")),
-              QStringLiteral("Auto-load file of a version less than 2.00.0028 detected!\nDo you want to install it?"));
+              QStringLiteral(
+                  "Auto-load file of a version less than 2.00.0028 detected!\nDo you want to install it?"));
 }
 
-TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists)
-{
+TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists) {
     TempContext source;
     FillSource(source);
     ASSERT_TRUE(QDir().mkpath(source.ctx.conf.DriveA));
@@ -248,8 +236,7 @@ TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists)
     EXPECT_EQ(target.read(QStringLiteral("users.lst")), source.read(QStringLiteral("users.lst")));
 }
 
-TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone)
-{
+TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone) {
     TempContext t;
     FillTarget(t);
     const Snapshot before = Take(t);
@@ -270,8 +257,7 @@ TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone)
     EXPECT_EQ(Take(u), untouched);
 }
 
-TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine)
-{
+TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine) {
     TempContext t;
     FillTarget(t);
     const AutoLoadParse p = ParseAutoLoadFile(Fixture("old-no-version.whd"));
@@ -283,8 +269,7 @@ TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine)
     EXPECT_EQ(t.store.read(Key::RecordLog), QStringLiteral("0"));
 }
 
-TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing)
-{
+TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing) {
     const QByteArray whole = Fixture("all.whd");
     TempContext t;
     FillTarget(t);
@@ -298,8 +283,7 @@ TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing)
     EXPECT_EQ(ParseAutoLoadFile(whole.left(whole.size() - 1)).problem, AutoLoadProblem::None);
 }
 
-TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused)
-{
+TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
     const QByteArray good = Fixture("all.whd");
     auto edit = [&](const char* from, const char* to) {
         QByteArray b = good;
@@ -322,8 +306,10 @@ TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused)
         {"negative count", edit(" 27 ", "-3 "), AutoLoadProblem::BadNumber},
         {"title count too large", edit(" 8 ", " 9 "), AutoLoadProblem::Misplaced},
         {"header renamed", edit("[Button List]", "[Buttons]"), AutoLoadProblem::Misplaced},
-        {"button count too large", edit(" 2 \r\n\"&Notepad\"", " 3 \r\n\"&Notepad\""), AutoLoadProblem::BadNumber},
-        {"button count too small", edit(" 2 \r\n\"&Notepad\"", " 1 \r\n\"&Notepad\""), AutoLoadProblem::Misplaced},
+        {"button count too large", edit(" 2 \r\n\"&Notepad\"", " 3 \r\n\"&Notepad\""),
+         AutoLoadProblem::BadNumber},
+        {"button count too small", edit(" 2 \r\n\"&Notepad\"", " 1 \r\n\"&Notepad\""),
+         AutoLoadProblem::Misplaced},
         {"button width not a number", edit(" 2200 ", "wide"), AutoLoadProblem::BadNumber},
         {"user count too large", edit(" 2 \r\n\"alice\"", " 3 \r\n\"alice\""), AutoLoadProblem::EndsEarly},
         {"user count too small", edit(" 2 \r\n\"alice\"", " 1 \r\n\"alice\""), AutoLoadProblem::Misplaced},
@@ -343,19 +329,18 @@ TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused)
     EXPECT_EQ(Take(t), before);
 }
 
-TEST(AutoLoadReader, MessagesNameTheProblem)
-{
+TEST(AutoLoadReader, MessagesNameTheProblem) {
     AutoLoadParse p;
     p.problem = AutoLoadProblem::Checksum;
     EXPECT_EQ(AutoLoadProblemMessage(p), QStringLiteral("Auto-load file checksum corrupted!"));
     p = ParseAutoLoadFile(Fixture("all.whd").left(200));
     EXPECT_EQ(p.problem, AutoLoadProblem::EndsEarly);
-    EXPECT_TRUE(AutoLoadProblemMessage(p).startsWith(QStringLiteral("Auto-load file damaged: the file ends")));
+    EXPECT_TRUE(
+        AutoLoadProblemMessage(p).startsWith(QStringLiteral("Auto-load file damaged: the file ends")));
     EXPECT_TRUE(AutoLoadProblemMessage(p).endsWith(QStringLiteral("Nothing was installed.")));
 }
 
-TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack)
-{
+TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
     TempContext t;
     FillTarget(t);
     // users.lst cannot be replaced: a folder stands in its place.
@@ -369,25 +354,26 @@ TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack)
     EXPECT_EQ(Take(t, false), before);
     EXPECT_EQ(progress, (QStringList{QStringLiteral("Reading registry settings..."),
                                      QStringLiteral("Reading title registry settings..."),
-                                     QStringLiteral("Reading button list..."), QStringLiteral("Reading user list...")}));
+                                     QStringLiteral("Reading button list..."),
+                                     QStringLiteral("Reading user list...")}));
 }
 
-TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames)
-{
+TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
     TempContext t;
-    const AutoLoadParse p = ParseAutoLoadFile(Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n"
-                                                   "SomethingNew\n\"a, b\"\n\"[Title Registry Settings]\"\n 1 \n"
-                                                   "Extra\n7\n\"[Button List]\"\n***None***\n\"[User List]\"\n 0 \n"));
+    const AutoLoadParse p =
+        ParseAutoLoadFile(Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n"
+                               "SomethingNew\n\"a, b\"\n\"[Title Registry Settings]\"\n 1 \n"
+                               "Extra\n7\n\"[Button List]\"\n***None***\n\"[User List]\"\n 0 \n"));
     ASSERT_EQ(p.problem, AutoLoadProblem::None) << p.detail.toStdString();
     ASSERT_TRUE(InstallAutoLoadContents(t.ctx, p.contents));
-    EXPECT_EQ(t.store.read(QStringLiteral("Settings"), QStringLiteral("SomethingNew")), QStringLiteral("a, b"));
+    EXPECT_EQ(t.store.read(QStringLiteral("Settings"), QStringLiteral("SomethingNew")),
+              QStringLiteral("a, b"));
     EXPECT_EQ(t.store.read(QStringLiteral("TitleSettings"), QStringLiteral("Extra")), QStringLiteral("7"));
     // A user count of 0 is a list, an empty one.
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArray(" 0 \r\n"));
 }
 
-TEST(AutoLoadPassword, RootOrDefinablePasswordInAnyCase)
-{
+TEST(AutoLoadPassword, RootOrDefinablePasswordInAnyCase) {
     TempContext t;
     EXPECT_TRUE(AdminPasswordAccepted(t.ctx, QStringLiteral("qx7b")));
     EXPECT_FALSE(AdminPasswordAccepted(t.ctx, QString()));

@@ -29,14 +29,12 @@ using wh::test::TempContext;
 
 namespace {
 
-QByteArray Fixture(const char* name)
-{
+QByteArray Fixture(const char* name) {
     QFile f(QStringLiteral(WH_TEST_DATA "/autoload/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QByteArray Crlf(const char* text)
-{
+QByteArray Crlf(const char* text) {
     QByteArray b(text);
     b.replace("\n", "\r\n");
     return b;
@@ -45,14 +43,13 @@ QByteArray Crlf(const char* text)
 // Answers the prompt dialogs (frmDialog with its buttons showing) as a person would: types into the text
 // box when it is shown, then clicks Yes/OK or No/Cancel. Records "caption|text" of each prompt answered.
 class DialogDriver : public QObject {
-public:
+  public:
     struct Answer {
         bool accept;
         QString typed;
     };
 
-    DialogDriver()
-    {
+    DialogDriver() {
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, &DialogDriver::poll);
         m_timer.start();
@@ -66,9 +63,8 @@ public:
     QStringList prompts;
     QStringList progress; // the texts the progress window showed when it came up
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
         // The progress window is up only while the installation runs: catch it as it is shown.
         if (event->type() == QEvent::Show) {
             auto* d = qobject_cast<frmDialog*>(watched);
@@ -78,9 +74,8 @@ protected:
         return false;
     }
 
-private:
-    void poll()
-    {
+  private:
+    void poll() {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* d = qobject_cast<frmDialog*>(w);
             if (!d || !d->isVisible() || m_done.contains(d))
@@ -105,16 +100,14 @@ private:
     QList<QPointer<frmDialog>> m_done;
 };
 
-void WriteButtons(TempContext& t, int count)
-{
+void WriteButtons(TempContext& t, int count) {
     QByteArray b = " " + QByteArray::number(count) + " \r\n";
     for (int i = 0; i < count; ++i)
         b += "\"B" + QByteArray::number(i) + "\"\r\n 0 \r\n 0 \r\n 2200 \r\n 400 \r\n\"\"\r\n";
     t.write(QStringLiteral("butticon.lst"), b);
 }
 
-QStringList LogCodes(const TempContext& t)
-{
+QStringList LogCodes(const TempContext& t) {
     QStringList codes;
     if (const auto entries = ReadLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
@@ -122,8 +115,7 @@ QStringList LogCodes(const TempContext& t)
     return codes;
 }
 
-void PutOnDisk(TempContext& t, const QByteArray& bytes)
-{
+void PutOnDisk(TempContext& t, const QByteArray& bytes) {
     QDir().mkpath(t.ctx.conf.DriveA);
     QFile f(AutoLoadFilePath(t.ctx));
     f.open(QIODevice::WriteOnly);
@@ -131,8 +123,7 @@ void PutOnDisk(TempContext& t, const QByteArray& bytes)
 }
 
 // This computer before an installation.
-void FillTarget(TempContext& t)
-{
+void FillTarget(TempContext& t) {
     WriteDefaultSettings(t.store);
     t.store.save(Key::Password, *ScramblePassword(QStringLiteral("Secret")));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
@@ -146,8 +137,7 @@ struct State {
     bool operator==(const State&) const = default;
 };
 
-State Take(const TempContext& t)
-{
+State Take(const TempContext& t) {
     State s;
     for (const KeyInfo& k : AllKeys())
         s.store << t.store.read(k.id);
@@ -161,16 +151,14 @@ State Take(const TempContext& t)
 class TestAutoLoadGui : public QObject {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         MessageBox::reset();
         MessageBox::setTestMode(true);
         shellHooks().showAdminScreen = {};
     }
 
-    void dialogListsTheTenBoxesInOrder()
-    {
+    void dialogListsTheTenBoxesInOrder() {
         TempContext t;
         WriteButtons(t, 2);
         frmAutoLoad dlg(t.ctx);
@@ -194,8 +182,7 @@ private slots:
         QCOMPARE(dlg.selection(), AutoLoadSelection::all());
     }
 
-    void createDiskIsEnabledWhileAnyBoxIsTicked()
-    {
+    void createDiskIsEnabledWhileAnyBoxIsTicked() {
         TempContext t;
         WriteButtons(t, 1);
         frmAutoLoad dlg(t.ctx);
@@ -208,8 +195,7 @@ private slots:
         QVERIFY(dlg.OKButton->isEnabled());
     }
 
-    void noButtonsMeansNoButtonList_data()
-    {
+    void noButtonsMeansNoButtonList_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("exists");
         QTest::newRow("missing") << QByteArray() << false;
@@ -218,8 +204,7 @@ private slots:
         QTest::newRow("not a number") << QByteArray("many\r\n") << true;
     }
 
-    void noButtonsMeansNoButtonList()
-    {
+    void noButtonsMeansNoButtonList() {
         QFETCH(QByteArray, file);
         QFETCH(bool, exists);
         TempContext t;
@@ -238,16 +223,14 @@ private slots:
         QVERIFY(disk.readAll().contains("\"[Button List]\"\r\n***None***\r\n\"[User List]\""));
     }
 
-    void createDiskWritesTheFileAndLogs_data()
-    {
+    void createDiskWritesTheFileAndLogs_data() {
         QTest::addColumn<QString>("recordLog");
         QTest::addColumn<bool>("logged");
         QTest::newRow("recording") << QStringLiteral("1") << true;
         QTest::newRow("not recording") << QStringLiteral("0") << false;
     }
 
-    void createDiskWritesTheFileAndLogs()
-    {
+    void createDiskWritesTheFileAndLogs() {
         QFETCH(QString, recordLog);
         QFETCH(bool, logged);
         TempContext t;
@@ -265,7 +248,8 @@ private slots:
         dlg->chkSetting[2]->setChecked(false);
         QTest::mouseClick(dlg->OKButton, Qt::LeftButton);
         QCOMPARE(MessageBox::shown().size(), 1);
-        QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Done!|Auto-load disk completed!\n\nTo install")));
+        QVERIFY(MessageBox::shown().first().startsWith(
+            QStringLiteral("Done!|Auto-load disk completed!\n\nTo install")));
         QVERIFY(MessageBox::shown().first().endsWith(QStringLiteral("restart the computer.")));
         QCOMPARE(dlg->lblStatus->text(), QStringLiteral("Ready"));
 
@@ -282,8 +266,7 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    void driveNotReadyOffersRetry()
-    {
+    void driveNotReadyOffersRetry() {
         TempContext t;
         WriteDefaultSettings(t.store);
         frmAutoLoad dlg(t.ctx);
@@ -291,15 +274,14 @@ private slots:
         MessageBox::setNextAnswer(MessageBox::Answer::Retry);
         MessageBox::setNextAnswer(MessageBox::Answer::Cancel);
         dlg.OKButton->click();
-        QCOMPARE(MessageBox::shown(),
-                 (QStringList{QStringLiteral("Error|Drive not ready."), QStringLiteral("Error|Drive not ready.")}));
+        QCOMPARE(MessageBox::shown(), (QStringList{QStringLiteral("Error|Drive not ready."),
+                                                   QStringLiteral("Error|Drive not ready.")}));
         QCOMPARE(dlg.lblStatus->text(), QStringLiteral("Ready"));
         QVERIFY(!QFile::exists(AutoLoadFilePath(t.ctx)));
         QVERIFY(LogCodes(t).isEmpty());
     }
 
-    void escapeClosesAndShowsTheAdminScreen()
-    {
+    void escapeClosesAndShowsTheAdminScreen() {
         TempContext t;
         int adminShown = 0;
         shellHooks().showAdminScreen = [&] { ++adminShown; };
@@ -311,8 +293,7 @@ private slots:
         QTRY_VERIFY(guard.isNull());
     }
 
-    void noFileMeansNoOffer()
-    {
+    void noFileMeansNoOffer() {
         TempContext t;
         FillTarget(t);
         DialogDriver driver;
@@ -321,8 +302,7 @@ private slots:
         QVERIFY(MessageBox::shown().isEmpty());
     }
 
-    void answeringNoChangesNothing()
-    {
+    void answeringNoChangesNothing() {
         TempContext t;
         FillTarget(t);
         PutOnDisk(t, Fixture("all.whd"));
@@ -331,9 +311,9 @@ private slots:
             DialogDriver driver;
             driver.refuse();
             QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr));
-            QCOMPARE(driver.prompts,
-                     QStringList{QStringLiteral("Install Auto-Load|Auto-load file of a version 2.0.0062 detected!\n"
-                                                "Do you want to install it?")});
+            QCOMPARE(driver.prompts, QStringList{QStringLiteral(
+                                         "Install Auto-Load|Auto-load file of a version 2.0.0062 detected!\n"
+                                         "Do you want to install it?")});
             QVERIFY(Take(t) == before);
             QCOMPARE(t.ctx.DialogResult, QStringLiteral("False"));
         }
@@ -345,8 +325,7 @@ private slots:
         QCOMPARE(again.prompts.size(), 1);
     }
 
-    void aWrongOrCancelledPasswordInstallsNothing_data()
-    {
+    void aWrongOrCancelledPasswordInstallsNothing_data() {
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("typed");
         QTest::newRow("wrong") << true << QStringLiteral("guess");
@@ -354,8 +333,7 @@ private slots:
         QTest::newRow("cancelled") << false << QString();
     }
 
-    void aWrongOrCancelledPasswordInstallsNothing()
-    {
+    void aWrongOrCancelledPasswordInstallsNothing() {
         QFETCH(bool, enter);
         QFETCH(QString, typed);
         TempContext t;
@@ -381,15 +359,13 @@ private slots:
         QVERIFY(t.ctx.DialogResult.isEmpty());
     }
 
-    void installsWithTheAdministratorsPassword_data()
-    {
+    void installsWithTheAdministratorsPassword_data() {
         QTest::addColumn<QString>("password");
         QTest::newRow("definable, other case") << QStringLiteral("sECRET");
         QTest::newRow("root") << QStringLiteral("qx7b");
     }
 
-    void installsWithTheAdministratorsPassword()
-    {
+    void installsWithTheAdministratorsPassword() {
         QFETCH(QString, password);
         TempContext t;
         FillTarget(t);
@@ -405,9 +381,11 @@ private slots:
             QCOMPARE(t.store.read(Key::ButtonFontName), QStringLiteral("Arial"));
         }));
         QCOMPARE(applied, 1);
-        QCOMPARE(driver.progress, QStringList{QStringLiteral("Install Auto-Load|Reading date and checksum...")});
+        QCOMPARE(driver.progress,
+                 QStringList{QStringLiteral("Install Auto-Load|Reading date and checksum...")});
         QCOMPARE(MessageBox::shown(),
-                 QStringList{QStringLiteral("Install Auto-Load - Success|Auto-load file installation successful!")});
+                 QStringList{
+                     QStringLiteral("Install Auto-Load - Success|Auto-load file installation successful!")});
         QCOMPARE(t.store.read(Key::TitleCaption), QStringLiteral("Lab, Room 4"));
         QCOMPARE(t.store.read(Key::RecordLog), QStringLiteral("1"));
         QVERIFY(t.read(QStringLiteral("butticon.lst")).startsWith(" 2 \r\n\"&Notepad\"\r\n"));
@@ -418,8 +396,7 @@ private slots:
         QVERIFY(QFile::exists(AutoLoadFilePath(t.ctx)));
     }
 
-    void installingRecordLogOffLogsNothing()
-    {
+    void installingRecordLogOffLogsNothing() {
         TempContext t;
         FillTarget(t);
         PutOnDisk(t, Fixture("old-no-version.whd"));
@@ -435,20 +412,20 @@ private slots:
         QVERIFY(t.read(QStringLiteral("users.lst")) == Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
     }
 
-    void aDamagedFileIsRefused_data()
-    {
+    void aDamagedFileIsRefused_data() {
         const QByteArray good = Fixture("all.whd");
         QByteArray badSum = good;
         badSum.replace("3692323", "3692324");
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QString>("message");
-        QTest::newRow("checksum") << badSum << QStringLiteral("Install Auto-Load - Error|Auto-load file checksum corrupted!");
+        QTest::newRow("checksum") << badSum
+                                  << QStringLiteral(
+                                         "Install Auto-Load - Error|Auto-load file checksum corrupted!");
         QTest::newRow("cut short") << good.left(good.size() - 40)
                                    << QStringLiteral("Install Auto-Load - Error|Auto-load file damaged: ");
     }
 
-    void aDamagedFileIsRefused()
-    {
+    void aDamagedFileIsRefused() {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         TempContext t;
