@@ -62,6 +62,7 @@ admin_log_in()
 {
     e2e_key alt+a
     e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
+    sleep 0.3 # until the password box has the focus
     e2e_type qx7b
     e2e_key Return
     e2e_window "Wardenhouse 2001 - Admin Screen" 10 || e2e_die "no admin screen after the root password"
