@@ -1,6 +1,7 @@
 #include "platform/x11/X11Platform.h"
 
 #include "platform/x11/EarlyCover.h"
+#include "platform/x11/XFocus.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -108,6 +109,8 @@ void X11Platform::suspendGrab()
     setOnTop(false);
     if (m_cover)
         m_cover->lower();
+    // Without a window manager nobody gives the program's window the focus: let it follow the pointer.
+    FocusFollowsPointer();
 }
 
 void X11Platform::resumeGrab()

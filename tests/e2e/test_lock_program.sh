@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# A program button: while the program runs the lock screen lets go of the keyboard so the program's window
+# gets the keys, and it takes the grab back when the program ends.
+source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
+e2e_setup
+e2e_start_xvfb 800x600x24
+command -v xmessage >/dev/null || e2e_die "xmessage (x11-utils) is missing"
+printf ' 1 \r\n"&Note"\r\n 0 \r\n 0 \r\n 1500 \r\n 600 \r\n"%s -default okay Hello"\r\n' "$(command -v xmessage)" \
+    >"$E2E_DATA/butticon.lst"
+e2e_preset Settings CurrentlyRunning=False
+e2e_start_wh
+e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
+e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
+e2e_wait_grab || e2e_die "not locked"
+
+e2e_key alt+n
+msg=$(e2e_window xmessage 5) || e2e_die "the program did not start"
+e2e_wait_for 5 test "$(e2e_grab_status)" = GrabSuccess || e2e_fail "the keyboard stays grabbed while the program runs"
+grep -q '"Run Program - &Note"' "$E2E_DATA/usage.log" || e2e_fail "the click was not logged"
+
+# The program's window gets the keys (with the pointer over it, as there is no window manager): Enter
+# presses its default button and it ends.
+read -r x y w h < <(e2e_geometry "$msg")
+xdotool mousemove $((x + w / 2)) $((y + h / 2))
+e2e_key Return
+e2e_wait_for 5 e2e_no_window xmessage || e2e_die "the program did not get the key"
+e2e_wait_grab 5 || e2e_fail "the lock screen did not take the keyboard back"
+e2e_assert_eq "pointer grab" AlreadyGrabbed "$(e2e_pointer_grab_status)"
+e2e_window "Wardenhouse 2001 - Main Screen" 2 >/dev/null || e2e_fail "the lock screen is gone"
+e2e_finish
