@@ -219,6 +219,10 @@ void frmAdmin::cmdReturn_Click()
     m_ctx.LayoutMode = false;
     if (!Hooks().loadMainScreen)
         return;
+    // A main screen still up from layout editing (the admin screen brought back from the tray) is not
+    // locked; it goes, so that the one shown now is built anew and locks the shell.
+    if (Hooks().unloadMainScreen)
+        Hooks().unloadMainScreen(m_ctx);
     Hooks().loadMainScreen(m_ctx);
     close();
 }

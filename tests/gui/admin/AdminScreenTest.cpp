@@ -46,6 +46,7 @@ private slots:
             return nullptr;
         };
         Hooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
+        Hooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
     }
 
     void cleanup()
@@ -158,7 +159,8 @@ private slots:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("hook");
-        QTest::newRow("return") << QStringLiteral("cmdReturn") << QStringLiteral("main:0");
+        // A main screen left from layout editing goes first, so the one shown is built anew and locked.
+        QTest::newRow("return") << QStringLiteral("cmdReturn") << QStringLiteral("unload,main:0");
         QTest::newRow("exit") << QStringLiteral("cmdExit") << QStringLiteral("exit");
     }
 
@@ -170,7 +172,7 @@ private slots:
         // Saved even when nothing changed.
         ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
-        QCOMPARE(hookCalls, QStringList{hook});
+        QCOMPARE(hookCalls, hook.split(QLatin1Char(',')));
         if (button == QLatin1String("cmdReturn")) {
             QVERIFY(!t->ctx.LayoutMode);
             QVERIFY(!AdminScreen()); // unloaded
