@@ -62,8 +62,10 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (parser.isSet(helpOption)) {
-        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n\n%s",
-                    qPrintable(parser.helpText().section(QLatin1Char('\n'), 2)));
+        const QString help = parser.helpText();
+        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s",
+                    qPrintable(parser.applicationDescription()),
+                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -79,6 +81,10 @@ int main(int argc, char* argv[])
     // Nothing reaches the desktop from here on: a plain cover holds the keyboard and the pointer while the
     // toolkit starts, until the lock screen takes over.
     std::unique_ptr<wh::EarlyCover> early = wh::EarlyCover::start();
+    if (!early && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        std::fprintf(stderr, "wardenhouse: cannot open the X display '%s'\n", qPrintable(qEnvironmentVariable("DISPLAY")));
+        return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
@@ -90,7 +96,9 @@ int main(int argc, char* argv[])
     wh::AppContext ctx;
     ctx.AppPath = wh::ResolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
                                      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-    QDir().mkpath(ctx.AppPath);
+    if (!QDir().mkpath(ctx.AppPath))
+        std::fprintf(stderr, "wardenhouse: cannot create the data folder %s; nothing will be saved\n",
+                     qPrintable(ctx.AppPath));
     const bool sandbox = parser.isSet(sandboxOption);
     const QString confFile = parser.isSet(configOption) ? parser.value(configOption)
                                                         : ctx.AppPath + QStringLiteral("wardenhouse.conf");
