@@ -4,9 +4,9 @@
 #include "admin/LayoutEditor.h"
 #include "admin/Pictures.h"
 #include "admin/frmAbout.h"
+#include "admin/frmInfo.h"
 #include "admin/frmPassword.h"
 #include "config/ButtonList.h"
-#include "config/ItemFile.h"
 #include "log/frmLog.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
@@ -150,9 +150,8 @@ void frmAdmin::cmdAdd_Click()
         QStringLiteral("Wardenhouse 2001"));
     if (!name || name->isEmpty())
         return;
-    if (!IsStorableItemText(*name)) {
-        MessageBox::show(this, QStringLiteral("A button name cannot hold a double quote (\") or a line break."),
-                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+    if (const QString problem = UnstorableTextMessage(*name, QStringLiteral("A button name")); !problem.isEmpty()) {
+        MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
     if (m_ctx.ButtonCount >= 32767) {

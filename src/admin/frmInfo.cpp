@@ -28,6 +28,15 @@ bool IsSpecialPath(const QString& text)
     return paths.contains(text.toLower());
 }
 
+QString UnstorableTextMessage(const QString& text, const QString& what)
+{
+    if (!IsStorableItemText(text))
+        return what + QStringLiteral(" cannot hold a double quote (\") or a line break.");
+    if (!ToCp1252Strict(text))
+        return what + QStringLiteral(" can only hold characters of the Western (Windows-1252) character set.");
+    return {};
+}
+
 namespace {
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left, int top)
 {
@@ -228,11 +237,8 @@ void frmInfo::cmdBrowsePath_Click()
                                           1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"), 0);
     if (chosen.isEmpty())
         return;
-    if (!IsStorableItemText(chosen)) {
-        MessageBox::show(this,
-                         QStringLiteral("A button path cannot hold a double quote (\") or a line break.\n"
-                                        "Choose a program whose name holds neither."),
-                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+    if (const QString problem = UnstorableTextMessage(chosen, QStringLiteral("A button path")); !problem.isEmpty()) {
+        MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
     m_path->setText(chosen);
@@ -240,9 +246,9 @@ void frmInfo::cmdBrowsePath_Click()
 
 void frmInfo::OKButton_Click()
 {
-    if (!IsStorableItemText(m_name->text())) {
-        MessageBox::show(this, QStringLiteral("A button name cannot hold a double quote (\") or a line break."),
-                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+    if (const QString problem = UnstorableTextMessage(m_name->text(), QStringLiteral("A button name"));
+        !problem.isEmpty()) {
+        MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         m_name->selectAll();
         m_name->setFocus();
         return;

@@ -43,6 +43,10 @@ private:
     QPushButton* m_sample = nullptr;
 };
 
+// Why a caption or path cannot be stored in the button list as it stands ("" when it can): the file
+// holds no double quote, no line break and only Windows-1252 characters. what: "A button name".
+QString UnstorableTextMessage(const QString& text, const QString& what);
+
 // True when the text, in lower case, is one of the six special paths.
 bool IsSpecialPath(const QString& text);
 

@@ -146,13 +146,25 @@ private slots:
         QVERIFY(AdminScreen()); // the admin screen stays
     }
 
+    // The button list cannot carry these: refused with a message, nothing changes.
+    void addButtonRefusesUnstorableName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("double quote") << "Say \"hi\"" << "Error|A button name cannot hold a double quote";
+        QTest::newRow("line break") << "Two\nlines" << "Error|A button name cannot hold a double quote";
+        QTest::newRow("outside the code page") << QStringLiteral("Caf\u00E9 \u65E5") << "Error|A button name can only hold";
+    }
+
     void addButtonRefusesUnstorableName()
     {
-        MessageBox::setNextInput(QStringLiteral("Say \"hi\""));
+        QFETCH(QString, name);
+        QFETCH(QString, message);
+        MessageBox::setNextInput(name);
         ShowAdminScreen(t->ctx)->button("cmdAdd")->click();
         QCOMPARE(t->ctx.ButtonCount, 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
-        QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name cannot hold a double quote")));
+        QVERIFY(MessageBox::shown().last().startsWith(message));
     }
 
     void returnAndExitSaveTheButtonList_data()

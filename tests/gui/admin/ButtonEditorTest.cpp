@@ -128,15 +128,23 @@ private slots:
         QCOMPARE(t->ctx.ButtonTable, before);
     }
 
+    void unstorableCaptionRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("double quote") << "A \"quoted\" name";
+        QTest::newRow("outside the code page") << QStringLiteral("\u0416\u0443\u043A");
+    }
+
     void unstorableCaptionRefused()
     {
+        QFETCH(QString, name);
         frmInfo w(t->ctx, nullptr);
         w.show();
-        box(&w, "txtButtonName")->setText(QStringLiteral("A \"quoted\" name"));
+        box(&w, "txtButtonName")->setText(name);
         button(&w, "OKButton")->click();
         QVERIFY(w.isVisible());
         QCOMPARE(t->ctx.ButtonTable[2].Caption, QStringLiteral("&Two"));
-        QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name cannot hold a double quote")));
+        QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name ca")));
     }
 
     void specialPath_data()
@@ -174,6 +182,8 @@ private slots:
         QTest::newRow("chosen") << "/usr/games/solitaire" << "/usr/games/solitaire";
         QTest::newRow("cancelled") << "" << "/opt/two/run --x";
         QTest::newRow("double quote refused") << "/tmp/a\"b" << "/opt/two/run --x";
+        QTest::newRow("outside the code page refused") << QStringLiteral("/opt/\u65E5/run") << "/opt/two/run --x";
+        QTest::newRow("Western letters kept") << QStringLiteral("/opt/\u00DCber/run") << QStringLiteral("/opt/\u00DCber/run");
     }
 
     void browse()
