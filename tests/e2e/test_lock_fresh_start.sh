@@ -36,12 +36,8 @@ done
 grep -q '"Accessed"' "$E2E_DATA/usage.log" || e2e_fail "no Accessed entry in usage.log"
 
 # The background: blue on the top row fading to black on the bottom row.
-shot="$E2E_TMP/lock.png"
-sleep 0.2
-e2e_screenshot "$shot"
-e2e_assert_eq "top row colour" 0000FF "$(e2e_pixel "$shot" 600 0)"
-e2e_assert_eq "middle row colour" 000080 "$(e2e_pixel "$shot" 600 383)"
-e2e_assert_eq "bottom row colour" 000000 "$(e2e_pixel "$shot" 600 767)"
+e2e_wait_pixels 600,0=0000FF 600,383=000080 600,767=000000 20,200=0000BD || e2e_fail "default gradient"
+shot="$E2E_TMP/poll.png" # the screenshot the wait ended with
 
 # The title: white text whose extent is centred horizontally within the top 60 rows (right of the default
 # admin button, which takes the top-left corner).
