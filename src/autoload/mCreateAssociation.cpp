@@ -62,17 +62,13 @@ void UpdateMimeDatabase(const QString& mimeFolder) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (exe.isEmpty())
         return;
+    // Started on its own and not awaited: the lock screen must not wait for the desktop's type cache.
     QProcess p;
+    p.setProgram(exe);
+    p.setArguments({mimeFolder});
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.start(exe, {mimeFolder});
-    if (!p.waitForStarted(5000))
-        return;
-    // It takes well under a second; a hung one must not hold up the start of the lock screen.
-    if (!p.waitForFinished(10000)) {
-        p.kill();
-        p.waitForFinished(1000);
-    }
+    p.startDetached();
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 using namespace wh;
@@ -78,9 +81,15 @@ TEST(AutoLoadAssociation, WritesThePackageAndRewritesItAtEveryStart) {
     EXPECT_EQ(ReadAll(package), first);
 
     // With update-mime-database installed, the user's database knows the type afterwards.
+    // The update runs on its own, so it is awaited here.
     if (!QStandardPaths::findExecutable(QStringLiteral("update-mime-database")).isEmpty()) {
-        EXPECT_TRUE(
-            QFile::exists(home.data() + QStringLiteral("/mime/application/x-wardenhouse-autoload.xml")));
+        const QString typeFile = home.data() + QStringLiteral("/mime/application/x-wardenhouse-autoload.xml");
+        QDeadlineTimer deadline(20000);
+        while (!(QFile::exists(typeFile) && ReadAll(home.data() + QStringLiteral("/mime/globs2"))
+                                                .contains("application/x-wardenhouse-autoload:*.whd")) &&
+               !deadline.hasExpired())
+            QThread::msleep(20);
+        EXPECT_TRUE(QFile::exists(typeFile));
         EXPECT_TRUE(ReadAll(home.data() + QStringLiteral("/mime/globs2"))
                         .contains("application/x-wardenhouse-autoload:*.whd"));
     }
