@@ -57,9 +57,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     QLabel* description = MakeLabel(this, "lblDescription", QStringLiteral("LongIsland"), 13.2);
     description->setWordWrap(true);
     description->setText(QStringLiteral(
-        "Copyright \u00A9 2001 Rowan Tillery. All rights reserved.\n\n"
-        "For technical support, contact the administrator of this computer and give the version line "
-        "above."));
+        "Copyright \u00A9 2001 Rowan Tillery.\n"
+        "For technical support, contact the administrator of this computer."));
     description->setGeometry(TwipsToPixels(240), TwipsToPixels(2160), w - 2 * TwipsToPixels(240),
                              TwipsToPixels(1800));
 

@@ -18,7 +18,7 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QPushButton>
+#include <QToolButton>
 #include <QScreen>
 
 namespace wh {
@@ -76,17 +76,19 @@ frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Admin Screen"));
     setFixedSize(TwipsToPixels(5532), TwipsToPixels(5616));
 
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(12);
+    const QFont font = SansSerifFont(12);
     for (const ButtonSpec& b : kButtons) {
-        auto* cmd = new QPushButton(QString::fromLatin1(b.caption), this);
+        // Graphical style: the picture above the caption.
+        auto* cmd = new QToolButton(this);
+        cmd->setText(QString::fromLatin1(b.caption));
+        cmd->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        cmd->setFocusPolicy(Qt::StrongFocus);
         cmd->setObjectName(QString::fromLatin1(b.name));
         cmd->setToolTip(QString::fromLatin1(b.tooltip));
         cmd->setGeometry(TwipsRect(b.left, b.top, 2532, 972));
         cmd->setFont(font);
         cmd->setIcon(AdminPicture(b.picture));
         cmd->setIconSize(QSize(32, 32));
-        cmd->setAutoDefault(false);
     }
 
     // The two separator lines: between the columns, and above the centred button.
@@ -101,15 +103,15 @@ frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
     hline->setFrameShadow(QFrame::Sunken);
     hline->setGeometry(0, TwipsToPixels(4440) - 1, TwipsToPixels(5520), 3);
 
-    connect(button("cmdChange"), &QPushButton::clicked, this, &frmAdmin::cmdChange_Click);
-    connect(button("cmdLog"), &QPushButton::clicked, this, &frmAdmin::cmdLog_Click);
-    connect(button("cmdAdd"), &QPushButton::clicked, this, &frmAdmin::cmdAdd_Click);
-    connect(button("cmdAutoLoad"), &QPushButton::clicked, this, &frmAdmin::cmdAutoLoad_Click);
-    connect(button("cmdLayout"), &QPushButton::clicked, this, &frmAdmin::cmdLayout_Click);
-    connect(button("cmdAbout"), &QPushButton::clicked, this, &frmAdmin::cmdAbout_Click);
-    connect(button("cmdSettings"), &QPushButton::clicked, this, &frmAdmin::cmdSettings_Click);
-    connect(button("cmdExit"), &QPushButton::clicked, this, &frmAdmin::cmdExit_Click);
-    connect(button("cmdReturn"), &QPushButton::clicked, this, &frmAdmin::cmdReturn_Click);
+    connect(button("cmdChange"), &QAbstractButton::clicked, this, &frmAdmin::cmdChange_Click);
+    connect(button("cmdLog"), &QAbstractButton::clicked, this, &frmAdmin::cmdLog_Click);
+    connect(button("cmdAdd"), &QAbstractButton::clicked, this, &frmAdmin::cmdAdd_Click);
+    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &frmAdmin::cmdAutoLoad_Click);
+    connect(button("cmdLayout"), &QAbstractButton::clicked, this, &frmAdmin::cmdLayout_Click);
+    connect(button("cmdAbout"), &QAbstractButton::clicked, this, &frmAdmin::cmdAbout_Click);
+    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &frmAdmin::cmdSettings_Click);
+    connect(button("cmdExit"), &QAbstractButton::clicked, this, &frmAdmin::cmdExit_Click);
+    connect(button("cmdReturn"), &QAbstractButton::clicked, this, &frmAdmin::cmdReturn_Click);
 
     CentreOnScreen(this);
 }
@@ -122,9 +124,9 @@ void frmAdmin::closeEvent(QCloseEvent* event)
         Instance() = nullptr;
 }
 
-QPushButton* frmAdmin::button(const char* name) const
+QAbstractButton* frmAdmin::button(const char* name) const
 {
-    return findChild<QPushButton*>(QString::fromLatin1(name));
+    return findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
 void frmAdmin::handOver(QWidget* window)

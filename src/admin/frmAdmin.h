@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-class QPushButton;
+class QAbstractButton;
 
 namespace wh {
 
@@ -14,7 +14,7 @@ class frmAdmin final : public QWidget {
 public:
     explicit frmAdmin(AppContext& ctx);
 
-    QPushButton* button(const char* name) const;
+    QAbstractButton* button(const char* name) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

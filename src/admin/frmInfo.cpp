@@ -85,6 +85,7 @@ frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(8652), TwipsToPixels(4488));
+    setFont(SansSerifFont(8));
 
     m_name = Box(this, "txtButtonName", "Enter a title for this button", TwipsRect(1200, 0, 2292, 288),
                  Caption(this, "Label1", QStringLiteral("Button &Name:"), 0, 0));

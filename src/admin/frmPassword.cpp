@@ -1,5 +1,6 @@
 #include "admin/frmPassword.h"
 
+#include "admin/Pictures.h"
 #include "admin/frmAdmin.h"
 #include "config/mEncDec.h"
 #include "log/mLog.h"
@@ -46,6 +47,7 @@ frmPassword::frmPassword(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
                    | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Change Password"));
     setFixedSize(TwipsToPixels(3252), TwipsToPixels(1992));
+    setFont(SansSerifFont(8));
 
     m_old = PasswordBox(this, "txtOldPass", "Enter old definable password or root password", 120,
                         Caption(this, "Label1", "Enter &old password:", 120));

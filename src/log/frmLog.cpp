@@ -412,6 +412,7 @@ frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
     setWindowTitle(QStringLiteral("View Log"));
     setSizeGripEnabled(false);
     setMinimumSize(TwipsToPixels(2000), TwipsToPixels(2000));
+    setFont(SansSerifFont(8));
 
     m_log = new LogTextBox(this);
     m_log->setObjectName(QStringLiteral("txtLog"));
@@ -472,13 +473,17 @@ void frmLog::done(int result)
 void frmLog::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
-    int w = PixelsToTwips(width());
-    int h = PixelsToTwips(height());
+    // The rules count the window's outer size, frame and title bar included (none without a window
+    // manager); the controls are placed inside it.
+    const QSize frame = frameGeometry().size() - size();
+    int w = PixelsToTwips(width() + frame.width());
+    int h = PixelsToTwips(height() + frame.height());
     // Never smaller than 2000 by 2000 twips.
     if (w < 2000 || h < 2000) {
         w = std::max(w, 2000);
         h = std::max(h, 2000);
-        resize(std::max(width(), TwipsToPixels(2000)), std::max(height(), TwipsToPixels(2000)));
+        resize(std::max(width(), TwipsToPixels(2000) - frame.width()),
+               std::max(height(), TwipsToPixels(2000) - frame.height()));
     }
     m_clear->move(TwipsToPixels(w - 1608), m_clear->y());
     m_close->move(TwipsToPixels(w - 1608), m_close->y());

@@ -88,7 +88,7 @@ private slots:
             {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen"},
         };
         for (const Row& r : rows) {
-            QPushButton* b = a->button(r.name);
+            QAbstractButton* b = a->button(r.name);
             QVERIFY2(b, r.name);
             QCOMPARE(b->text(), QString::fromLatin1(r.caption));
             QCOMPARE(b->toolTip(), QString::fromLatin1(r.tooltip));

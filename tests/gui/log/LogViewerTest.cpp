@@ -156,12 +156,15 @@ private slots:
         frmLog w(t->ctx);
         w.show();
         w.setMinimumSize(0, 0); // as a window manager that ignores the minimum would
-        w.resize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
+        // The sizes are the window's outer ones, its frame included.
+        const QSize frame = w.frameGeometry().size() - w.size();
+        w.resize(QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)) - frame);
         QCoreApplication::processEvents();
-        QCOMPARE(w.size(), QSize(TwipsToPixels(expectedWidth), TwipsToPixels(expectedHeight)));
+        const QSize outer = w.frameGeometry().size();
+        QCOMPARE(outer, QSize(TwipsToPixels(expectedWidth), TwipsToPixels(expectedHeight)));
         // The window's size in twips, as whole pixels give it.
-        const int wt = std::max(PixelsToTwips(w.width()), 2000);
-        const int ht = std::max(PixelsToTwips(w.height()), 2000);
+        const int wt = std::max(PixelsToTwips(outer.width()), 2000);
+        const int ht = std::max(PixelsToTwips(outer.height()), 2000);
         for (const char* name : {"cmdClear", "cmdClose"})
             QCOMPARE(w.findChild<QPushButton*>(QString::fromLatin1(name))->x(), TwipsToPixels(wt - 1608));
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->y(), TwipsToPixels(120));
