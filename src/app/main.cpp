@@ -63,9 +63,11 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(helpOption)) {
         const QString help = parser.helpText();
-        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s",
+        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s"
+                    "\nKeys of wardenhouse.conf (see the README):\n  %s\n",
                     qPrintable(parser.applicationDescription()),
-                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))));
+                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
+                    qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
         return 0;
     }
     if (parser.isSet(versionOption)) {
