@@ -62,6 +62,9 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
         Watch(static_cast<QChildEvent*>(event)->child());
     if (!m_ctx.LayoutMode || m_main->isUnloading())
         return false;
+    // Windows of their own (the button editor, message boxes) keep their mouse.
+    if (watched != m_main.data() && static_cast<QWidget*>(watched)->isWindow())
+        return false;
 
     const QEvent::Type type = event->type();
     if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
