@@ -1,8 +1,10 @@
 #include "autoload/AutoLoadFile.h"
 
 #include "autoload/AutoLoadFormat.h"
+#include "config/ButtonList.h"
 #include "config/ItemFile.h"
 #include "config/Settings.h"
+#include "config/UserList.h"
 #include "config/mEncDec.h"
 #include "platform/Clock.h"
 
@@ -50,70 +52,6 @@ QString Name(Key key) {
     return QLatin1String(Info(key).name);
 }
 
-// The button list as its file holds it: the entries actually present, up to its count.
-std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
-    std::vector<ButtonRecord> out;
-    auto r = ItemReader::open(fileName);
-    if (!r)
-        return out;
-    const auto count = r->readInteger();
-    if (!count || *count <= 0)
-        return out;
-    for (int i = 0; i < *count; ++i) {
-        const auto caption = r->readText();
-        if (!caption)
-            break; // the file ends before its count: the entries present are all there is
-        ButtonRecord b;
-        b.Caption = *caption;
-        // An item that cannot be read keeps its cleared value, as the button list reader does.
-        if (auto v = r->readInteger())
-            b.Left = *v;
-        if (auto v = r->readInteger())
-            b.Top = *v;
-        if (auto v = r->readInteger())
-            b.Width = *v;
-        if (auto v = r->readInteger())
-            b.Height = *v;
-        if (auto t = r->readText())
-            b.Path = *t;
-        out.push_back(b);
-    }
-    return out;
-}
-
-std::vector<UserRecord> ReadUserEntries(const QString& fileName) {
-    std::vector<UserRecord> out;
-    auto r = ItemReader::open(fileName);
-    if (!r)
-        return out;
-    const auto count = r->readInteger();
-    if (!count || *count <= 0)
-        return out;
-    for (int i = 0; i < *count; ++i) {
-        const auto name = r->readText();
-        if (!name)
-            break;
-        const auto password = r->readText();
-        out.push_back(UserRecord{*name, password.value_or(QString())});
-    }
-    return out;
-}
-
-QByteArray ButtonListBytes(const std::vector<ButtonRecord>& buttons) {
-    ItemWriter w;
-    w.number(static_cast<qint64>(buttons.size()));
-    for (const ButtonRecord& b : buttons)
-        w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
-    return w.data();
-}
-
-QByteArray UserListBytes(const std::vector<UserRecord>& users) {
-    ItemWriter w;
-    w.number(static_cast<qint64>(users.size()));
-    for (const UserRecord& u : users)
-        w.quoted(u.UserName).quoted(u.UserPassword);
-    return w.data();
-}
 
 QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
                      const AutoLoadStatus& status) {
@@ -554,12 +492,12 @@ bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
     if (contents.buttons) {
-        ok = WriteFileAtomically(buttonFile, ButtonListBytes(*contents.buttons));
+        ok = WriteFileAtomically(buttonFile, ButtonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }
     Report(progress, "Reading user list...");
     if (ok && contents.users)
-        ok = WriteFileAtomically(userFile, UserListBytes(*contents.users));
+        ok = WriteFileAtomically(userFile, UserListFileBytes(*contents.users));
 
     if (!ok) {
         // Half an installation is worse than none: put everything back as it was.

@@ -19,20 +19,43 @@ void Correct(qint16& pos, qint16 size, int screen)
         pos = static_cast<qint16>(std::clamp<qint64>(v, -32768, 32767));
     }
 }
+// Reads the six items of one entry into b. An item that cannot be read keeps its cleared value. False
+// when the file ended before the entry began.
+bool ReadButtonRecord(ItemReader& r, ButtonRecord& b)
+{
+    const auto caption = r.readText();
+    if (!caption)
+        return false;
+    b.Caption = *caption;
+    if (auto v = r.readInteger())
+        b.Left = *v;
+    if (auto v = r.readInteger())
+        b.Top = *v;
+    if (auto v = r.readInteger())
+        b.Width = *v;
+    if (auto v = r.readInteger())
+        b.Height = *v;
+    if (auto t = r.readText())
+        b.Path = *t;
+    return true;
+}
 } // namespace
+
+QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons)
+{
+    ItemWriter w;
+    w.number(static_cast<qint64>(buttons.size()));
+    for (const ButtonRecord& b : buttons)
+        w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
+    return w.data();
+}
 
 void SaveButtonList(const AppContext& ctx)
 {
-    ItemWriter w;
-    const qint16 count = std::max<qint16>(ctx.ButtonCount, 0);
     // Only entries the table holds can be written; the count follows what is written so the file stays whole.
-    const qint16 held = static_cast<qint16>(std::min<size_t>(count, ctx.ButtonTable.size() - 1));
-    w.number(held);
-    for (int i = 1; i <= held; ++i) {
-        const ButtonRecord& b = ctx.ButtonTable[i];
-        w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
-    }
-    WriteFileAtomically(ButtonFile(ctx), w.data());
+    const size_t held = std::min<size_t>(std::max<qint16>(ctx.ButtonCount, 0), ctx.ButtonTable.size() - 1);
+    const std::vector<ButtonRecord> buttons(ctx.ButtonTable.begin() + 1, ctx.ButtonTable.begin() + 1 + held);
+    WriteFileAtomically(ButtonFile(ctx), ButtonListFileBytes(buttons));
 }
 
 void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips)
@@ -49,18 +72,7 @@ void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips
     ctx.ButtonTable.assign(ctx.ButtonCount + 1, ButtonRecord{});
     for (int i = 1; i <= ctx.ButtonCount; ++i) {
         ButtonRecord& b = ctx.ButtonTable[i];
-        if (auto t = r->readText())
-            b.Caption = *t;
-        if (auto v = r->readInteger())
-            b.Left = *v;
-        if (auto v = r->readInteger())
-            b.Top = *v;
-        if (auto v = r->readInteger())
-            b.Width = *v;
-        if (auto v = r->readInteger())
-            b.Height = *v;
-        if (auto t = r->readText())
-            b.Path = *t;
+        ReadButtonRecord(*r, b);
         Correct(b.Left, b.Width, screenWidthTwips);
         Correct(b.Top, b.Height, screenHeightTwips);
     }
@@ -73,6 +85,22 @@ void ReadButtonCount(AppContext& ctx)
         return;
     if (const auto count = r->readInteger())
         ctx.ButtonCount = std::max<qint16>(*count, 0);
+}
+
+std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName)
+{
+    std::vector<ButtonRecord> out;
+    auto r = ItemReader::open(fileName);
+    if (!r)
+        return out;
+    const auto count = r->readInteger();
+    for (int i = 0; count && i < *count; ++i) {
+        ButtonRecord b;
+        if (!ReadButtonRecord(*r, b))
+            break; // the file ends before its count: the entries present are all there is
+        out.push_back(b);
+    }
+    return out;
 }
 
 } // namespace wh

@@ -17,9 +17,9 @@ struct UserFileContents {
     std::vector<UserRecord> users;
 };
 
-std::optional<UserFileContents> ReadUserFile(const AppContext& ctx)
+std::optional<UserFileContents> ReadUserFile(const QString& fileName)
 {
-    auto r = ItemReader::open(UserFile(ctx));
+    auto r = ItemReader::open(fileName);
     if (!r)
         return std::nullopt;
     UserFileContents c;
@@ -40,15 +40,16 @@ std::optional<UserFileContents> ReadUserFile(const AppContext& ctx)
     return c;
 }
 
-QByteArray Serialize(int count, const std::vector<UserRecord>& users)
+} // namespace
+
+QByteArray UserListFileBytes(const std::vector<UserRecord>& users)
 {
     ItemWriter w;
-    w.number(count);
+    w.number(static_cast<qint64>(users.size()));
     for (const UserRecord& u : users)
         w.quoted(u.UserName).quoted(u.UserPassword);
     return w.data();
 }
-} // namespace
 
 void EnsureUserFile(const AppContext& ctx)
 {
@@ -60,7 +61,7 @@ void EnsureUserFile(const AppContext& ctx)
 
 int LoadUserTable(AppContext& ctx)
 {
-    const auto c = ReadUserFile(ctx);
+    const auto c = ReadUserFile(UserFile(ctx));
     if (!c)
         return 0;
     if (c->count <= 0)
@@ -82,17 +83,23 @@ void SaveUserTable(const AppContext& ctx, int count)
     std::vector<UserRecord> users;
     for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
         users.push_back(ctx.UserTable[i]);
-    WriteFileAtomically(UserFile(ctx), Serialize(static_cast<int>(users.size()), users));
+    WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
 }
 
 void AppendUser(const AppContext& ctx, const QString& userName, const QString& password)
 {
     std::vector<UserRecord> users;
-    if (const auto c = ReadUserFile(ctx); c && c->count > 0)
+    if (const auto c = ReadUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
     users.push_back(UserRecord{userName, password});
     // The new list is written beside the old one and renamed over it: users.lst is never half-written.
-    WriteFileAtomically(UserFile(ctx), Serialize(static_cast<int>(users.size()), users));
+    WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
+}
+
+std::vector<UserRecord> ReadUserEntries(const QString& fileName)
+{
+    auto c = ReadUserFile(fileName);
+    return c && c->count > 0 ? c->users : std::vector<UserRecord>{};
 }
 
 std::optional<int> ReadUserCount(const AppContext& ctx)
@@ -106,7 +113,7 @@ std::optional<int> ReadUserCount(const AppContext& ctx)
 
 bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password)
 {
-    const auto c = ReadUserFile(ctx);
+    const auto c = ReadUserFile(UserFile(ctx));
     if (!c)
         return false;
     return std::any_of(c->users.begin(), c->users.end(), [&](const UserRecord& u) {

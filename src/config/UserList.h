@@ -16,6 +16,10 @@ int LoadUserTable(AppContext& ctx);
 void SaveUserTable(const AppContext& ctx, int count);
 // Appends one user (through a full atomic rewrite; users.lst is never changed in place).
 void AppendUser(const AppContext& ctx, const QString& userName, const QString& password);
+// The contents of a user list file holding these pairs.
+QByteArray UserListFileBytes(const std::vector<UserRecord>& users);
+// The pairs a user list file holds, in file order, up to its count. Empty for a missing file.
+std::vector<UserRecord> ReadUserEntries(const QString& fileName);
 // The count line alone: no value when the file cannot be read.
 std::optional<int> ReadUserCount(const AppContext& ctx);
 // True when any pair of the file matches both name and password, each ignoring case.
