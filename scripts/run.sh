@@ -8,6 +8,8 @@ binary="$build/wardenhouse"
 data="$build/run"
 [ -x "$binary" ] || { echo "run: no program at $binary (build first)" >&2; exit 1; }
 mkdir -p "$data"
+# The trial keeps its settings store and file-type registration beside its data, away from the user's own.
+export XDG_CONFIG_HOME="$(cd "$data" && pwd)/config" XDG_DATA_HOME="$(cd "$data" && pwd)/share"
 
 cat <<EOT
 Wardenhouse runs in the sandbox (data folder $data):
@@ -44,7 +46,8 @@ for _ in $(seq 100); do
 done
 sleep 1
 shot="$(cd "$data" && pwd)/screenshot.png"
-/usr/bin/convert x:root "$shot" 2>/dev/null || import -display "$DISPLAY" -window root "$shot"
+# import reads each window in its own visual, so dialogs come out painted, not black.
+import -display "$DISPLAY" -window root "$shot" 2>/dev/null || /usr/bin/convert x:root "$shot"
 echo "$program $xvfb" >"$data/run.pids"
 cat <<EOT
 
