@@ -7,6 +7,7 @@
 #include "config/AppContext.h"
 #include "config/DeployConfig.h"
 #include "config/Settings.h"
+#include "explorer/frmExplorer.h"
 #include "platform/Clock.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
@@ -120,6 +121,7 @@ int main(int argc, char* argv[])
     wh::ShellHooks& shell = wh::shellHooks();
     shell.showAdminScreen = [&ctx] { wh::ShowAdminScreen(ctx); };
     shell.installAutoLoadFile = [](wh::frmMain& main) { wh::InstallAutoLoadFile(main); };
+    shell.showFloppyExplorer = [&ctx](wh::frmMain& main) { wh::ShowFloppyExplorer(ctx, &main); };
     wh::AdminHooks& admin = wh::Hooks();
     admin.showSettings = [](wh::AppContext& c) -> QWidget* {
         auto* settings = new wh::frmSettings(c);

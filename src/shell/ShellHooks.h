@@ -13,6 +13,8 @@ struct ShellHooks {
     std::function<void()> showAdminScreen;
     // Offers to install an auto-load file from drive A:, owned by the main screen (its load runs this).
     std::function<void(frmMain&)> installAutoLoadFile;
+    // Shows Floppy Explorer modally over the main screen; returns when it has closed.
+    std::function<void(frmMain&)> showFloppyExplorer;
 };
 
 ShellHooks& shellHooks();

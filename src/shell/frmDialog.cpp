@@ -157,12 +157,12 @@ void ConfigurePromptDialog(frmDialog& d, DialogUse use, const QString& text)
     }
 }
 
-void ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text)
+int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text)
 {
     ctx.DialogResult.clear();
     frmDialog dialog(ctx, owner);
     ConfigurePromptDialog(dialog, use, text);
-    dialog.exec();
+    return dialog.exec();
 }
 
 } // namespace wh

@@ -41,9 +41,10 @@ private:
 };
 
 // The five ways the lock shell uses the dialog. Each sets DialogResult to the empty text, shows a freshly
-// built dialog modally over the owner and returns when it has closed.
+// built dialog modally over the owner and returns when it has closed: QDialog::Accepted after OK,
+// QDialog::Rejected after Cancel or a close by other means.
 enum class DialogUse { AdminPassword, ShutDown, Restart, MsDos, InstallAutoLoad };
-void ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
+int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
 // Sets up a new dialog for one of the uses (caption, picture, text, buttons, text box) without showing it.
 void ConfigurePromptDialog(frmDialog& dialog, DialogUse use, const QString& text = {});
 

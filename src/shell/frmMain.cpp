@@ -8,10 +8,12 @@
 #include "log/mLog.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
+#include "settings/ScreenSaverList.h"
 #include "shell/Colors.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/Twips.h"
+#include "shell/frmBlankSS.h"
 #include "shell/frmDialog.h"
 #include "shell/mDrawGradient.h"
 #include "shell/mMain.h"
@@ -23,11 +25,15 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTimer>
 
 #include <limits>
@@ -57,6 +63,18 @@ QFont SansSerif(double points, bool bold)
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+// A typed secret as the log keeps it: the fact that something was typed, never the text.
+QString MaskedSecret(const QString& typed)
+{
+    return typed.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
+{
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
 
 void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& spec)
@@ -91,13 +109,15 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent)
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(SansSerif(24, true));
+    WatchActivity(lblTitle);
+    WatchActivity(pctBackground);
 
     lblUnlock = new QLabel(QStringLiteral("Unlock"), this);
     lblUnlock->setObjectName(QStringLiteral("lblUnlock"));
     lblUnlock->setToolTip(QStringLiteral("Unlock this computer"));
     lblUnlock->setAutoFillBackground(true);
     lblUnlock->adjustSize();
-    lblUnlock->installEventFilter(this);
+    WatchActivity(lblUnlock);
 
     lblTimeDate = new QLabel(this);
     lblTimeDate->setObjectName(QStringLiteral("lblTimeDate"));
@@ -131,16 +151,80 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent)
     template0->hide();
     cmdButton.append(template0);
 
+    BuildLogInPanel();
+
+    tmrSS = new QTimer(this);
+    tmrSS->setObjectName(QStringLiteral("tmrSS"));
+    tmrSS->setInterval(1000);
+    connect(tmrSS, &QTimer::timeout, this, &frmMain::tmrSS_Timer);
+}
+
+void frmMain::BuildLogInPanel()
+{
     pctLogIn = new QWidget(this);
     pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
     pctLogIn->resize(TwipsToPixels(2412), TwipsToPixels(2172));
     pctLogIn->setAutoFillBackground(true);
     pctLogIn->hide();
 
-    tmrSS = new QTimer(this);
-    tmrSS->setObjectName(QStringLiteral("tmrSS"));
-    tmrSS->setInterval(1000);
-    connect(tmrSS, &QTimer::timeout, this, &frmMain::tmrSS_Timer);
+    lblLogIn = new QLabel(QStringLiteral("Log In"), pctLogIn);
+    lblLogIn->setObjectName(QStringLiteral("lblLogIn"));
+    lblLogIn->setFont(SansSerif(24, false));
+    lblLogIn->move(0, 0);
+    lblLogIn->adjustSize();
+
+    lblUsername = new QLabel(QStringLiteral("&Username:"), pctLogIn);
+    lblUsername->setObjectName(QStringLiteral("lblUsername"));
+    lblUsername->move(0, TwipsToPixels(600));
+    lblUsername->adjustSize();
+    txtUsername = new QLineEdit(pctLogIn);
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    txtUsername->setToolTip(QStringLiteral("Enter user name"));
+    txtUsername->setGeometry(TwipsRect(960, 600, 1452, 288));
+    txtUsername->setContextMenuPolicy(Qt::NoContextMenu);
+    lblUsername->setBuddy(txtUsername);
+
+    lblPassword = new QLabel(QStringLiteral("&Password:"), pctLogIn);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    lblPassword->move(0, TwipsToPixels(960));
+    lblPassword->adjustSize();
+    txtPassword = new QLineEdit(pctLogIn);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setToolTip(QStringLiteral("Enter user password"));
+    txtPassword->setGeometry(TwipsRect(960, 924, 1452, 288));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
+    txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
+    lblPassword->setBuddy(txtPassword);
+
+    cmdLogIn = new QPushButton(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()),
+                               QStringLiteral("&Log In"), pctLogIn);
+    cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
+    cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
+    cmdLogIn->setGeometry(TwipsRect(0, 1320, 1092, 852));
+    cmdLogIn->setIconSize(QSize(32, 32));
+    cmdLogIn->setDefault(true);
+    cmdShutDown = new QPushButton(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()),
+                                  QStringLiteral("&Shut Down"), pctLogIn);
+    cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
+    cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
+    cmdShutDown->setGeometry(TwipsRect(1320, 1320, 1092, 852));
+    cmdShutDown->setIconSize(QSize(32, 32));
+
+    // Enter in either box presses the default button.
+    connect(txtUsername, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
+    connect(txtPassword, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
+    connect(cmdLogIn, &QPushButton::clicked, this, &frmMain::cmdLogIn_Click);
+    connect(cmdShutDown, &QPushButton::clicked, this, &frmMain::cmdShutDown_Click);
+    for (QWidget* w : {static_cast<QWidget*>(txtUsername), static_cast<QWidget*>(txtPassword),
+                       static_cast<QWidget*>(cmdLogIn), static_cast<QWidget*>(cmdShutDown)})
+        w->installEventFilter(this);
+}
+
+void frmMain::WatchActivity(QWidget* w)
+{
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
 }
 
 frmMain::~frmMain()
@@ -239,8 +323,7 @@ void frmMain::load()
     const bool usersExist = userCount && *userCount != 0;
     // 25
     if (usersExist && ToFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
-        pctLogIn->show();
-        pctLogIn->raise();
+        ShowLogInPanel();
     } else {
         CreateButtons();
     }
@@ -293,6 +376,8 @@ bool frmMain::IsAdminShortcut(const QKeyEvent& event) const
 
 bool frmMain::event(QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove)
+        m_ctx.IdleSeconds = 0;
     // The admin access key wins over a button caption that happens to carry the same one ("&Admin
     // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
     if (event->type() == QEvent::ShortcutOverride && IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
@@ -411,19 +496,20 @@ QPushButton* frmMain::NewButton()
     auto* b = new QPushButton(this);
     b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
     b->setFocusPolicy(Qt::TabFocus);
-    b->setMouseTracking(true);
+    WatchActivity(b);
     cmdButton.append(b);
     connect(b, &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
     return b;
 }
 
-void frmMain::CreateButtons()
+void frmMain::CreateButtons(bool withToolTips)
 {
     ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
     if (m_ctx.ButtonCount == 0) {
         QPushButton* b = NewButton();
         b->setText(QStringLiteral("&Admin (Default)"));
-        b->setToolTip(QStringLiteral("&Admin (Default)"));
+        if (withToolTips)
+            b->setToolTip(QStringLiteral("&Admin (Default)"));
         ApplyButtonFont(b, m_ctx.ButtonFont);
         b->setGeometry(TwipsRect(0, 0, 2200, 400));
         b->show();
@@ -434,7 +520,8 @@ void frmMain::CreateButtons()
         const ButtonRecord& rec = m_ctx.ButtonTable[i];
         QPushButton* b = NewButton();
         b->setText(rec.Caption);
-        b->setToolTip(rec.Caption);
+        if (withToolTips)
+            b->setToolTip(rec.Caption);
         ApplyButtonFont(b, m_ctx.ButtonFont);
         b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
@@ -469,12 +556,49 @@ void frmMain::UpdateClock()
 
 void frmMain::tmrSS_Timer()
 {
+    QPointer<frmMain> guard(this);
     // The idle count stops at its maximum instead of wrapping.
     if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
         ++m_ctx.IdleSeconds;
+    // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
+    const std::optional<double> delay = ToNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    if (delay && m_ctx.IdleSeconds == *delay) {
+        const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
+        if (saver.size() < 3 || saver == QLatin1String("(None)"))
+            m_ctx.IdleSeconds = 0;
+        else
+            RunScreenSaver(saver);
+        if (!guard || m_unloading)
+            return;
+    }
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     if (now.time().second() == 0)
         UpdateClock();
+}
+
+void frmMain::RunScreenSaver(const QString& saver)
+{
+    QPointer<frmMain> guard(this);
+    // No tick while the saver runs: it is one tick, however long it lasts.
+    const bool timerWasActive = tmrSS->isActive();
+    tmrSS->stop();
+    LogEvent(m_ctx, 18);
+    if (saver == QLatin1String("Blank Screen")) {
+        QPointer<frmBlankSS> blank = new frmBlankSS(this);
+        blank->exec();
+        delete blank.data();
+    } else {
+        // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
+        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+        if (ScreenSaverEntries(folders).contains(saver))
+            RunProgram(m_ctx, ScreenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
+    }
+    if (!guard)
+        return;
+    LogEvent(m_ctx, 19);
+    m_ctx.IdleSeconds = 0;
+    if (timerWasActive && !m_unloading)
+        tmrSS->start();
 }
 
 void frmMain::HideCursor()
@@ -493,6 +617,13 @@ void frmMain::ShowCursor()
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
+    // its picture or its buttons (not over the log-in panel).
+    if (event->type() == QEvent::KeyPress)
+        m_ctx.IdleSeconds = 0;
+    else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
+             watched != cmdLogIn && watched != cmdShutDown)
+        m_ctx.IdleSeconds = 0;
     if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && lblUnlock->rect().contains(me->position().toPoint()))
@@ -534,7 +665,13 @@ void frmMain::RunSpecialPath(const QString& path)
     const QString p = path.toUpper();
     if (p == QLatin1String("&ADMIN"))
         RunAdminLogIn();
-    if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
+    else if (p == QLatin1String("&MSDOS"))
+        RunMsDos();
+    else if (p == QLatin1String("&LOGOUT"))
+        LogOut();
+    else if (p == QLatin1String("&EXPLORE"))
+        RunExplorer();
+    else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
         LogEvent(m_ctx, shutdown ? 2 : 4);
         ShowPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
@@ -549,8 +686,11 @@ void frmMain::RunSpecialPath(const QString& path)
 
 void frmMain::RunAdminLogIn()
 {
+    QPointer<frmMain> guard(this);
     LogEvent(m_ctx, 6);
-    ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    const int answer = ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    if (!guard)
+        return;
     QString stored;
     if (auto plain = UnscramblePassword(m_ctx.store->read(Key::Password)))
         stored = plain->toUpper();
@@ -569,9 +709,86 @@ void frmMain::RunAdminLogIn()
         unload();
         return;
     }
-    LogEvent(m_ctx, 7, m_ctx.DialogResult);
+    // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
+    const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
+    LogEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : MaskedSecret(m_ctx.DialogResult));
     MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                      MessageBox::Icon::Critical);
+}
+
+void frmMain::RunMsDos()
+{
+    QPointer<frmMain> guard(this);
+    LogEvent(m_ctx, 17);
+    ShowPromptDialog(m_ctx, this, DialogUse::MsDos);
+    if (!guard || m_ctx.DialogResult != QLatin1String("True"))
+        return;
+    QString command = m_ctx.conf.CommandShell.trimmed();
+    // The default terminal, else the one every X installation has.
+    if (command.isEmpty() ||
+        (command == QLatin1String("x-terminal-emulator") && QStandardPaths::findExecutable(command).isEmpty()))
+        command = QStringLiteral("xterm");
+    RunProgram(m_ctx, command, this);
+}
+
+void frmMain::RunExplorer()
+{
+    QPointer<frmMain> guard(this);
+    LogEvent(m_ctx, 25);
+    ReadButtonCount(m_ctx);
+    EnableButtons(m_ctx, *this, false);
+    if (shellHooks().showFloppyExplorer)
+        shellHooks().showFloppyExplorer(*this);
+    if (!guard)
+        return;
+    ReadButtonCount(m_ctx);
+    EnableButtons(m_ctx, *this, true);
+}
+
+void frmMain::RemoveButtons()
+{
+    while (cmdButton.size() > 1) {
+        QPushButton* b = cmdButton.takeLast();
+        b->hide();
+        // The clicked button may be the log-out button itself, still in its click handler.
+        b->deleteLater();
+    }
+}
+
+void frmMain::LogOut()
+{
+    LogEvent(m_ctx, 22);
+    RemoveButtons();
+    ShowLogInPanel();
+}
+
+void frmMain::ShowLogInPanel()
+{
+    pctLogIn->show();
+    pctLogIn->raise();
+    txtUsername->setFocus();
+}
+
+void frmMain::cmdShutDown_Click() { RunSpecialPath(QStringLiteral("&ShutDown")); }
+
+void frmMain::cmdLogIn_Click()
+{
+    if (pctLogIn->isHidden())
+        return;
+    const QString name = txtUsername->text();
+    const QString password = txtPassword->text();
+    // users.lst is read afresh at every attempt; the root account works whatever it holds.
+    const bool match = UserMatches(m_ctx, name, password) ||
+                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
+    if (!match) {
+        LogEvent(m_ctx, 21, name + QStringLiteral(", ") + MaskedSecret(password));
+        MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    LogEvent(m_ctx, 20, name);
+    pctLogIn->hide();
+    CreateButtons(false);
 }
 
 } // namespace wh

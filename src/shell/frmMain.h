@@ -9,6 +9,7 @@
 
 class QKeyEvent;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -36,14 +37,25 @@ public:
     void unload();
     bool isUnloading() const { return m_unloading; }
 
-    // Builds the buttons from the button list file (or the default admin button).
-    void CreateButtons();
+    // Builds the buttons from the button list file (or the default admin button), each with its caption as
+    // tooltip unless told otherwise (the build after a user log-in gives none).
+    void CreateButtons(bool withToolTips = true);
     // Applies "BackgroundType": picture stretched or centred, gradient, or solid colour.
     void PaintBackground();
     // Runs the special action a path names ("&Admin", "&ShutDown", …), or nothing.
     void RunSpecialPath(const QString& path);
     // The clock label: "h:mm AM" with the date as tooltip.
     void UpdateClock();
+    // One tick of the idle timer: counts the idle second, starts the screen saver at the delay, refreshes
+    // the clock at each full minute.
+    void tmrSS_Timer();
+    // Runs the saver "ScreenSaverPath" names (events 18 and 19 around it) and starts the idle count anew.
+    void RunScreenSaver(const QString& saver);
+    // The user log-in panel's buttons.
+    void cmdLogIn_Click();
+    void cmdShutDown_Click();
+    // Shows the log-in panel, its user name box ready for typing.
+    void ShowLogInPanel();
     // Fills ButtonFont from the settings store.
     void LoadButtonFont();
     // The title label from "TitleSettings", centred near the top.
@@ -65,6 +77,13 @@ public:
     // The button control array; element 0 is the hidden template.
     QList<QPushButton*> cmdButton;
     QWidget* pctLogIn = nullptr;
+    QLabel* lblLogIn = nullptr;
+    QLabel* lblUsername = nullptr;
+    QLineEdit* txtUsername = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdLogIn = nullptr;
+    QPushButton* cmdShutDown = nullptr;
     QTimer* tmrSS = nullptr;
 
 signals:
@@ -81,7 +100,14 @@ private:
     // True for the key combination of cmdAdmin's access key.
     bool IsAdminShortcut(const QKeyEvent& event) const;
     void lblUnlock_Click();
-    void tmrSS_Timer();
+    void BuildLogInPanel();
+    // Removes every button made at run time (all but the template element 0).
+    void RemoveButtons();
+    void RunExplorer();
+    void RunMsDos();
+    void LogOut();
+    // Mouse moves and key presses on the lock screen count as activity.
+    void WatchActivity(QWidget* w);
     void HideCursor();
     void ShowCursor();
     // The background picture at its own size or stretched, as "StretchPicture" says.

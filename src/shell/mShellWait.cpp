@@ -18,23 +18,34 @@ QString ProgramFolder(const QString& path, const QString& appPath)
     return slash >= 0 ? path.left(slash + 1) : appPath;
 }
 
-bool RunProgram(AppContext& ctx, const QString& commandLine)
+bool RunProgram(AppContext& ctx, const QString& commandLine, frmMain* screen)
 {
     if (!ctx.platform)
         return false;
+    QPointer<frmMain> guard(screen);
+    bool timerWasActive = false;
+    if (screen) {
+        // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
+        timerWasActive = screen->tmrSS->isActive();
+        screen->tmrSS->stop();
+        screen->setEnabled(false);
+    }
     ctx.platform->suspendGrab();
     const bool started = ctx.platform->runProgram(commandLine, QDir::currentPath());
     ctx.platform->resumeGrab();
+    if (guard && !guard->isUnloading()) {
+        guard->setEnabled(true);
+        if (timerWasActive)
+            guard->tmrSS->start();
+    }
     return started;
 }
 
-namespace {
 void EnableButtons(AppContext& ctx, frmMain& main, bool on)
 {
     for (int i = 1; i <= ctx.ButtonCount && i < main.cmdButton.size(); ++i)
         main.cmdButton[i]->setEnabled(on);
 }
-} // namespace
 
 void RunButtonProgram(AppContext& ctx, frmMain& main, const QString& path)
 {
@@ -43,16 +54,9 @@ void RunButtonProgram(AppContext& ctx, frmMain& main, const QString& path)
     EnableButtons(ctx, main, false);
     // A folder that does not exist leaves the current folder as it is.
     QDir::setCurrent(ProgramFolder(path, ctx.AppPath));
-    // Input that arrives meanwhile is dropped, and the idle count waits.
-    const bool timerWasActive = main.tmrSS->isActive();
-    main.tmrSS->stop();
-    main.setEnabled(false);
-    RunProgram(ctx, path);
+    RunProgram(ctx, path, &main);
     if (!guard)
         return;
-    main.setEnabled(true);
-    if (timerWasActive)
-        main.tmrSS->start();
     ReadButtonCount(ctx);
     EnableButtons(ctx, main, true);
 }

@@ -13,12 +13,17 @@ class frmMain;
 QString ProgramFolder(const QString& path, const QString& appPath);
 
 // Starts a command line (no shell; double quotes group words) in the current folder and returns when the
-// program has ended. While it runs the lock screen lets go of the keyboard and pointer so the program's
-// windows get them, and takes them back afterwards. False when the program could not be started.
-bool RunProgram(AppContext& ctx, const QString& commandLine);
+// program has ended; a program that cannot be started returns at once. While it runs the lock screen
+// (when given) takes no input (what arrives is dropped, not kept for later) and its idle timer waits, and
+// the keyboard and pointer are let go so the program's windows get them; both come back afterwards.
+// False when the program could not be started.
+bool RunProgram(AppContext& ctx, const QString& commandLine, frmMain* screen = nullptr);
 
-// A program button: its folder becomes the current folder, the buttons are disabled (the lock screen
-// takes no input) while the program runs, and enabled again when it has ended.
+// A program button: its folder becomes the current folder, buttons 1 to ButtonCount are disabled while
+// the program runs and enabled again when it has ended.
 void RunButtonProgram(AppContext& ctx, frmMain& main, const QString& path);
+
+// Disables (or enables) buttons 1 to ButtonCount of the main screen.
+void EnableButtons(AppContext& ctx, frmMain& main, bool on);
 
 } // namespace wh

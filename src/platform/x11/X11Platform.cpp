@@ -1,6 +1,8 @@
 #include "platform/x11/X11Platform.h"
 
+#include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
+#include "platform/x11/SaverHost.h"
 #include "platform/x11/XFocus.h"
 
 #include <QApplication>
@@ -11,7 +13,9 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QScreen>
 #include <QWidget>
 
@@ -160,14 +164,34 @@ bool X11Platform::eventFilter(QObject* watched, QEvent* event)
 
 bool X11Platform::runProgram(const QString& commandLine, const QString& workingFolder)
 {
-    const QStringList words = QProcess::splitCommand(commandLine);
-    if (words.isEmpty())
+    const QString folder = !workingFolder.isEmpty() && QDir(workingFolder).exists() ? workingFolder : QString();
+    const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
+    // A program named by a path with blanks needs no quotes; a system screen saver "NAME.scr" stands for
+    // the program NAME of the saver folder.
+    const ProgramCall call = SplitProgramCommand(commandLine, [&](const QString& part) {
+        const QFileInfo fi(base, part);
+        return (fi.isFile() && fi.isExecutable()) || !SystemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
+    });
+    if (call.program.isEmpty())
         return false;
+    QString program = call.program;
+    QStringList arguments = call.arguments;
+    if (const QString saver = SystemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
+        // "/s" runs it over the whole screen in a window of ours; anything else is a request to configure.
+        if (!arguments.isEmpty() && arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
+            SaverHost host;
+            return host.run(saver, folder);
+        }
+        program = QStandardPaths::findExecutable(QStringLiteral("xscreensaver-settings"));
+        if (program.isEmpty())
+            return false;
+        arguments.clear();
+    }
     QProcess process;
-    process.setProgram(words.first());
-    process.setArguments(words.mid(1));
-    if (!workingFolder.isEmpty() && QDir(workingFolder).exists())
-        process.setWorkingDirectory(workingFolder);
+    process.setProgram(program);
+    process.setArguments(arguments);
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
 

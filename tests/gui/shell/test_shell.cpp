@@ -1,5 +1,6 @@
 // The lock screen's windows: the prompt dialog, the main screen's load and its buttons, the admin shortcut,
-// the background painter, the start-up form.
+// the background painter, the start-up form; the button actions and special actions, the idle timer, the
+// clock and the screen savers, the user log-in; how command lines become programs.
 
 #include "config/ButtonList.h"
 #include "config/Settings.h"
@@ -8,15 +9,19 @@
 #include "shell/MessageBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/Twips.h"
+#include "platform/x11/CommandLine.h"
+#include "shell/frmBlankSS.h"
 #include "shell/frmDialog.h"
 #include "shell/frmMain.h"
 #include "shell/frmStartup.h"
 #include "shell/mDrawGradient.h"
+#include "shell/mShellWait.h"
 
 #include "../../support/TempContext.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,6 +61,22 @@ QStringList Strings(std::initializer_list<const char*> list)
     for (const char* s : list)
         out << QString::fromUtf8(s);
     return out;
+}
+
+void MakeExecutable(const QString& file)
+{
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+void SendMouseMove(QWidget* w, QPoint pos)
+{
+    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
 }
 
 QString Expected69(int i)
@@ -458,7 +479,9 @@ private slots:
         QTest::addColumn<QStringList>("events");
         QTest::newRow("root, lower case") << "" << "qx7b" << true << Strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
         QTest::newRow("definable, other case") << "Secret" << "sECRET" << true << Strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
-        QTest::newRow("wrong") << "Secret" << "nope" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - nope"});
+        // The log never keeps the typed password.
+        QTest::newRow("wrong") << "Secret" << "nope" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+        QTest::newRow("typed False") << "Secret" << "False" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
         QTest::newRow("empty, no definable") << "" << "" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
         QTest::newRow("cancel") << "" << "<cancel>" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
     }
@@ -678,6 +701,529 @@ private slots:
         shellHooks().showAdminScreen = [&] { ++adminShown; };
         startup.mnuRestore_Click();
         QCOMPARE(adminShown, 1);
+    }
+
+    // --- button clicks and special actions -----------------------------------------------------------
+
+    frmMain* LoadWithButtons(const std::vector<ButtonRecord>& buttons)
+    {
+        t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
+        t->ctx.ButtonTable.insert(t->ctx.ButtonTable.end(), buttons.begin(), buttons.end());
+        t->ctx.ButtonCount = static_cast<qint16>(buttons.size());
+        SaveButtonList(t->ctx);
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        LoadMain();
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        return main;
+    }
+
+    void buttonDispatch_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("answer"); // how a prompt is answered: "yes", "no", "" (none expected)
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("program with argument") << "&Edit" << "/usr/bin/edit /R" << "" << Strings({"09 Run Program - &Edit"})
+                                               << Strings({"/usr/bin/edit /R"}) << "";
+        QTest::newRow("empty path") << "Nothing" << "" << "" << Strings({"09 Run Program - Nothing"}) << QStringList() << "";
+        QTest::newRow("unknown special path") << "Reboot" << "&reboot" << "" << Strings({"09 Run Program - Reboot"})
+                                              << QStringList() << "";
+        QTest::newRow("restart in lower case, No") << "R" << "&restart" << "no"
+                                                   << Strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
+                                                   << "Confirmation";
+        QTest::newRow("admin caption wins over the path") << "&Admin (Default)" << "/usr/bin/edit" << "no"
+                                                          << Strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
+                                                                      "07 Failed Admin Login - False"})
+                                                          << QStringList() << "Enter Password";
+        QTest::newRow("ms-dos, OK") << "Dos" << "&MsDos" << "yes" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                    << Strings({"my-terminal -e sh"}) << "MS-DOS Mode";
+        QTest::newRow("ms-dos, Cancel") << "Dos" << "&msdos" << "no" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                        << QStringList() << "MS-DOS Mode";
+    }
+
+    void buttonDispatch()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, path);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, programs);
+        QFETCH(QString, prompt);
+        t->ctx.conf.CommandShell = QStringLiteral("my-terminal -e sh");
+        LoadWithButtons({ButtonRecord{caption, 0, 0, 1500, 600, path}, ButtonRecord{QStringLiteral("Other"), 0, 900, 1500, 600, {}}});
+        QString asked;
+        if (!answer.isEmpty())
+            WhenModal([&](QWidget* w) {
+                asked = w->windowTitle();
+                auto* d = qobject_cast<frmDialog*>(w);
+                QVERIFY(d);
+                (answer == QLatin1String("yes") ? d->OKButton : d->CancelButton)->click();
+            });
+        main->cmdButton[1]->click();
+        QCOMPARE(asked, prompt);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(t->platform.programs, programs);
+        QVERIFY(main && main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+        QVERIFY(t->platform.powerActions.isEmpty());
+    }
+
+    // While a program runs: the buttons and the screen take no input, the timer waits, the grab is let go.
+    void programRun()
+    {
+        const QString dir = t->path(QStringLiteral("tools"));
+        QDir().mkpath(dir);
+        LoadWithButtons({ButtonRecord{QStringLiteral("&Tool"), 0, 0, 1500, 600, dir + QStringLiteral("/tool -x")},
+                         ButtonRecord{QStringLiteral("Bare"), 0, 900, 1500, 600, QStringLiteral("bare-program")}});
+        bool checked = false;
+        t->platform.onRunProgram = [&](const QString&) {
+            checked = true;
+            QVERIFY(!main->cmdButton[1]->isEnabled() && !main->cmdButton[2]->isEnabled());
+            QVERIFY(!main->isEnabled());
+            QVERIFY(!main->tmrSS->isActive());
+            QVERIFY(t->platform.locked && !t->platform.grabbed);
+            // Keys typed at the lock screen meanwhile are dropped, not kept for later.
+            QTest::keyClick(main, Qt::Key_A, Qt::AltModifier);
+        };
+        main->cmdButton[1]->click();
+        QVERIFY(checked);
+        // Had the key been kept, the admin prompt would open now.
+        bool prompted = false;
+        {
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    prompted = true;
+                    w->close();
+                }
+            });
+            closer.start(5);
+            QTest::qWait(400);
+        }
+        QVERIFY(!prompted);
+        QVERIFY(!LoggedCodes(*t).join(QLatin1Char(' ')).contains(QLatin1String("06 ")));
+        QCOMPARE(t->platform.workingFolders, QStringList{dir});
+        QVERIFY(main->isEnabled() && main->cmdButton[1]->isEnabled() && main->tmrSS->isActive());
+        QVERIFY(t->platform.grabbed);
+        QCOMPARE(t->platform.suspendCount, 1);
+        QCOMPARE(t->platform.resumeCount, 1);
+        // A bare program name runs in the program's folder; one that cannot start leaves only event 9.
+        t->platform.onRunProgram = nullptr;
+        t->platform.programStarts = false;
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        main->cmdButton[2]->click();
+        QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.AppPath);
+        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - Bare"}));
+        QVERIFY(main->isEnabled() && main->cmdButton[2]->isEnabled() && t->platform.grabbed);
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void shutdownAndRestart_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("shut down, Yes") << "&SHUTDOWN" << true << Strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
+        QTest::newRow("shut down, No") << "&ShutDown" << false << Strings({"02 Attempted Shutdown"});
+        QTest::newRow("restart, Yes") << "&Restart" << true << Strings({"04 Attempted Restart", "05 Completed Restart"});
+    }
+
+    void shutdownAndRestart()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, events);
+        LoadWithButtons({});
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<frmDialog*>(w);
+            QVERIFY2(d, w->metaObject()->className());
+            (yes ? d->OKButton : d->CancelButton)->click();
+        });
+        main->RunSpecialPath(path);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(t->platform.powerActions.size(), yes ? 1 : 0);
+        if (yes)
+            QCOMPARE(t->platform.powerActions.first(),
+                     path.toUpper() == QLatin1String("&RESTART") ? PowerAction::Restart : PowerAction::Shutdown);
+        QCOMPARE(t->platform.unlockCount, yes ? 1 : 0);
+        QCOMPARE(t->store.read(Key::CurrentlyRunning), yes ? QStringLiteral("False") : QStringLiteral("True"));
+    }
+
+    void floppyExplorer()
+    {
+        LoadWithButtons({ButtonRecord{QStringLiteral("&Files"), 0, 0, 1500, 600, QStringLiteral("&explore")},
+                         ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, {}}});
+        int shown = 0;
+        shellHooks().showFloppyExplorer = [&](frmMain& m) {
+            ++shown;
+            QCOMPARE(&m, main.data());
+            QVERIFY(!m.cmdButton[1]->isEnabled() && !m.cmdButton[2]->isEnabled());
+            // The button list file went away meanwhile: the count stays, the same buttons come back.
+            QFile::remove(t->path(QStringLiteral("butticon.lst")));
+        };
+        main->cmdButton[1]->click();
+        QCOMPARE(shown, 1);
+        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));
+        QVERIFY(main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+    }
+
+    // --- user log-in -------------------------------------------------------------------------------
+
+    void logInPanelLayout()
+    {
+        LoadWithButtons({});
+        main->RunSpecialPath(QStringLiteral("&LogOut"));
+        QVERIFY(!main->pctLogIn->isHidden());
+        const struct { QWidget* w; int left, top, width, height; } cases[] = {
+            {main->txtUsername, 960, 600, 1452, 288}, {main->txtPassword, 960, 924, 1452, 288},
+            {main->cmdLogIn, 0, 1320, 1092, 852},     {main->cmdShutDown, 1320, 1320, 1092, 852}};
+        for (const auto& c : cases)
+            QCOMPARE(c.w->geometry(), TwipsRect(c.left, c.top, c.width, c.height));
+        QCOMPARE(main->lblUsername->pos(), QPoint(0, TwipsToPixels(600)));
+        QCOMPARE(main->lblPassword->pos(), QPoint(0, TwipsToPixels(960)));
+        QCOMPARE(main->lblLogIn->text(), QStringLiteral("Log In"));
+        QCOMPARE(main->lblLogIn->font().pointSize(), 24);
+        QCOMPARE(main->txtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(main->txtUsername->toolTip(), QStringLiteral("Enter user name"));
+        QCOMPARE(main->txtPassword->toolTip(), QStringLiteral("Enter user password"));
+        QCOMPARE(main->cmdLogIn->text(), QStringLiteral("&Log In"));
+        QCOMPARE(main->cmdShutDown->text(), QStringLiteral("&Shut Down"));
+        QVERIFY(main->cmdLogIn->isDefault());
+        QCOMPARE(main->cmdLogIn->toolTip(), QStringLiteral("Log in with this user name and password"));
+        QCOMPARE(main->cmdShutDown->toolTip(), QStringLiteral("Shut down the computer"));
+        // The log-out left the button table alone and removed every run-time button.
+        QCOMPARE(main->cmdButton.size(), 1);
+        QCOMPARE(LoggedCodes(*t), Strings({"22 Logged Out"}));
+        // Shut Down asks the shut-down question.
+        QString asked;
+        WhenModal([&](QWidget* w) { asked = qobject_cast<frmDialog*>(w)->lblText->text(); qobject_cast<frmDialog*>(w)->CancelButton->click(); });
+        QTest::mouseClick(main->cmdShutDown, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
+    }
+
+    void logInRules_data()
+    {
+        QTest::addColumn<QByteArray>("users"); // empty: no users.lst
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("events");
+        const QByteArray list(" 2 \r\n\"Ann\"\r\n\"Secret\"\r\n\"Smith, J.\"\r\n\"pw\"\r\n");
+        QTest::newRow("user in mixed case") << list << "aNN" << "sECRET" << Strings({"20 Completed User Login - aNN"});
+        QTest::newRow("name with a comma") << list << "smith, j." << "PW" << Strings({"20 Completed User Login - smith, j."});
+        QTest::newRow("root without a list") << QByteArray() << "kelp" << "Qx7b" << Strings({"20 Completed User Login - kelp"});
+        QTest::newRow("wrong password") << list << "Ann" << "secrets" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("password of another user") << list << "Ann" << "pw" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("nothing typed") << list << "" << "" << Strings({"21 Failed User Login - , "});
+        QTest::newRow("list shorter than its count") << QByteArray(" 3 \r\n\"Ann\"\r\n\"Secret\"\r\n") << "ann" << "secret"
+                                                     << Strings({"20 Completed User Login - ann"});
+    }
+
+    void logInRules()
+    {
+        QFETCH(QByteArray, users);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QStringList, events);
+        const bool accepted = events.first().startsWith(QLatin1String("20"));
+        if (!users.isEmpty())
+            t->write(QStringLiteral("users.lst"), users);
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        LoadWithButtons({ButtonRecord{QStringLiteral("&One"), 0, 0, 1500, 600, {}}});
+        if (users.isEmpty())
+            main->RunSpecialPath(QStringLiteral("&LOGOUT"));
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        QVERIFY(!main->pctLogIn->isHidden());
+        QCOMPARE(main->cmdButton.size(), 1);
+        QTest::keyClicks(main->txtUsername, name);
+        QTest::keyClicks(main->txtPassword, password);
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(main->pctLogIn->isHidden(), accepted);
+        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")), !accepted);
+        QCOMPARE(main->txtUsername->text(), name);
+        QCOMPARE(main->txtPassword->text(), password);
+        QCOMPARE(main->cmdButton.size(), accepted ? 2 : 1);
+        if (accepted) {
+            QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&One"));
+            QCOMPARE(main->cmdButton[1]->toolTip(), QString()); // no tooltips after a log-in
+        }
+    }
+
+    // Log-in, log-out, log-in again: the list is read afresh, the buttons are numbered from 1 again, and the
+    // boxes still hold the previous user's name and password.
+    void logOutAndInAgain()
+    {
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
+        t->store.save(Key::EnableUsers, QStringLiteral("1"));
+        LoadWithButtons({ButtonRecord{QStringLiteral("&Out"), 0, 0, 1500, 600, QStringLiteral("&LogOut")},
+                         ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, QStringLiteral("/bin/two")}});
+        QTest::keyClicks(main->txtUsername, QStringLiteral("ann"));
+        QTest::keyClicks(main->txtPassword, QStringLiteral("PW"));
+        QTest::keyClick(main->txtUsername, Qt::Key_Return);
+        QCOMPARE(main->cmdButton.size(), 3);
+        main->cmdButton[1]->click(); // log out
+        QCOMPARE(main->cmdButton.size(), 1);
+        QVERIFY(!main->pctLogIn->isHidden());
+        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(main->txtUsername->text(), QStringLiteral("ann"));
+        // The user is gone from the list: the same name and password no longer open.
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Bob\"\r\n\"pw\"\r\n");
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QVERIFY(!main->pctLogIn->isHidden());
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"ANN\"\r\n\"pw\"\r\n");
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QVERIFY(main->pctLogIn->isHidden());
+        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
+        main->cmdButton[2]->click();
+        QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/two")});
+        QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out", "22 Logged Out",
+                                           "21 Failed User Login - ann, ********", "20 Completed User Login - ann",
+                                           "09 Run Program - Two"}));
+    }
+
+    // --- idle timer, clock, screen savers ------------------------------------------------------------
+
+    frmMain* LoadForTicks(const QString& delay, const QString& saver)
+    {
+        t->store.save(Key::ScreenSaverDelay, delay);
+        t->store.save(Key::ScreenSaverPath, saver);
+        LoadWithButtons({});
+        // Ticks come from the test alone (the real timer would fire once a second).
+        main->tmrSS->stop();
+        return main;
+    }
+
+    void idleCountAndDelay_data()
+    {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("idle"); // the count after the ticks
+        QTest::newRow("(None) resets at the delay") << "3" << "(None)" << 3 << 0;
+        QTest::newRow("(None), one more tick") << "3" << "(None)" << 4 << 1;
+        QTest::newRow("empty saver counts as (None)") << "2" << "" << 2 << 0;
+        QTest::newRow("short saver counts as (None)") << "2" << "ab" << 2 << 0;
+        QTest::newRow("delay not a number") << "soon" << "(None)" << 5 << 5;
+        QTest::newRow("delay 0 never reached") << "0" << "(None)" << 5 << 5;
+        QTest::newRow("delay with a fraction") << "2.5" << "(None)" << 5 << 5;
+    }
+
+    void idleCountAndDelay()
+    {
+        QFETCH(QString, delay);
+        QFETCH(QString, saver);
+        QFETCH(int, ticks);
+        QFETCH(int, idle);
+        LoadForTicks(delay, saver);
+        t->ctx.IdleSeconds = 0;
+        for (int i = 0; i < ticks; ++i)
+            main->tmrSS_Timer();
+        QCOMPARE(int(t->ctx.IdleSeconds), idle);
+        QVERIFY(LoggedCodes(*t).isEmpty());
+    }
+
+    void idleCountStopsAtItsMaximum()
+    {
+        LoadForTicks(QStringLiteral("0"), QStringLiteral("Blank Screen"));
+        t->ctx.IdleSeconds = 32766;
+        main->tmrSS_Timer();
+        main->tmrSS_Timer();
+        QCOMPARE(int(t->ctx.IdleSeconds), 32767);
+    }
+
+    void activityResetsTheCount()
+    {
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        auto check = [&](const char* what, auto act) {
+            t->ctx.IdleSeconds = 7;
+            act();
+            if (t->ctx.IdleSeconds != 0)
+                QFAIL(what);
+        };
+        check("move over the window", [&] { SendMouseMove(main, QPoint(300, 300)); });
+        check("move over Unlock", [&] { SendMouseMove(main->lblUnlock, QPoint(1, 1)); });
+        check("move over the title", [&] { SendMouseMove(main->lblTitle, QPoint(1, 1)); });
+        check("move over the picture", [&] { SendMouseMove(main->pctBackground, QPoint(1, 1)); });
+        check("move over a button", [&] { SendMouseMove(main->cmdButton[1], QPoint(1, 1)); });
+        check("key on the window", [&] { QTest::keyClick(main, Qt::Key_X); });
+        check("key on a button", [&] { QTest::keyClick(main->cmdButton[1], Qt::Key_X); });
+        // Moving over the log-in panel is not activity.
+        t->ctx.IdleSeconds = 7;
+        SendMouseMove(main->txtUsername, QPoint(1, 1));
+        QCOMPARE(int(t->ctx.IdleSeconds), 7);
+    }
+
+    void blankScreen()
+    {
+        LoadForTicks(QStringLiteral("2"), QStringLiteral("Blank Screen"));
+        main->tmrSS->setInterval(3600 * 1000);
+        main->tmrSS->start(); // active, but never firing during the test
+        t->ctx.IdleSeconds = 0;
+        main->tmrSS_Timer();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        bool reached = false;
+        WhenModal([&](QWidget* w) {
+            auto* blank = qobject_cast<frmBlankSS*>(w);
+            QVERIFY(blank);
+            reached = true;
+            QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
+            QCOMPARE(blank->geometry(), LockScreenGeometry());
+            QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
+            QVERIFY(!main->tmrSS->isActive());
+            QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver"}));
+            // Clicks, Shift and the arrows and five moves leave it up; the sixth move ends it.
+            QTest::mouseClick(blank, Qt::LeftButton);
+            QTest::keyClick(blank, Qt::Key_Shift);
+            QTest::keyClick(blank, Qt::Key_Left);
+            QTest::keyClick(blank, Qt::Key_F5);
+            for (int i = 1; i <= 5; ++i)
+                SendMouseMove(blank, QPoint(10 * i, 10));
+            QVERIFY(blank->isVisible());
+            QCOMPARE(int(t->ctx.IdleSeconds), 2); // moves over the saver are not lock-screen activity
+            SendMouseMove(blank, QPoint(70, 10));
+        });
+        main->tmrSS_Timer();
+        QVERIFY(reached);
+        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(main->tmrSS->isActive());
+    }
+
+    void blankScreenEndsOnACharacter()
+    {
+        frmBlankSS blank;
+        bool up = false;
+        QTimer::singleShot(10, &blank, [&] {
+            up = blank.isVisible();
+            QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
+        });
+        blank.exec();
+        QVERIFY(up);
+        QVERIFY(!blank.isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void saverPrograms_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("command"); // relative to AppPath; empty: nothing runs
+        QTest::newRow("[w]") << "Marquee[w]" << "savers/Marquee.scr /s";
+        QTest::newRow("[w] with a blank") << "My Saver[w]" << "savers/My Saver.scr /s";
+        QTest::newRow("[s]") << "Flying[s]" << "system/Flying.scr /s";
+        QTest::newRow("not in the folder") << "Gone[w]" << "";
+        QTest::newRow("a path of its own") << "../tools/evil[w]" << "";
+        QTest::newRow("a command line of its own") << "xterm -e sh[s]" << "";
+    }
+
+    void saverPrograms()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
+        MakeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
+        MakeExecutable(t->path(QStringLiteral("savers/My Saver.scr")));
+        MakeExecutable(t->path(QStringLiteral("system/Flying")));
+        MakeExecutable(t->path(QStringLiteral("tools/evil.scr")));
+        t->ctx.conf.SaverFolderS = t->path(QStringLiteral("system"));
+        LoadForTicks(QStringLiteral("1"), entry);
+        t->ctx.IdleSeconds = 0;
+        bool grabbedMeanwhile = false;
+        t->platform.onRunProgram = [&](const QString&) { grabbedMeanwhile = t->platform.grabbed || main->isEnabled(); };
+        main->tmrSS_Timer();
+        QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
+        QVERIFY(!grabbedMeanwhile);
+        // Events 18 and 19 whether or not a program ran.
+        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QVERIFY(main->isEnabled() && t->platform.grabbed);
+    }
+
+    void clock_data()
+    {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("midnight") << QTime(0, 0) << "12:00 AM";
+        QTest::newRow("just after") << QTime(0, 5) << "12:05 AM";
+        QTest::newRow("morning") << QTime(9, 7) << "9:07 AM";
+        QTest::newRow("noon") << QTime(12, 0) << "12:00 PM";
+        QTest::newRow("afternoon") << QTime(13, 5) << "1:05 PM";
+        QTest::newRow("last minute") << QTime(23, 59, 59) << "11:59 PM";
+    }
+
+    void clock()
+    {
+        QFETCH(QTime, time);
+        QFETCH(QString, caption);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        t->clock.time = QDateTime(QDate(2001, 1, 31), time);
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        QLocale::setDefault(before);
+        QCOMPARE(main->lblTimeDate->text(), caption);
+        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
+    }
+
+    // The clock changes on ticks whose seconds read 00, not on the others.
+    void clockOnFullMinutes()
+    {
+        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(14, 58, 59));
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(14, 59, 1));
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(15, 0, 0));
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:00 PM"));
+        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
+    }
+
+    // --- command lines -----------------------------------------------------------------------------
+
+    void commandLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("program and argument") << "/opt/tools/edit /R" << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("blank in the folder") << "/opt/My Games/run -x \"a b\"" << "/opt/My Games/run" << Strings({"-x", "a b"});
+        QTest::newRow("blank in the name") << "/opt/savers/My Saver.scr /s" << "/opt/savers/My Saver.scr" << Strings({"/s"});
+        QTest::newRow("longest part wins") << "/opt/tools/edit now" << "/opt/tools/edit now" << QStringList();
+        QTest::newRow("quoted") << "\"/opt/My Games/run\" -x" << "/opt/My Games/run" << Strings({"-x"});
+        QTest::newRow("unknown: words") << "/opt/none here -y" << "/opt/none" << Strings({"here", "-y"});
+        QTest::newRow("bare name") << "xmessage  -default okay" << "xmessage" << Strings({"-default", "okay"});
+        QTest::newRow("blanks around") << "  /opt/tools/edit   /R  " << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("empty") << "   " << "" << QStringList();
+    }
+
+    void commandLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const QStringList programs{QStringLiteral("/opt/tools/edit"), QStringLiteral("/opt/tools/edit now"),
+                                   QStringLiteral("/opt/My Games/run"), QStringLiteral("/opt/savers/My Saver.scr")};
+        const ProgramCall call = SplitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
+        QCOMPARE(call.program, program);
+        QCOMPARE(call.arguments, arguments);
+    }
+
+    void systemSaverNames()
+    {
+        MakeExecutable(t->path(QStringLiteral("system/Flying")));
+        t->write(QStringLiteral("system/Plain"), "not a program");
+        const QString folder = t->path(QStringLiteral("system"));
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}), folder + QStringLiteral("/Flying"));
+        QCOMPARE(SystemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+                 folder + QStringLiteral("/Flying"));
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(t->path(QStringLiteral("Flying.scr")), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}), folder + QStringLiteral("/Flying"));
     }
 };
 
