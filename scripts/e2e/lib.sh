@@ -225,3 +225,13 @@ e2e_finish()
     fi
     echo "PASS"
 }
+
+# The entries of the event log, one a line: "CODE TEXT" (e.g. "09 Run Program - &Note").
+e2e_log_entries()
+{
+    [ -f "$E2E_DATA/usage.log" ] || return 0
+    tr -d '\r' <"$E2E_DATA/usage.log" | awk 'NR > 1 && (NR - 2) % 3 == 0 { code = $0 }
+        NR > 1 && (NR - 2) % 3 == 1 { gsub(/^"|"$/, "", code); gsub(/^"|"$/, ""); print code " " $0 }'
+}
+# The codes alone, on one line: "01 09 18 19".
+e2e_log_codes() { e2e_log_entries | cut -d' ' -f1 | tr '\n' ' ' | sed 's/ $//'; }

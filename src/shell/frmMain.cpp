@@ -34,6 +34,8 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTimer>
 
 #include <limits>
@@ -76,6 +78,32 @@ QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
     return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
+
+// A command button in graphical style: its picture above its caption.
+class GraphicalButton final : public QPushButton {
+public:
+    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const int textHeight = fontMetrics().height();
+        const QSize iconSize = this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
+        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
+        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
+        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                       QPalette::ButtonText);
+    }
+};
 
 void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& spec)
 {
@@ -197,14 +225,14 @@ void frmMain::BuildLogInPanel()
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     lblPassword->setBuddy(txtPassword);
 
-    cmdLogIn = new QPushButton(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()),
+    cmdLogIn = new GraphicalButton(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()),
                                QStringLiteral("&Log In"), pctLogIn);
     cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
     cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
     cmdLogIn->setGeometry(TwipsRect(0, 1320, 1092, 852));
     cmdLogIn->setIconSize(QSize(32, 32));
     cmdLogIn->setDefault(true);
-    cmdShutDown = new QPushButton(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()),
+    cmdShutDown = new GraphicalButton(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()),
                                   QStringLiteral("&Shut Down"), pctLogIn);
     cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
     cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
