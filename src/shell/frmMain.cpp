@@ -73,6 +73,12 @@ QString MaskedSecret(const QString& typed)
     return typed.isEmpty() ? QString() : QStringLiteral("********");
 }
 
+// The minute a time falls in, as the clock shows it.
+QDateTime ClockMinute(const QDateTime& t)
+{
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
 {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
@@ -559,6 +565,7 @@ void frmMain::CreateButtons(bool withToolTips)
 void frmMain::UpdateClock()
 {
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    m_clockMinute = ClockMinute(now);
     const int hour = now.time().hour();
     QString hourText;
     QString suffix;
@@ -599,8 +606,10 @@ void frmMain::tmrSS_Timer()
         if (!guard || m_unloading)
             return;
     }
+    // The clock follows each full minute; a tick that came just too late for second 00 (the timer is not
+    // tied to the wall clock) still brings the new minute.
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    if (now.time().second() == 0)
+    if (now.time().second() == 0 || ClockMinute(now) != m_clockMinute)
         UpdateClock();
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/PaintSurface.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -122,6 +123,7 @@ private:
     bool m_loaded = false;
     bool m_unloading = false;
     int m_cursorHidden = 0;
+    QDateTime m_clockMinute; // the minute the clock shows
 };
 
 } // namespace wh

@@ -1166,19 +1166,28 @@ private slots:
         QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
     }
 
-    // The clock changes on ticks whose seconds read 00, not on the others.
+    // The clock changes on the tick whose seconds read 00, or on the first tick of a new minute when the
+    // tick of second 00 came a little late; other ticks leave it.
     void clockOnFullMinutes()
     {
-        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(14, 58, 59));
+        auto at = [&](int h, int m, int sec) { t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(h, m, sec)); };
+        at(14, 58, 30);
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
-        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(14, 59, 1));
+        at(14, 58, 59);
         main->tmrSS_Timer();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
-        t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(15, 0, 0));
+        at(15, 0, 0);
         main->tmrSS_Timer();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:00 PM"));
         QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
+        main->lblTimeDate->setText(QStringLiteral("stale"));
+        at(15, 0, 1);
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("stale")); // not refreshed within the minute
+        at(15, 1, 1); // the tick of 15:01:00 came late
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:01 PM"));
     }
 
     // --- command lines -----------------------------------------------------------------------------
