@@ -38,7 +38,9 @@ e2e_window "Wardenhouse - Blank Screen Screensaver" 1 >/dev/null || e2e_fail "fi
 xdotool mousemove 600 500
 e2e_wait_for 5 e2e_no_window "Wardenhouse - Blank Screen Screensaver" || e2e_fail "the sixth move did not end it"
 e2e_wait_pixels 400,300=008000
-e2e_assert_eq "log" "01 18 19" "$(e2e_log_codes)"
+# (the next idle period may already have started the saver again)
+codes=$(e2e_log_codes)
+[[ "$codes " == "01 18 19 "* ]] || e2e_fail "log: expected 01 18 19 first, got $codes"
 e2e_wait_grab 5 || e2e_fail "the lock screen did not take the keyboard back"
 e2e_kill_wh
 
@@ -71,5 +73,7 @@ xdotool mousemove 100 100
 e2e_wait_for 5 e2e_no_window "Wardenhouse - Screen Saver" || e2e_fail "a mouse movement did not end the saver"
 e2e_wait_for 5 bash -c "! kill -0 $child" || e2e_fail "what the saver started is still running"
 e2e_wait_grab 5 || e2e_fail "the lock screen did not take the keyboard back"
-e2e_assert_eq "log" "01 18 19" "$(e2e_log_codes)"
+# (the next idle period may already have started the saver again)
+codes=$(e2e_log_codes)
+[[ "$codes " == "01 18 19 "* ]] || e2e_fail "log: expected 01 18 19 first, got $codes"
 e2e_finish
