@@ -2,6 +2,7 @@
 
 #include "admin/Pictures.h"
 #include "admin/frmAdmin.h"
+#include "config/AdminPassword.h"
 #include "config/mEncDec.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
@@ -90,7 +91,7 @@ void frmPassword::done(int result)
 void frmPassword::OKButton_Click()
 {
     // A stored value that cannot be unscrambled counts as no definable password.
-    const QString stored = UnscramblePassword(m_ctx.store->read(Key::Password)).value_or(QString());
+    const QString stored = StoredDefinablePassword(*m_ctx.store);
     const QString old = m_old->text();
     const bool isRoot = m_ctx.conf.isRootPassword(old);
     const bool accepted = old.toUpper() == stored.toUpper() || isRoot;

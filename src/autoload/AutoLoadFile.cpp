@@ -5,7 +5,6 @@
 #include "config/ItemFile.h"
 #include "config/Settings.h"
 #include "config/UserList.h"
-#include "config/mEncDec.h"
 #include "platform/Clock.h"
 
 #include <QDir>
@@ -507,15 +506,6 @@ bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
             ctx.store->save(it->section, it->key, it->value);
     }
     return ok;
-}
-
-bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed) {
-    if (ctx.conf.isRootPassword(typed))
-        return true;
-    const auto stored = ctx.store ? UnscramblePassword(ctx.store->read(Key::Password)) : std::nullopt;
-    if (!stored || stored->isEmpty())
-        return false;
-    return stored->toUpper() == typed.toUpper();
 }
 
 } // namespace wh

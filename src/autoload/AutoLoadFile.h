@@ -105,8 +105,4 @@ QString AutoLoadProblemMessage(const AutoLoadParse& parse);
 bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress = {});
 
-// The administrator's password as the admin log-in checks it: the root password, or the definable one
-// (unscrambled; an empty or unreadable one never matches), both compared upper-cased.
-bool AdminPasswordAccepted(const AppContext& ctx, const QString& typed);
-
 } // namespace wh

@@ -1,6 +1,7 @@
 #include "autoload/mInstallAutoLoad.h"
 
 #include "autoload/AutoLoadFile.h"
+#include "config/AdminPassword.h"
 #include "config/AppContext.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
@@ -77,7 +78,7 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
 
     // Anyone at the lock screen can answer the offer: only the administrator may install.
     const bool entered = Ask(ctx, mainScreen, DialogUse::AdminPassword);
-    const bool accepted = entered && AdminPasswordAccepted(ctx, ctx.DialogResult);
+    const bool accepted = entered && CheckAdminPassword(ctx, ctx.DialogResult).accepted();
     // The typed text stays in no global once it has been checked.
     ctx.DialogResult.clear();
     if (!accepted) {

@@ -1,10 +1,10 @@
 #include "shell/frmMain.h"
 
+#include "config/AdminPassword.h"
 #include "config/AppContext.h"
 #include "config/ButtonList.h"
 #include "config/Settings.h"
 #include "config/UserList.h"
-#include "config/mEncDec.h"
 #include "log/mLog.h"
 #include "platform/Clock.h"
 #include "platform/Platform.h"
@@ -728,16 +728,11 @@ void frmMain::RunAdminLogIn()
     const int answer = ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
     if (!guard)
         return;
-    QString stored;
-    if (auto plain = UnscramblePassword(m_ctx.store->read(Key::Password)))
-        stored = plain->toUpper();
-    const QString typed = m_ctx.DialogResult.toUpper();
-    const bool root = m_ctx.conf.isRootPassword(typed);
-    const bool definable = !stored.isEmpty() && stored == typed;
-    if (root || definable) {
-        if (definable)
+    const AdminPasswordCheck check = CheckAdminPassword(m_ctx, m_ctx.DialogResult);
+    if (check.accepted()) {
+        if (check.definable)
             LogEvent(m_ctx, 8);
-        if (root)
+        if (check.root)
             LogEvent(m_ctx, 16);
         m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
         UnlockShell(m_ctx);

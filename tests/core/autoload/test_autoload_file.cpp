@@ -2,6 +2,7 @@
 // data folders.
 
 #include "autoload/AutoLoadFile.h"
+#include "config/AdminPassword.h"
 #include "config/ItemFile.h"
 #include "config/Settings.h"
 #include "config/mEncDec.h"
@@ -375,15 +376,15 @@ TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
 
 TEST(AutoLoadPassword, RootOrDefinablePasswordInAnyCase) {
     TempContext t;
-    EXPECT_TRUE(AdminPasswordAccepted(t.ctx, QStringLiteral("qx7b")));
-    EXPECT_FALSE(AdminPasswordAccepted(t.ctx, QString()));
-    EXPECT_FALSE(AdminPasswordAccepted(t.ctx, QStringLiteral("False")));
+    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
+    EXPECT_FALSE(CheckAdminPassword(t.ctx, QString()).accepted());
+    EXPECT_FALSE(CheckAdminPassword(t.ctx, QStringLiteral("False")).accepted());
     t.store.save(Key::Password, *ScramblePassword(QStringLiteral("Secret")));
-    EXPECT_TRUE(AdminPasswordAccepted(t.ctx, QStringLiteral("SECRET")));
-    EXPECT_TRUE(AdminPasswordAccepted(t.ctx, QStringLiteral("QX7B")));
-    EXPECT_FALSE(AdminPasswordAccepted(t.ctx, QStringLiteral("secrets")));
+    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("SECRET")).accepted());
+    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("QX7B")).accepted());
+    EXPECT_FALSE(CheckAdminPassword(t.ctx, QStringLiteral("secrets")).accepted());
     // A stored value that cannot be unscrambled leaves only the root password.
     t.store.save(Key::Password, QString(QChar(3)));
-    EXPECT_FALSE(AdminPasswordAccepted(t.ctx, QString()));
-    EXPECT_TRUE(AdminPasswordAccepted(t.ctx, QStringLiteral("qx7b")));
+    EXPECT_FALSE(CheckAdminPassword(t.ctx, QString()).accepted());
+    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
 }
