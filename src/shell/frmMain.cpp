@@ -656,9 +656,15 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
     // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
     // its picture or its buttons (not over the log-in panel).
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
         m_ctx.IdleSeconds = 0;
-    else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
+        // The unlock key works from every control, also from the log-in boxes, which would otherwise
+        // take Alt and a letter as typed text.
+        if (IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+            cmdAdmin->animateClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
              watched != cmdLogIn && watched != cmdShutDown)
         m_ctx.IdleSeconds = 0;
     if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {

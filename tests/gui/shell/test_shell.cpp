@@ -903,6 +903,26 @@ private slots:
         QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
     }
 
+    // The unlock key also works while the cursor is in a log-in box (which would take Alt+A as text).
+    void adminShortcutFromTheLogInPanel()
+    {
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        LoadMain();
+        QVERIFY(!main->pctLogIn->isHidden());
+        for (QLineEdit* box : {main->txtUsername, main->txtPassword}) {
+            QString title;
+            WhenModal([&](QWidget* w) {
+                title = w->windowTitle();
+                qobject_cast<frmDialog*>(w)->CancelButton->click();
+            });
+            QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+            QTRY_COMPARE(title, QStringLiteral("Enter Password"));
+            QCOMPARE(box->text(), QString());
+        }
+    }
+
     void logInRules_data()
     {
         QTest::addColumn<QByteArray>("users"); // empty: no users.lst
