@@ -1,5 +1,6 @@
 #include "autoload/frmAutoLoad.h"
 
+#include "admin/Pictures.h"
 #include "config/ItemFile.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
@@ -11,9 +12,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleOptionButton>
 
 namespace wh {
 
@@ -60,6 +63,40 @@ const char* kDoneText = "Auto-load disk completed!\n"
                         "install it.  If you insert the disk too early, the computer will prompt\n"
                         "you to remove it and restart the computer.";
 
+// A command button with its small picture above the caption. It stays a push button, so the dialog's
+// default button and access keys work as on any other.
+class PictureButton final : public QPushButton {
+  public:
+    PictureButton(const QString& caption, const QIcon& picture, QWidget* parent) : QPushButton(caption, parent) {
+        setIcon(picture);
+        setIconSize(QSize(32, 32));
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        // The frame alone; picture and caption are drawn below, one above the other.
+        option.text.clear();
+        option.icon = QIcon();
+        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+
+        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+        const int textHeight = fontMetrics().height();
+        const int gap = 4;
+        const int top = area.top() + (area.height() - iconSize().height() - gap - textHeight) / 2;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatio(), mode);
+        style()->drawItemPixmap(&painter, QRect(area.left(), top, area.width(), iconSize().height()),
+                                Qt::AlignCenter, picture);
+        style()->drawItemText(&painter,
+                              QRect(area.left(), top + iconSize().height() + gap, area.width(), textHeight),
+                              Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                              QPalette::ButtonText);
+    }
+};
+
 } // namespace
 
 frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
@@ -69,6 +106,8 @@ frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Create Auto-Load Disk"));
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+    // The captions are sized for an 8-point narrow sans serif; a wider face would cut the longest ones.
+    setFont(SansSerifFont(8));
 
     fraInclude = new QGroupBox(QStringLiteral("Include"), this);
     fraInclude->setObjectName(QStringLiteral("fraInclude"));
@@ -85,17 +124,17 @@ frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
         connect(chk, &QCheckBox::toggled, this, &frmAutoLoad::chkSetting_Click);
     }
 
-    OKButton = new QPushButton(QStringLiteral("Create &Disk"), this);
+    OKButton =
+        new PictureButton(QStringLiteral("Create &Disk"), style()->standardIcon(QStyle::SP_DriveFDIcon), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setToolTip(QStringLiteral("Create an auto-load disk"));
-    OKButton->setIcon(style()->standardIcon(QStyle::SP_DriveFDIcon));
     OKButton->setGeometry(TwipsRect(4920, 180, 1692, 972));
     OKButton->setDefault(true);
 
-    CancelButton = new QPushButton(QStringLiteral("&Close"), this);
+    CancelButton =
+        new PictureButton(QStringLiteral("&Close"), style()->standardIcon(QStyle::SP_DialogCloseButton), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setToolTip(QStringLiteral("Close this window"));
-    CancelButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     CancelButton->setGeometry(TwipsRect(4920, 1260, 1692, 972));
     CancelButton->setAutoDefault(false);
 

@@ -174,6 +174,8 @@ class TestAutoLoadGui : public QObject {
         for (QCheckBox* c : dlg.chkSetting) {
             QVERIFY(c->isChecked());
             QVERIFY(c->isEnabled());
+            // Every caption is shown whole.
+            QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->text()));
         }
         QCOMPARE(dlg.OKButton->text(), QStringLiteral("Create &Disk"));
         QVERIFY(dlg.OKButton->isDefault());
