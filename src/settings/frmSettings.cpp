@@ -738,7 +738,7 @@ void frmSettings::previewScreenSaver() {
     const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
     QString folder = SaverFolderOf(entry, folders);
     folder.chop(1);
-    m_ctx.platform->runProgram(ScreenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
+    runSaverProgram(ScreenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
 }
 
 void frmSettings::configureScreenSaver() {
@@ -749,9 +749,21 @@ void frmSettings::configureScreenSaver() {
         const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
         QString folder = SaverFolderOf(entry, folders);
         folder.chop(1);
-        m_ctx.platform->runProgram(ScreenSaverCommand(entry, folders), folder);
+        runSaverProgram(ScreenSaverCommand(entry, folders), folder);
     }
     enableOk();
+}
+
+void frmSettings::runSaverProgram(const QString& commandLine, const QString& folder) {
+    // The wait keeps the windows painting, but the dialog and its preview take no input until the program
+    // ends: nothing may close the dialog while this handler still waits inside it.
+    m_programRunning = true;
+    setEnabled(false);
+    m_preview->setEnabled(false);
+    m_ctx.platform->runProgram(commandLine, folder);
+    m_preview->setEnabled(true);
+    setEnabled(true);
+    m_programRunning = false;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -992,6 +1004,8 @@ void frmSettings::floppyExplorerClicked() {
 // Committing, applying and the preview
 
 void frmSettings::commit() {
+    if (m_programRunning)
+        return;
     SettingsStore& s = *m_ctx.store;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
@@ -1068,7 +1082,7 @@ void frmSettings::reject() {
 }
 
 void frmSettings::unload() {
-    if (m_closing)
+    if (m_closing || m_programRunning)
         return;
     m_closing = true;
     m_preview->hide();
@@ -1077,7 +1091,11 @@ void frmSettings::unload() {
 }
 
 void frmSettings::closeEvent(QCloseEvent* event) {
-    // The close box: like Cancel, nothing is written.
+    // The close box: like Cancel, nothing is written. It waits while a screen saver program runs.
+    if (m_programRunning && !m_closing) {
+        event->ignore();
+        return;
+    }
     if (!m_closing) {
         m_closing = true;
         m_preview->hide();

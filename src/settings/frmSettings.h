@@ -88,6 +88,7 @@ class frmSettings final : public QDialog {
     void previewScreenSaver();
     void configureScreenSaver();
     QString selectedScreenSaver() const;
+    void runSaverProgram(const QString& commandLine, const QString& folder);
 
     // Users.
     void setUpUsers();
@@ -120,6 +121,7 @@ class frmSettings final : public QDialog {
 
     AppContext& m_ctx;
     bool m_closing = false;
+    bool m_programRunning = false; // a screen saver program started from here has not ended yet
     int m_userCount = 0; // m: the users of the list shown on the Users page
 
     frmPreview* m_preview = nullptr;

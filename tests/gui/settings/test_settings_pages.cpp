@@ -277,6 +277,41 @@ class SettingsPagesTest : public QObject {
         QCOMPARE(f.store.value(Key::ScreenSaverPath), QStringLiteral("Blank Screen"));
     }
 
+    void dialogWaitsForTheSaverProgram() {
+        // While a screen saver program started from the page runs, neither Cancel, Esc, OK nor the close box
+        // closes the dialog under the handler that waits for it.
+        SettingsFixture f;
+        MakeProgram(f.t.ctx.conf.SaverFolderW + QStringLiteral("Flying.scr"));
+        f.set(Key::ScreenSaverPath, QStringLiteral("Flying[w]"));
+        f.open();
+        f.w<QLineEdit>("txtMainTitle")->setText(QStringLiteral("Changed")); // OK is enabled
+        f.store.saves.clear();
+        bool inputOff = false;
+        f.t.platform.onRunProgram = [&](const QString&) {
+            inputOff = !f.dlg->isEnabled() && !f.dlg->preview()->isEnabled();
+            f.w<QPushButton>("CancelButton")->click();
+            f.w<QPushButton>("OKButton")->click();
+            QTest::keyClick(f.dlg.data(), Qt::Key_Escape);
+            QTest::keyClick(f.dlg.data(), Qt::Key_Return);
+            QVERIFY(!f.dlg->close());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        for (const char* button : {"cmdConfigureScreenSaver", "cmdPreviewScreenSaver"}) {
+            inputOff = false;
+            f.w<QPushButton>(button)->click();
+            QVERIFY(inputOff);
+            QVERIFY(f.dlg);
+            QVERIFY(f.dlg->isVisible());
+            QVERIFY(f.dlg->isEnabled());
+            QVERIFY(f.dlg->preview()->isEnabled());
+            QCOMPARE(f.returned->count(), 0);
+            QVERIFY(f.store.saves.isEmpty());
+        }
+        QCOMPARE(f.t.platform.programs.size(), 2);
+        f.w<QPushButton>("CancelButton")->click();
+        QCOMPARE(f.returned->count(), 1);
+    }
+
     void missingSaverOrFoldersSelectNone() {
         SettingsFixture f;
         f.set(Key::ScreenSaverPath, QStringLiteral("Gone[w]"));
