@@ -11,6 +11,7 @@
 #include "settings/ScreenSaverList.h"
 #include "shell/Colors.h"
 #include "shell/MessageBox.h"
+#include "shell/PictureFile.h"
 #include "shell/ShellHooks.h"
 #include "shell/Twips.h"
 #include "shell/frmBlankSS.h"
@@ -476,7 +477,7 @@ void frmMain::LoadButtonFont()
 void frmMain::LoadPicture()
 {
     const QString path = m_ctx.store->read(Key::PicturePath);
-    m_picture = path.isEmpty() ? QPixmap() : QPixmap(path);
+    m_picture = QPixmap::fromImage(ReadPictureFile(path));
     if (m_picture.isNull())
         pctBackground->clear();
     else

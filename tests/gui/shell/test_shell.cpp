@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QMenu>
 #include <QLabel>
@@ -633,6 +634,41 @@ private slots:
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
             QVERIFY(qAbs(r.center().y() - main->rect().center().y()) <= 1);
         }
+    }
+
+    // A Windows metafile is drawn through ImageMagick: a red rectangle two inches by one.
+    void metafilePicture()
+    {
+        if (!QFileInfo(QStringLiteral("/usr/bin/convert")).isExecutable())
+            QSKIP("ImageMagick is not installed");
+        QByteArray wmf;
+        QDataStream out(&wmf, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        // Placeable header: key, handle, box 0,0-2880,1440 at 1440 units per inch, reserved, checksum.
+        const quint16 head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 2880, 1440, 1440, 0, 0};
+        quint16 checksum = 0;
+        for (quint16 w : head) {
+            out << w;
+            checksum ^= w;
+        }
+        out << checksum;
+        // Header, then a solid red brush selected, a rectangle filled with it, and the end record.
+        out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + 7 + 4 + 7 + 3) << quint16(1) << quint32(7)
+            << quint16(0);
+        out << quint32(7) << quint16(0x02FC) << quint16(0) << quint32(0x000000FF) << quint16(0);
+        out << quint32(4) << quint16(0x012D) << quint16(0);
+        out << quint32(7) << quint16(0x041B) << qint16(1440) << qint16(2880) << qint16(0) << qint16(0);
+        out << quint32(3) << quint16(0);
+        t->write(QStringLiteral("red.wmf"), wmf);
+        t->store.save(Key::BackgroundType, QStringLiteral("0"));
+        t->store.save(Key::StretchPicture, QStringLiteral("0"));
+        t->store.save(Key::PicturePath, t->path(QStringLiteral("red.wmf")));
+        LoadMain();
+        const QPixmap picture = main->pctBackground->pixmap();
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() > picture.height());
+        QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+        QVERIFY(!main->pctBackground->isHidden());
     }
 
     void missingPictureLeavesBlack()
