@@ -16,6 +16,11 @@ FileList::FileList(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
     connect(this, &QListWidget::itemClicked, this, [this] { emit fileClicked(); });
+    // Choosing a file with the arrow keys counts as a click, as in any list box.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !selectedItems().isEmpty())
+            emit fileClicked();
+    });
 }
 
 void FileList::setDrive(const DriveA* drive) {
@@ -42,15 +47,18 @@ void FileList::refresh() {
 }
 
 void FileList::fill(const QString& keepSelected) {
+    const bool wasFilling = m_filling;
+    m_filling = true;
     clear();
-    if (!m_drive || m_path.isEmpty())
-        return;
-    const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-    for (const QString& name : m_drive->fileNames(m_path)) {
-        auto* item = new QListWidgetItem(icon, name, this);
-        if (name == keepSelected)
-            setCurrentItem(item);
+    if (m_drive && !m_path.isEmpty()) {
+        const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+        for (const QString& name : m_drive->fileNames(m_path)) {
+            auto* item = new QListWidgetItem(icon, name, this);
+            if (name == keepSelected)
+                setCurrentItem(item);
+        }
     }
+    m_filling = wasFilling;
 }
 
 QString FileList::selectedFileName() const {

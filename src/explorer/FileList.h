@@ -27,6 +27,7 @@ class FileList final : public QListWidget {
     QString selectedFileName() const;
 
   signals:
+    // A file was clicked or chosen with the keyboard.
     void fileClicked();
     void rightButtonPressed(const QPoint& pos); // in this widget's coordinates
     void deletePressed();
@@ -40,6 +41,7 @@ class FileList final : public QListWidget {
 
     const DriveA* m_drive = nullptr;
     QString m_path;
+    bool m_filling = false; // the list is being read: selecting a kept file is no click
 };
 
 } // namespace wh

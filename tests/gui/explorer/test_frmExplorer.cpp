@@ -582,6 +582,15 @@ class ExplorerTest final : public QObject {
         const QRect a = w->fileList()->visualItemRect(w->fileList()->item(0));
         QTest::mouseClick(w->fileList()->viewport(), Qt::LeftButton, {}, a.center());
         QCOMPARE(w->status(), QStringLiteral("A:\\DOCS\\a.txt"));
+        // Choosing a file with the arrow keys shows its name the same way; reading the list again does not.
+        w->folderTree()->setPath(QStringLiteral("A:\\"));
+        QCOMPARE(w->status(), QStringLiteral("A:\\"));
+        w->fileList()->setFocus();
+        QTest::keyClick(w->fileList(), Qt::Key_Down);
+        QVERIFY(!w->fileList()->selectedFileName().isEmpty());
+        QCOMPARE(w->status(), QStringLiteral("A:\\") + w->fileList()->selectedFileName());
+        w->refresh();
+        QCOMPARE(w->status(), QStringLiteral("A:\\"));
 
         // A click in the tree opens the folder and shows its path.
         QTreeWidgetItem* root = w->folderTree()->topLevelItem(0);
