@@ -312,6 +312,11 @@ void frmSettings::buildFontsPage(QWidget* page) {
         named(new QGroupBox(QStringLiteral("Sample Button - Click to Change Button Font Styles"), page),
               "fraSampleButton");
     place(sample, 120, 840, 4332, 1380);
+    // Where the face is wider than the one the page was drawn for, the long caption shrinks until it fits.
+    for (QFont f = sample->font(); f.pointSizeF() > 6 && sample->minimumSizeHint().width() > sample->width();) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        sample->setFont(f);
+    }
     Command1 = named(new QPushButton(QStringLiteral("&Sample Button"), sample), "Command1");
     Command1->setToolTip(QStringLiteral("Click to change button fonts"));
     place(Command1, 120, 300, 4092, 972);

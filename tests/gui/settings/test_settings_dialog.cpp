@@ -127,6 +127,42 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(f.store.value(Key::BackgroundType), QStringLiteral("1"));
     }
 
+    void captionsAreShownWhole() {
+        // Every caption of the dialog fits its control at the dialog's font: none is cut off.
+        SettingsFixture f;
+        f.open();
+        QStringList cut;
+        auto strip = [](QString t) { return t.remove(QLatin1Char('&')); };
+        for (QWidget* c : f.dlg->findChildren<QWidget*>()) {
+            if (c->window() != f.dlg.data())
+                continue;
+            int needed = 0;
+            QString text;
+            if (auto* g = qobject_cast<QGroupBox*>(c)) {
+                text = g->title();
+                needed = g->minimumSizeHint().width();
+            } else if (auto* b = qobject_cast<QCheckBox*>(c)) {
+                text = b->text();
+                needed = b->sizeHint().width();
+            } else if (auto* r = qobject_cast<QRadioButton*>(c)) {
+                text = r->text();
+                needed = r->sizeHint().width();
+            } else if (auto* l = qobject_cast<QLabel*>(c); l && !l->wordWrap() && !l->text().isEmpty()) {
+                text = l->text();
+                needed = l->sizeHint().width();
+            } else if (auto* p = qobject_cast<QPushButton*>(c); p && !p->text().contains(QLatin1Char('\n'))) {
+                text = p->text();
+                needed = p->fontMetrics().horizontalAdvance(strip(text)) + 6;
+            } else if (auto* t = qobject_cast<QToolButton*>(c)) {
+                text = t->text();
+                needed = t->fontMetrics().horizontalAdvance(strip(text)) + 4;
+            }
+            if (needed > c->width())
+                cut.append(QStringLiteral("%1 (%2 > %3)").arg(text).arg(needed).arg(c->width()));
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
     void tabButtonsShowTheirPage() {
         SettingsFixture f;
         f.open();
