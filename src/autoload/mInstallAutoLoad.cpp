@@ -79,10 +79,16 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     // Anyone at the lock screen can answer the offer: only the administrator may install.
     const bool entered = Ask(ctx, mainScreen, DialogUse::AdminPassword);
     const bool accepted = entered && CheckAdminPassword(ctx, ctx.DialogResult).accepted();
+    // As at the admin log-in, the log keeps "False" for a cancelled prompt and only the fact that
+    // something was typed, never the text.
+    const bool cancelled = !entered && ctx.DialogResult == QLatin1String("False");
+    const QString logged = cancelled                     ? ctx.DialogResult
+                           : ctx.DialogResult.isEmpty() ? QString()
+                                                        : QStringLiteral("********");
     // The typed text stays in no global once it has been checked.
     ctx.DialogResult.clear();
     if (!accepted) {
-        LogEvent(ctx, 7, QStringLiteral("********"));
+        LogEvent(ctx, 7, logged);
         MessageBox::show(mainScreen, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                          MessageBox::Icon::Critical);
         return false;

@@ -330,14 +330,16 @@ class TestAutoLoadGui : public QObject {
     void aWrongOrCancelledPasswordInstallsNothing_data() {
         QTest::addColumn<bool>("enter");
         QTest::addColumn<QString>("typed");
-        QTest::newRow("wrong") << true << QStringLiteral("guess");
-        QTest::newRow("empty") << true << QString();
-        QTest::newRow("cancelled") << false << QString();
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("wrong") << true << QStringLiteral("guess") << QStringLiteral("********");
+        QTest::newRow("empty") << true << QString() << QString();
+        QTest::newRow("cancelled") << false << QString() << QStringLiteral("False");
     }
 
     void aWrongOrCancelledPasswordInstallsNothing() {
         QFETCH(bool, enter);
         QFETCH(QString, typed);
+        QFETCH(QString, logged);
         TempContext t;
         FillTarget(t);
         PutOnDisk(t, Fixture("all.whd"));
@@ -356,8 +358,9 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(Take(t) == before);
         QCOMPARE(applied, 0);
         QVERIFY(driver.progress.isEmpty());
-        // The typed text is neither logged nor left behind.
-        QCOMPARE(LogCodes(t), QStringList{QStringLiteral("07 Failed Admin Login - ********")});
+        // The typed text is neither logged nor left behind; a cancelled prompt is logged as "False", as at
+        // the admin log-in.
+        QCOMPARE(LogCodes(t), QStringList{QStringLiteral("07 Failed Admin Login - ") + logged});
         QVERIFY(t.ctx.DialogResult.isEmpty());
     }
 
