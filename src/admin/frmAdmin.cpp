@@ -3,6 +3,7 @@
 #include "admin/AdminHooks.h"
 #include "admin/LayoutEditor.h"
 #include "admin/Pictures.h"
+#include "admin/WindowFocus.h"
 #include "admin/frmAbout.h"
 #include "admin/frmInfo.h"
 #include "admin/frmPassword.h"
@@ -114,6 +115,7 @@ frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
     connect(button("cmdReturn"), &QAbstractButton::clicked, this, &frmAdmin::cmdReturn_Click);
 
     CentreOnScreen(this);
+    KeepFocusAfterDialogs(this);
 }
 
 void frmAdmin::closeEvent(QCloseEvent* event)

@@ -1,6 +1,7 @@
 #include "admin/frmInfo.h"
 
 #include "admin/Pictures.h"
+#include "admin/WindowFocus.h"
 #include "admin/mShowOpenSave.h"
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"
@@ -158,6 +159,7 @@ frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), 
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
     connect(del, &QPushButton::clicked, this, &frmInfo::cmdDelete_Click);
     connect(exitLayout, &QPushButton::clicked, this, &frmInfo::cmdExit_Click);
+    KeepFocusAfterDialogs(this);
 
     // Load: the sample takes the button font, then the record fills the boxes (the change handlers pass
     // the caption and the size on to the sample).

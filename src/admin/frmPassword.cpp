@@ -1,6 +1,7 @@
 #include "admin/frmPassword.h"
 
 #include "admin/Pictures.h"
+#include "admin/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/AdminPassword.h"
 #include "config/mEncDec.h"
@@ -70,6 +71,7 @@ frmPassword::frmPassword(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
 
     connect(ok, &QPushButton::clicked, this, &frmPassword::OKButton_Click);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
+    KeepFocusAfterDialogs(this);
 
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();

@@ -1,6 +1,7 @@
 #include "log/frmLog.h"
 
 #include "admin/Pictures.h"
+#include "admin/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/ItemFile.h"
 #include "log/mLog.h"
@@ -434,6 +435,7 @@ frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
 
     connect(m_clear, &QPushButton::clicked, this, &frmLog::cmdClear_Click);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
+    KeepFocusAfterDialogs(this);
 
     // The log records its own viewing before it is read, so the listing ends with this very entry.
     LogEvent(m_ctx, 15);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The password change and the button editor end to end: a new definable password set on the authority of
-# the root password opens admin mode afterwards; in layout mode a right click on a button opens its editor
-# over the lock screen, a new caption confirmed with Enter shows at once and is saved on leaving.
+# the root password (typed again at once after a wrong one) opens admin mode afterwards; in layout mode a
+# right click on a button opens its editor over the lock screen, a new caption confirmed with Enter shows at
+# once and is saved on leaving.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 e2e_start_xvfb 1024x768x24
@@ -39,13 +40,21 @@ admin=$(admin_log_in qx7b)
 click_in "$admin" $CHANGE
 e2e_window "Change Password" 5 >/dev/null || e2e_die "the password dialog did not open"
 e2e_wait_for 5 e2e_no_window "Wardenhouse 2001 - Admin Screen" || e2e_fail "the admin screen stayed up"
-e2e_type qx7b
+# A wrong old password first: after the error the old box's text is selected and the dialog has the
+# keyboard again, so the right one typed at once replaces it.
+e2e_type wrong
 e2e_key Tab
 e2e_type Secret1
 e2e_key Tab
 e2e_type sECRET1
 e2e_key Return
-e2e_window "Success" 5 >/dev/null || e2e_die "no \"Password set.\" message"
+e2e_window "Error" 5 >/dev/null || e2e_die "no \"Old password not valid.\" message"
+e2e_key Return
+e2e_wait_for 5 e2e_no_window "Error" || e2e_die "the error message stayed"
+sleep 0.3
+e2e_type qx7b
+e2e_key Return
+e2e_window "Success" 5 >/dev/null || e2e_die "no \"Password set.\" message (were the keys typed after the error lost?)"
 e2e_key Return
 admin=$(e2e_window "Wardenhouse 2001 - Admin Screen" 10) || e2e_die "the admin screen did not come back"
 stored=$(e2e_setting Settings Password)
