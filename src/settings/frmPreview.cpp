@@ -1,8 +1,8 @@
 #include "settings/frmPreview.h"
 
+#include "shell/PictureFile.h"
 #include "shell/Twips.h"
 
-#include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -34,9 +34,7 @@ bool frmPreview::LoadPicture(const QString& path) {
         m_pctBackground->clear();
         return true;
     }
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    const QImage image = reader.read();
+    const QImage image = ReadPictureFile(path);
     if (image.isNull())
         return false;
     m_picture = QPixmap::fromImage(image);
