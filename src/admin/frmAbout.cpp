@@ -4,8 +4,10 @@
 #include "shell/Twips.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 namespace wh {
 
@@ -81,6 +83,13 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     ok->setDefault(true);
     // Esc rejects the dialog, Enter presses the default button: both close it.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    // Centred on the screen, not placed by the toolkit near its owner.
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        move(r.topLeft());
+    }
 }
 
 } // namespace wh

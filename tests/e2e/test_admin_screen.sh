@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Admin mode end to end: the root password opens the admin screen; "Add Button" adds "&Tester"; "Edit
-# Button Layout" shows the real lock screen in layout mode, where the button is dragged and a right click
-# on the background saves its place and brings the admin screen back; after "Return to Lock Mode" Alt+T
-# presses the new button; the log viewer lists the log in aligned columns; Exit saves and ends.
+# Admin mode end to end: the root password opens the admin screen, whose About box opens centred and
+# closes with Esc; "Add Button" adds "&Tester"; "Edit Button Layout" shows the real lock screen in layout
+# mode, where the button is dragged and a right click on the background saves its place and brings the
+# admin screen back; after "Return to Lock Mode" Alt+T presses the new button; the log viewer lists the log
+# in aligned columns; Exit saves and ends.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 e2e_start_xvfb 1024x768x24
@@ -85,6 +86,15 @@ read -r ax ay aw ah <<<"$geometry"
 e2e_assert_eq "admin screen size" "369 374" "$aw $ah"
 e2e_assert_eq "admin screen centred" "$(((1024 - 369) / 2)) $(((768 - 374) / 2))" "$ax $ay"
 [ "$(e2e_grab_status)" = GrabSuccess ] || e2e_fail "the keyboard is still grabbed in admin mode"
+
+# The About box opens centred on the screen and closes with Esc, back to the admin screen.
+e2e_key alt+t
+about=$(e2e_window "About Wardenhouse 2001" 5) || e2e_die "Alt+T did not open the About box"
+read -r bx by bw bh <<<"$(e2e_geometry "$about")"
+e2e_assert_eq "About box size" "385 341" "$bw $bh"
+e2e_assert_eq "About box centred" "$(((1024 - bw) / 2)) $(((768 - bh) / 2))" "$bx $by"
+e2e_key Escape
+e2e_wait_for 5 e2e_no_window "About Wardenhouse 2001" || e2e_fail "Esc did not close the About box"
 
 # Add Button: the input box carries the application title; the new button gets the default place and size.
 click_in "$admin" $ADD
