@@ -137,17 +137,6 @@ QPixmap DrawEraser()
 QIcon Standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
 } // namespace
 
-QFont SansSerifFont(double points)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Arial"),
-                   QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"), QStringLiteral("Helvetica"),
-                   QStringLiteral("DejaVu Sans")});
-    f.setStyleHint(QFont::SansSerif);
-    f.setPointSizeF(points);
-    return f;
-}
-
 QIcon AdminPicture(Picture picture)
 {
     switch (picture) {

@@ -12,6 +12,7 @@
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "settings/frmSettings.h"
+#include "shell/Fonts.h"
 #include "shell/ShellHooks.h"
 #include "shell/frmMain.h"
 #include "shell/frmStartup.h"
@@ -93,6 +94,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
     QApplication::setStyle(QStringLiteral("Windows"));
+    // Dialogs are laid out in twips for the 8-point system font; a wider default font would cut captions off.
+    QApplication::setFont(wh::SansSerifFont(8));
     // Closing the admin screen leaves the program running with its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
