@@ -3,7 +3,7 @@
 #include "admin/AdminHooks.h"
 #include "admin/LayoutEditor.h"
 #include "admin/Pictures.h"
-#include "admin/WindowFocus.h"
+#include "shell/WindowFocus.h"
 #include "admin/frmAbout.h"
 #include "admin/frmInfo.h"
 #include "admin/frmPassword.h"

@@ -1,7 +1,7 @@
 #include "admin/frmInfo.h"
 
 #include "admin/Pictures.h"
-#include "admin/WindowFocus.h"
+#include "shell/WindowFocus.h"
 #include "admin/mShowOpenSave.h"
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"

@@ -1,7 +1,7 @@
 #include "admin/frmPassword.h"
 
 #include "admin/Pictures.h"
-#include "admin/WindowFocus.h"
+#include "shell/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/AdminPassword.h"
 #include "config/mEncDec.h"

@@ -6,6 +6,7 @@
 #include "shell/MessageBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/Twips.h"
+#include "shell/WindowFocus.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -108,6 +109,7 @@ frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
     // The captions are sized for an 8-point narrow sans serif; a wider face would cut the longest ones.
     setFont(SansSerifFont(8));
+    KeepFocusAfterDialogs(this);
 
     fraInclude = new QGroupBox(QStringLiteral("Include"), this);
     fraInclude->setObjectName(QStringLiteral("fraInclude"));

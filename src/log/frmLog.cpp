@@ -1,7 +1,7 @@
 #include "log/frmLog.h"
 
 #include "admin/Pictures.h"
-#include "admin/WindowFocus.h"
+#include "shell/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/ItemFile.h"
 #include "log/mLog.h"

@@ -14,6 +14,7 @@
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "shell/mDrawGradient.h"
+#include "shell/WindowFocus.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -106,6 +107,7 @@ frmSettings::frmSettings(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    KeepFocusAfterDialogs(this);
 
     buildTabs();
 

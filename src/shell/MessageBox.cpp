@@ -102,7 +102,8 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
     }
     QInputDialog dlg(parent);
     dlg.setWindowTitle(title);
-    dlg.setLabelText(prompt);
+    // The prompt is shown as it stands: an "&" in it marks no access key.
+    dlg.setLabelText(QString(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
     dlg.setTextValue(defaultText);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
     if (dlg.exec() != QDialog::Accepted)

@@ -1,4 +1,4 @@
-#include "admin/WindowFocus.h"
+#include "shell/WindowFocus.h"
 
 #include <QEvent>
 #include <QWidget>
