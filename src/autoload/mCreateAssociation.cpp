@@ -28,7 +28,7 @@ QString IconFolder(const QString& suffix) {
 
 // The picture that stands for the icon file: the file itself when it is a picture, else a picture of the
 // same name beside it ("Wardenhouse.exe" is shown by "Wardenhouse.png" or "wardenhouse.svg").
-QString IconPicture(const QString& iconFile) {
+QString IconPictureOf(const QString& iconFile) {
     const QFileInfo info(iconFile);
     if (!IconFolder(info.suffix().toLower()).isEmpty())
         return info.isFile() ? iconFile : QString();
@@ -44,7 +44,7 @@ QString IconPicture(const QString& iconFile) {
 }
 
 void InstallIcon(const QString& iconFile, const QString& iconName) {
-    const QString picture = IconPicture(iconFile);
+    const QString picture = IconPictureOf(iconFile);
     if (picture.isEmpty())
         return;
     const QString suffix = QFileInfo(picture).suffix().toLower();
@@ -72,6 +72,10 @@ void UpdateMimeDatabase(const QString& mimeFolder) {
 }
 
 } // namespace
+
+QString AssociationIconPicture(const QString& iconFile) {
+    return IconPictureOf(iconFile);
+}
 
 QString AssociationMimeType(const QString& className) {
     QString name = className.toLower();

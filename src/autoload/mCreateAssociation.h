@@ -17,6 +17,10 @@ namespace wh {
 void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,
                        const QString& description, const QString& iconFile, qint16 iconIndex);
 
+// The picture that stands for an icon file: the file itself when it is a picture, else a picture of the same
+// name beside it; empty when there is none.
+QString AssociationIconPicture(const QString& iconFile);
+
 // The file CreateAssociation writes for a class name, and the MIME type and icon name it uses.
 QString AssociationFileName(const QString& className);
 QString AssociationMimeType(const QString& className);

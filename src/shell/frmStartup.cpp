@@ -1,5 +1,6 @@
 #include "shell/frmStartup.h"
 
+#include "autoload/mCreateAssociation.h"
 #include "config/AppContext.h"
 #include "config/ButtonList.h"
 #include "platform/Platform.h"
@@ -13,6 +14,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
 
@@ -79,17 +81,35 @@ void frmStartup::load()
     if (m_ctx.platform)
         m_ctx.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
                                           QStringLiteral("C:\\Windows\\notepad.exe %1"),
-                                          QStringLiteral("Wardenhouse Auto-Load Data File"),
-                                          m_ctx.AppPath + QStringLiteral("Wardenhouse.exe"), 0);
+                                          QStringLiteral("Wardenhouse Auto-Load Data File"), ProgramIconFile(), 0);
     showMainScreen();
 }
+
+QString frmStartup::ProgramIconFile() const
+{
+    // A Wardenhouse picture shipped in the data folder stands for the program; otherwise the tray's icon is
+    // written to the user's cache once, so .whd files still get the program's icon.
+    const QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
+    if (!AssociationIconPicture(program).isEmpty())
+        return program;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+                           QStringLiteral("/Wardenhouse");
+    const QString picture = folder + QStringLiteral("/Wardenhouse.png");
+    if (QFileInfo::exists(picture))
+        return picture;
+    if (QDir().mkpath(folder) && ProgramIcon().pixmap(48, 48).save(picture, "PNG"))
+        return picture;
+    return program;
+}
+
+QIcon frmStartup::ProgramIcon() const { return style()->standardIcon(QStyle::SP_ComputerIcon); }
 
 void frmStartup::AddTrayIcon()
 {
     // A bare X server has no notification area: the program runs without the icon.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_tray = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_ComputerIcon), this);
+    m_tray = new QSystemTrayIcon(ProgramIcon(), this);
     m_tray->setObjectName(QStringLiteral("Picture1"));
     m_tray->setToolTip(QStringLiteral("Wardenhouse 2001"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

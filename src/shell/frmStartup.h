@@ -2,6 +2,7 @@
 // frmStartup: the hidden start-up form. It lives for the whole run, owns the tray icon and its menu, and
 // loads the main screen.
 
+#include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
@@ -50,6 +51,9 @@ public:
 
 private:
     void AddTrayIcon();
+    // The program's icon, and a picture file of it for the desktop's file types.
+    QIcon ProgramIcon() const;
+    QString ProgramIconFile() const;
 
     AppContext& m_ctx;
     QSystemTrayIcon* m_tray = nullptr;

@@ -34,6 +34,11 @@ for missing in PicturePath ScreenSaverPath Password; do
     e2e_assert_eq "Settings/$missing (no default)" "" "$(e2e_setting Settings "$missing")"
 done
 grep -q '"Accessed"' "$E2E_DATA/usage.log" || e2e_fail "no Accessed entry in usage.log"
+# The .whd file type is registered for the user, with the program's icon.
+grep -q '<glob pattern="\*.whd"' "$XDG_DATA_HOME/mime/packages/Wardenhouse.AutoLoad.xml" ||
+    e2e_fail "no .whd file type"
+[ -s "$XDG_DATA_HOME/icons/hicolor/48x48/mimetypes/application-x-wardenhouse-autoload.png" ] ||
+    e2e_fail "no icon for the .whd file type"
 
 # The background: blue on the top row fading to black on the bottom row.
 e2e_wait_pixels 600,0=0000FF 600,383=000080 600,767=000000 20,200=0000BD || e2e_fail "default gradient"

@@ -1,5 +1,7 @@
 #include "platform/x11/X11Platform.h"
 
+#include "autoload/mCreateAssociation.h"
+
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
@@ -19,10 +21,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#if __has_include("autoload/mCreateAssociation.h")
 #include "autoload/mCreateAssociation.h"
-#define WH_HAVE_CREATE_ASSOCIATION 1
-#endif
 
 namespace wh {
 
@@ -241,13 +240,7 @@ void X11Platform::exitWindows(PowerAction action)
 void X11Platform::createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                                     const QString& description, const QString& iconFile, int iconIndex)
 {
-#ifdef WH_HAVE_CREATE_ASSOCIATION
     CreateAssociation(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
-#else
-    // Without the auto-load subsystem's registration routine nothing is registered.
-    Q_UNUSED(extension) Q_UNUSED(typeName) Q_UNUSED(openCommand) Q_UNUSED(description) Q_UNUSED(iconFile)
-    Q_UNUSED(iconIndex)
-#endif
 }
 
 } // namespace wh

@@ -706,6 +706,10 @@ private slots:
 
     void startupLoadsMainScreenOnce()
     {
+        // A picture of the program shipped in the data folder stands for the program's icon.
+        QFile picture(t->ctx.AppPath + QStringLiteral("Wardenhouse.png"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.close();
         frmStartup startup(t->ctx);
         QCOMPARE(frmStartup::instance(), &startup);
         startup.load();
