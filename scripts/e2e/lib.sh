@@ -155,20 +155,20 @@ e2e_pixel()
 # Waits until every given pixel shows its colour: e2e_wait_pixels X,Y=RRGGBB ... (screenshots meanwhile).
 e2e_pixels_are()
 {
-    local shot="$E2E_TMP/poll.png" spec xy
+    local shot="$E2E_TMP/poll.png" want xy
     e2e_screenshot "$shot" || return 1
-    for spec in "$@"; do
-        xy=${spec%%=*}
-        [ "$(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")" = "${spec#*=}" ] || return 1
+    for want in "$@"; do
+        xy=${want%%=*}
+        [ "$(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")" = "${want#*=}" ] || return 1
     done
 }
 e2e_wait_pixels()
 {
     e2e_wait_for 5 e2e_pixels_are "$@" && return 0
-    local shot="$E2E_TMP/poll.png" spec xy
-    for spec in "$@"; do
-        xy=${spec%%=*}
-        e2e_fail "pixel $xy: expected ${spec#*=}, got $(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")"
+    local shot="$E2E_TMP/poll.png" want xy
+    for want in "$@"; do
+        xy=${want%%=*}
+        e2e_fail "pixel $xy: expected ${want#*=}, got $(e2e_pixel "$shot" "${xy%%,*}" "${xy#*,}")"
     done
     return 1
 }

@@ -112,16 +112,16 @@ protected:
     }
 };
 
-void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& spec)
+void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& font)
 {
     QFont f = b->font();
-    if (spec.Size > 0)
-        f.setPointSize(spec.Size);
-    f.setBold(spec.Bold);
-    f.setItalic(spec.Italic);
-    f.setFamily(spec.Name);
-    f.setUnderline(spec.Underline);
-    f.setStrikeOut(spec.StrikeThru);
+    if (font.Size > 0)
+        f.setPointSize(font.Size);
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
+    f.setFamily(font.Name);
+    f.setUnderline(font.Underline);
+    f.setStrikeOut(font.StrikeThru);
     b->setFont(f);
 }
 } // namespace
