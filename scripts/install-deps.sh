@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick fonts-dejavu-core
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core
+  shared-mime-info
   i3lock xsecurelock
 )
 
