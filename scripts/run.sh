@@ -9,7 +9,8 @@ data="$build/run"
 [ -x "$binary" ] || { echo "run: no program at $binary (build first)" >&2; exit 1; }
 mkdir -p "$data"
 # The trial keeps its settings store and file-type registration beside its data, away from the user's own.
-export XDG_CONFIG_HOME="$(cd "$data" && pwd)/config" XDG_DATA_HOME="$(cd "$data" && pwd)/share"
+export XDG_CONFIG_HOME="$(cd "$data" && pwd)/config" XDG_DATA_HOME="$(cd "$data" && pwd)/share" \
+    XDG_CACHE_HOME="$(cd "$data" && pwd)/cache"
 
 cat <<EOT
 Wardenhouse runs in the sandbox (data folder $data):
