@@ -23,6 +23,8 @@
 #include <QFileInfo>
 
 #include <cstdio>
+#include <dlfcn.h>
+#include <thread>
 
 namespace {
 
@@ -32,6 +34,18 @@ QString VersionText()
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
         .arg(WH_VERSION_REVISION);
+}
+
+// Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
+// first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
+// configuration that is safe to set up from any thread; nothing happens when it is not loaded.
+std::jthread PrepareFontConfiguration()
+{
+    using InitFunction = int (*)();
+    auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
+    if (!init)
+        return {};
+    return std::jthread([init] { init(); });
 }
 
 } // namespace
@@ -89,6 +103,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "wardenhouse: cannot open the X display '%s'\n", qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
+    std::jthread fontConfiguration = PrepareFontConfiguration();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
@@ -147,6 +162,8 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(0);
     };
 
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
     startup.load();
     const int status = app.exec();
     return status;

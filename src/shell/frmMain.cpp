@@ -232,15 +232,13 @@ void frmMain::BuildLogInPanel()
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
     lblPassword->setBuddy(txtPassword);
 
-    cmdLogIn = new GraphicalButton(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()),
-                               QStringLiteral("&Log In"), pctLogIn);
+    cmdLogIn = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), pctLogIn);
     cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
     cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
     cmdLogIn->setGeometry(TwipsRect(0, 1320, 1092, 852));
     cmdLogIn->setIconSize(QSize(32, 32));
     cmdLogIn->setDefault(true);
-    cmdShutDown = new GraphicalButton(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()),
-                                  QStringLiteral("&Shut Down"), pctLogIn);
+    cmdShutDown = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), pctLogIn);
     cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
     cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
     cmdShutDown->setGeometry(TwipsRect(1320, 1320, 1092, 852));
@@ -801,8 +799,18 @@ void frmMain::LogOut()
     ShowLogInPanel();
 }
 
+void frmMain::LoadPanelIcons()
+{
+    if (m_panelIcons)
+        return;
+    m_panelIcons = true;
+    cmdLogIn->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
+    cmdShutDown->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
+}
+
 void frmMain::ShowLogInPanel()
 {
+    LoadPanelIcons();
     pctLogIn->show();
     pctLogIn->raise();
     txtUsername->setFocus();

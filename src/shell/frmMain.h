@@ -102,6 +102,9 @@ private:
     bool IsAdminShortcut(const QKeyEvent& event) const;
     void lblUnlock_Click();
     void BuildLogInPanel();
+    // The log-in panel's pictures come from the icon theme, whose search is slow: they are looked up when
+    // the panel is first shown, not while the lock screen is being put up.
+    void LoadPanelIcons();
     // Removes every button made at run time (all but the template element 0).
     void RemoveButtons();
     void RunExplorer();
@@ -122,6 +125,7 @@ private:
     bool m_stretchPicture = true;
     bool m_loaded = false;
     bool m_unloading = false;
+    bool m_panelIcons = false;
     int m_cursorHidden = 0;
     QDateTime m_clockMinute; // the minute the clock shows
 };
