@@ -125,13 +125,23 @@ void CreateAssociation(const QString& extension, const QString& className, const
     const QString fileName = AssociationFileName(className);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return;
+    // The database needs updating only when the package changed or the database lacks the type; updating it
+    // costs a process started beside the lock screen at every start.
+    QByteArray before;
+    if (QFile old(fileName); old.open(QIODevice::ReadOnly))
+        before = old.readAll();
+    const QString mimeFolder = DataHome() + QStringLiteral("/mime");
+    const bool current = before == xml &&
+                         QFileInfo::exists(mimeFolder + QLatin1Char('/') + AssociationMimeType(className) +
+                                           QStringLiteral(".xml"));
     if (!WriteFileAtomically(fileName, xml))
         return;
     // Other programs of this user read the package and the icon.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
     InstallIcon(iconFile, iconName);
-    UpdateMimeDatabase(DataHome() + QStringLiteral("/mime"));
+    if (!current)
+        UpdateMimeDatabase(mimeFolder);
 }
 
 } // namespace wh
