@@ -15,7 +15,7 @@ binary="$build/wardenhouse"
 
 tmp=$(mktemp -d)
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
+cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
 trap cleanup EXIT
 
 cc -O2 -o "$tmp/xgrab" "$here/scripts/e2e/xgrab.c" -lX11
