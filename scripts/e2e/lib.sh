@@ -206,6 +206,26 @@ e2e_key() { xdotool key --delay 30 "$@"; }
 e2e_type() { xdotool type --delay 30 "$@"; }
 e2e_click_at() { xdotool mousemove "$1" "$2" click 1; }
 
+# Clicks a point given relative to the inner top-left corner of a window: e2e_click_in WINDOW X Y.
+e2e_click_in()
+{
+    local x y
+    read -r x y _ <<<"$(e2e_geometry "$1")"
+    e2e_click_at $((x + $2)) $((y + $3))
+}
+
+# Admin log-in from the lock screen with Alt+A and a password (default: the root password in lower case);
+# prints the admin screen's window id.
+e2e_admin_log_in()
+{
+    e2e_key alt+a
+    e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
+    sleep 0.3 # until the password box has the focus
+    e2e_type "${1:-qx7b}"
+    e2e_key Return
+    e2e_window "Wardenhouse 2001 - Admin Screen" 10 || e2e_die "no admin screen after the password ${1:-qx7b}"
+}
+
 e2e_assert_eq()
 {
     local what=$1 expected=$2 actual=$3

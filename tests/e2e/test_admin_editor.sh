@@ -7,24 +7,6 @@ source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 e2e_start_xvfb 1024x768x24
 
-click_in()
-{
-    local geometry x y
-    geometry=$(e2e_geometry "$1")
-    read -r x y _ <<<"$geometry"
-    e2e_click_at $((x + $2)) $((y + $3))
-}
-
-admin_log_in()
-{
-    e2e_key alt+a
-    e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
-    sleep 0.3 # until the password box has the focus
-    e2e_type "$1"
-    e2e_key Return
-    e2e_window "Wardenhouse 2001 - Admin Screen" 10 || e2e_die "no admin screen after the password $1"
-}
-
 CHANGE="92 40"
 LAYOUT="92 184"
 RETURN="188 336"
@@ -36,8 +18,8 @@ e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock scre
 e2e_wait_grab || e2e_die "the lock screen did not take the keyboard"
 
 # Change Password: old = the root password, new typed twice in different case.
-admin=$(admin_log_in qx7b)
-click_in "$admin" $CHANGE
+admin=$(e2e_admin_log_in qx7b)
+e2e_click_in "$admin" $CHANGE
 e2e_window "Change Password" 5 >/dev/null || e2e_die "the password dialog did not open"
 e2e_wait_for 5 e2e_no_window "Wardenhouse 2001 - Admin Screen" || e2e_fail "the admin screen stayed up"
 # A wrong old password first: after the error the old box's text is selected and the dialog has the
@@ -62,14 +44,14 @@ stored=$(e2e_setting Settings Password)
 grep -q '"Admin Password Change - Root"' "$E2E_DATA/usage.log" || e2e_fail "event 11 missing"
 
 # Back to the lock screen; the new password, in any case, opens admin mode.
-click_in "$admin" $RETURN
+e2e_click_in "$admin" $RETURN
 e2e_window "Wardenhouse 2001 - Main Screen" 10 >/dev/null || e2e_die "no lock screen"
 e2e_wait_grab || e2e_fail "the lock screen did not take the keyboard again"
-admin=$(admin_log_in SECRET1)
+admin=$(e2e_admin_log_in SECRET1)
 grep -q '"Completed Admin Login - Admin"' "$E2E_DATA/usage.log" || e2e_fail "the new definable password did not log in"
 
 # Layout mode: right click on the button opens its editor over the lock screen.
-click_in "$admin" $LAYOUT
+e2e_click_in "$admin" $LAYOUT
 e2e_window "Instructions" 5 >/dev/null || e2e_die "no instructions"
 e2e_key Return
 e2e_window "Wardenhouse 2001 - Main Screen" 10 >/dev/null || e2e_die "no main screen in layout mode"
@@ -81,7 +63,7 @@ grep -q '"Edited Button - &Games"' "$E2E_DATA/usage.log" || e2e_fail "event 14 m
 e2e_key ctrl+a
 e2e_type '&Cards'
 e2e_window "Button Info - &Cards" 5 >/dev/null || e2e_fail "the window caption does not follow the name"
-click_in "$editor" 100 145  # the width box (1200, 600 twips in the frame at 0, 1440)
+e2e_click_in "$editor" 100 145  # the width box (1200, 600 twips in the frame at 0, 1440)
 e2e_key ctrl+a
 e2e_type 3x0y00
 e2e_key Return

@@ -49,26 +49,6 @@ int main(void)
 C
 cc -O2 -o "$E2E_TMP/xpaste" "$E2E_TMP/xpaste.c" -lX11 || e2e_die "cannot build xpaste"
 
-# Clicks a point given relative to the inner top-left corner of a window.
-click_in()
-{
-    local geometry x y
-    geometry=$(e2e_geometry "$1")
-    read -r x y _ <<<"$geometry"
-    e2e_click_at $((x + $2)) $((y + $3))
-}
-
-# Admin log-in with the root password, typed in lower case.
-admin_log_in()
-{
-    e2e_key alt+a
-    e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
-    sleep 0.3 # until the password box has the focus
-    e2e_type qx7b
-    e2e_key Return
-    e2e_window "Wardenhouse 2001 - Admin Screen" 10 || e2e_die "no admin screen after the root password"
-}
-
 # Buttons of the admin screen, centres in pixels (twips / 15 at 96 DPI; each 2532 x 972 twips).
 ADD="92 112"
 LAYOUT="92 184"
@@ -80,7 +60,7 @@ e2e_start_wh
 e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
 e2e_wait_grab || e2e_die "the lock screen did not take the keyboard"
 
-admin=$(admin_log_in)
+admin=$(e2e_admin_log_in)
 geometry=$(e2e_geometry "$admin")
 read -r ax ay aw ah <<<"$geometry"
 e2e_assert_eq "admin screen size" "369 374" "$aw $ah"
@@ -97,7 +77,7 @@ e2e_key Escape
 e2e_wait_for 5 e2e_no_window "About Wardenhouse 2001" || e2e_fail "Esc did not close the About box"
 
 # Add Button: the input box carries the application title; the new button gets the default place and size.
-click_in "$admin" $ADD
+e2e_click_in "$admin" $ADD
 e2e_window "Wardenhouse 2001" 5 >/dev/null || e2e_die "no input box for the new button"
 e2e_type '&Tester'
 e2e_key Return
@@ -108,7 +88,7 @@ e2e_assert_eq "butticon.lst after Add Button" \
     "$(printf ' 1 \r\n"&Tester"\r\n 10 \r\n 10 \r\n 1000 \r\n 400 \r\n""\r\n' | od -c)" "$(od -c <"$E2E_DATA/butticon.lst")"
 
 # Edit Button Layout: the instructions, then the real lock screen in layout mode (not locked).
-click_in "$admin" $LAYOUT
+e2e_click_in "$admin" $LAYOUT
 e2e_window "Instructions" 5 >/dev/null || e2e_die "no instructions"
 e2e_key Return
 e2e_window "Wardenhouse 2001 - Main Screen" 10 >/dev/null || e2e_die "no main screen in layout mode"
@@ -136,7 +116,7 @@ top=$(sed -n 4p "$E2E_DATA/butticon.lst" | tr -d ' \r')
     e2e_fail "the dragged button was saved at $left, $top twips, not near 4500, 3000"
 
 # Return to Lock Mode: locked again; Alt+T presses the new button.
-click_in "$admin" $RETURN
+e2e_click_in "$admin" $RETURN
 e2e_window "Wardenhouse 2001 - Main Screen" 10 >/dev/null || e2e_die "no lock screen after Return to Lock Mode"
 e2e_wait_grab || e2e_fail "the lock screen did not take the keyboard again"
 sleep 0.3
@@ -144,11 +124,11 @@ e2e_key alt+t
 e2e_wait_for 5 grep -q '"Run Program - &Tester"' "$E2E_DATA/usage.log" || e2e_fail "Alt+T did not press the button"
 
 # The log viewer: every line is code, two blanks, the event text padded to one width, the timestamp.
-admin=$(admin_log_in)
-click_in "$admin" $VIEW_LOG
+admin=$(e2e_admin_log_in)
+e2e_click_in "$admin" $VIEW_LOG
 viewer=$(e2e_window "View Log" 10) || e2e_die "the log viewer did not open"
 e2e_wait_for 5 e2e_no_window "Wardenhouse 2001 - Admin Screen" || e2e_fail "the admin screen stayed up"
-click_in "$viewer" 100 60
+e2e_click_in "$viewer" 100 60
 e2e_key ctrl+a ctrl+c
 sleep 0.3
 "$E2E_TMP/xpaste" >"$E2E_TMP/listing.txt" || e2e_fail "nothing could be pasted from the log viewer"
@@ -179,7 +159,7 @@ admin=$(e2e_window "Wardenhouse 2001 - Admin Screen" 10) || e2e_die "closing the
 
 # Exit: the button list is saved and the program ends.
 rm -f "$E2E_DATA/butticon.lst"
-click_in "$admin" $EXIT
+e2e_click_in "$admin" $EXIT
 e2e_wait_exit 10 || e2e_fail "Exit did not end the program"
 grep -q '"&Tester"' "$E2E_DATA/butticon.lst" 2>/dev/null || e2e_fail "Exit did not save the button list"
 e2e_finish
