@@ -214,15 +214,21 @@ e2e_click_in()
     e2e_click_at $((x + $2)) $((y + $3))
 }
 
-# Admin log-in from the lock screen with Alt+A and a password (default: the root password in lower case);
-# prints the admin screen's window id.
-e2e_admin_log_in()
+# Opens the admin password prompt with Alt+A and answers it with the given text.
+e2e_admin_prompt()
 {
     e2e_key alt+a
-    e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
+    e2e_window "Enter Password" 5 >/dev/null || e2e_die "Alt+A did not open the password prompt"
     sleep 0.3 # until the password box has the focus
-    e2e_type "${1:-qx7b}"
+    e2e_type "$1"
     e2e_key Return
+}
+
+# Admin log-in from the lock screen with a password (default: the root password in lower case); prints the
+# admin screen's window id.
+e2e_admin_log_in()
+{
+    e2e_admin_prompt "${1:-qx7b}"
     e2e_window "Wardenhouse 2001 - Admin Screen" 10 || e2e_die "no admin screen after the password ${1:-qx7b}"
 }
 

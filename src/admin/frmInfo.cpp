@@ -6,6 +6,7 @@
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"
 #include "platform/Platform.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 
@@ -163,15 +164,7 @@ frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), 
 
     // Load: the sample takes the button font, then the record fills the boxes (the change handlers pass
     // the caption and the size on to the sample).
-    const ButtonFontSpec& bf = m_ctx.ButtonFont;
-    QFont font(bf.Name);
-    if (bf.Size > 0)
-        font.setPointSize(bf.Size);
-    font.setBold(bf.Bold);
-    font.setItalic(bf.Italic);
-    font.setUnderline(bf.Underline);
-    font.setStrikeOut(bf.StrikeThru);
-    m_sample->setFont(font);
+    m_sample->setFont(ButtonFontOf(m_ctx.ButtonFont));
     setWindowTitle(QStringLiteral("Button Info - "));
     if (m_index >= 1 && m_index < static_cast<int>(m_ctx.ButtonTable.size())) {
         const ButtonRecord& b = m_ctx.ButtonTable[m_index];

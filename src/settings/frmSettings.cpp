@@ -11,6 +11,7 @@
 #include "settings/frmPreview.h"
 #include "settings/mShowColorFont.h"
 #include "shell/Colors.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
 #include "shell/mDrawGradient.h"
@@ -76,17 +77,6 @@ qint16 WholePoints(const QFont& f) {
 }
 
 // A font as the settings keep it: face, size in points and the four styles.
-QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
-    QFont f(name);
-    if (points > 0)
-        f.setPointSizeF(points);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    f.setStrikeOut(strikeThru);
-    return f;
-}
-
 int Component(qint16 v) {
     return std::clamp<int>(v, 0, 255);
 }
@@ -484,7 +474,7 @@ void frmSettings::Load() {
     Command2->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
 
     const ButtonFontSpec& bf = m_ctx.ButtonFont;
-    Command1->setFont(MakeFont(bf.Name, bf.Size, bf.Bold, bf.Italic, bf.Underline, bf.StrikeThru));
+    Command1->setFont(ButtonFontOf(bf));
     {
         QFont f = Command2->font();
         if (const auto v = ToFlag(s.read(Key::TitleFontBold)))
@@ -504,7 +494,7 @@ void frmSettings::Load() {
     // The preview stands beside the dialog while it is open.
     m_preview->show();
     m_preview->Command1()->setFont(
-        MakeFont(bf.Name, bf.Size, bf.Bold, bf.Italic, bf.Underline, bf.StrikeThru));
+        ButtonFontOf(bf));
     if (const QScreen* scr = screen()) {
         const QRect area = scr->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

@@ -1,5 +1,7 @@
 #include "shell/Fonts.h"
 
+#include "config/AppContext.h"
+
 #include <QStringList>
 
 namespace wh {
@@ -13,6 +15,23 @@ QFont SansSerifFont(double points)
     f.setStyleHint(QFont::SansSerif);
     f.setPointSizeF(points);
     return f;
+}
+
+QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru)
+{
+    QFont f(name);
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeThru);
+    return f;
+}
+
+QFont ButtonFontOf(const ButtonFontSpec& font)
+{
+    return MakeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
 }
 
 } // namespace wh

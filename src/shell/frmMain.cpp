@@ -10,6 +10,7 @@
 #include "platform/Platform.h"
 #include "settings/ScreenSaverList.h"
 #include "shell/Colors.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/PictureFile.h"
 #include "shell/ShellHooks.h"
@@ -112,18 +113,6 @@ protected:
     }
 };
 
-void ApplyButtonFont(QPushButton* b, const ButtonFontSpec& font)
-{
-    QFont f = b->font();
-    if (font.Size > 0)
-        f.setPointSize(font.Size);
-    f.setBold(font.Bold);
-    f.setItalic(font.Italic);
-    f.setFamily(font.Name);
-    f.setUnderline(font.Underline);
-    f.setStrikeOut(font.StrikeThru);
-    b->setFont(f);
-}
 } // namespace
 
 frmMain::frmMain(AppContext& ctx, QWidget* parent)
@@ -543,7 +532,7 @@ void frmMain::CreateButtons(bool withToolTips)
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
-        ApplyButtonFont(b, m_ctx.ButtonFont);
+        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
         b->setGeometry(TwipsRect(0, 0, 2200, 400));
         b->show();
         return;
@@ -555,7 +544,7 @@ void frmMain::CreateButtons(bool withToolTips)
         b->setText(rec.Caption);
         if (withToolTips)
             b->setToolTip(rec.Caption);
-        ApplyButtonFont(b, m_ctx.ButtonFont);
+        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
         b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }

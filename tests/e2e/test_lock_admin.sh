@@ -11,16 +11,7 @@ e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock scre
 e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
 e2e_wait_grab || e2e_die "not locked"
 
-prompt()
-{
-    e2e_key alt+a
-    e2e_window "Enter Password" 5 >/dev/null || e2e_die "Alt+A did not open the password prompt"
-    sleep 0.3 # until the password box has the focus
-    e2e_type "$1"
-    e2e_key Return
-}
-
-prompt wrongpass
+e2e_admin_prompt wrongpass
 e2e_window "Invalid Password" 5 >/dev/null || e2e_die "no invalid-password message"
 e2e_assert_eq "keyboard grab with the message" AlreadyGrabbed "$(e2e_grab_status)"
 e2e_key Return
@@ -35,7 +26,7 @@ e2e_assert_eq "log" "06 Attempted Admin Login|07 Failed Admin Login - ********" 
     "$(e2e_log_entries | tail -n2 | paste -sd'|')"
 grep -q wrongpass "$E2E_DATA/usage.log" && e2e_fail "the typed password is in the log"
 
-prompt qx7b
+e2e_admin_prompt qx7b
 e2e_window "Wardenhouse 2001 - Admin Screen" 10 >/dev/null || e2e_die "the root password did not unlock"
 e2e_wait_for 5 test "$(e2e_grab_status)" = GrabSuccess || e2e_fail "the keyboard stays grabbed in admin mode"
 e2e_assert_eq "pointer grab in admin mode" GrabSuccess "$(e2e_pointer_grab_status)"
