@@ -16,6 +16,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 test: build
+	@bash scripts/lint/format.sh
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build

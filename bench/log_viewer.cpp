@@ -27,8 +27,7 @@ using namespace wh;
 namespace {
 
 // Event texts of every length the program writes, with the caller texts that some codes carry.
-QByteArray MakeLog(int entries)
-{
+QByteArray MakeLog(int entries) {
     ItemWriter w;
     w.number(entries);
     const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
@@ -44,8 +43,7 @@ QByteArray MakeLog(int entries)
 }
 
 // Peak resident memory of the process in KiB (VmHWM), and a reset of that peak to the current size.
-long PeakKiB()
-{
+long PeakKiB() {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -59,8 +57,7 @@ long PeakKiB()
     return -1;
 }
 
-void ResetPeak()
-{
+void ResetPeak() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
 }
@@ -69,14 +66,12 @@ struct Result {
     double ms = 0;
     double peakMiB = 0;
 };
-std::map<int, Result>& Results()
-{
+std::map<int, Result>& Results() {
     static std::map<int, Result> r;
     return r;
 }
 
-void BM_OpenLogViewer(benchmark::State& state)
-{
+void BM_OpenLogViewer(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     MemorySettingsStore store;
@@ -128,16 +123,14 @@ void BM_OpenLogViewer(benchmark::State& state)
 }
 
 // The parts: building the listing text from the file's bytes, and handing it to a text box.
-void BM_ListingOnly(benchmark::State& state)
-{
+void BM_ListingOnly(benchmark::State& state) {
     const QByteArray log = MakeLog(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(LogListing(log));
 }
 BENCHMARK(BM_ListingOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_TextBoxOnly(benchmark::State& state)
-{
+void BM_TextBoxOnly(benchmark::State& state) {
     const QString listing = LogListing(MakeLog(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         LogTextBox box;
@@ -148,12 +141,16 @@ void BM_TextBoxOnly(benchmark::State& state)
 }
 BENCHMARK(BM_TextBoxOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_OpenLogViewer)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_OpenLogViewer)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
@@ -168,7 +165,8 @@ int main(int argc, char** argv)
     if (it == Results().end())
         return 0; // filtered out
     const bool ok = it->second.ms < 300 && it->second.peakMiB < 80;
-    std::printf("log viewer, 100,000 entries: %.1f ms to the listing (goal < 300), peak %.1f MiB (goal < 80): %s\n",
-                it->second.ms, it->second.peakMiB, ok ? "met" : "NOT met");
+    std::printf(
+        "log viewer, 100,000 entries: %.1f ms to the listing (goal < 300), peak %.1f MiB (goal < 80): %s\n",
+        it->second.ms, it->second.peakMiB, ok ? "met" : "NOT met");
     return ok ? 0 : 1;
 }

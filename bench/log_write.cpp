@@ -23,8 +23,7 @@ using namespace wh;
 
 namespace {
 
-QByteArray MakeLog(int entries)
-{
+QByteArray MakeLog(int entries) {
     static std::map<int, QByteArray> made;
     auto it = made.find(entries);
     if (it != made.end())
@@ -41,8 +40,7 @@ QByteArray MakeLog(int entries)
     return made[entries] = w.data();
 }
 
-void Store(const QString& path, const QByteArray& data)
-{
+void Store(const QString& path, const QByteArray& data) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(data) != data.size())
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
@@ -51,19 +49,17 @@ void Store(const QString& path, const QByteArray& data)
 // A log as the writer itself writes one whole: the count line in a write of its own, then the entries
 // (see ReplaceLog in the writer: a file written in one piece keeps its count line inside a large page-cache
 // folio, where every in-place count update costs more).
-void StoreLog(const QString& path, const QByteArray& data)
-{
+void StoreLog(const QString& path, const QByteArray& data) {
     const qsizetype head = data.indexOf('\n') + 1;
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) || f.write(data.left(head)) != head
-        || f.write(data.mid(head)) != data.size() - head)
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
+        f.write(data.left(head)) != head || f.write(data.mid(head)) != data.size() - head)
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // The old writer: the count and every entry copied into temp.tmp with the new entry after them, then
 // temp.tmp copied back over usage.log, both through the item reader and writer.
-void ReferenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now)
-{
+void ReferenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
     const QString log = folder + QStringLiteral("usage.log");
     const QString temp = folder + QStringLiteral("temp.tmp");
     QString eventText = EventText(code);
@@ -96,8 +92,7 @@ struct Folder {
     MemorySettingsStore store;
     FakeClock clock;
     AppContext ctx;
-    Folder()
-    {
+    Folder() {
         ctx.store = &store;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
@@ -105,8 +100,7 @@ struct Folder {
     QString log() const { return ctx.dataFile(QStringLiteral("usage.log")); }
 };
 
-void BM_WriteLog(benchmark::State& state)
-{
+void BM_WriteLog(benchmark::State& state) {
     Folder f;
     StoreLog(f.log(), MakeLog(static_cast<int>(state.range(0))));
     WriteLog(f.ctx, 1); // the run's first entry checks the log once
@@ -115,8 +109,7 @@ void BM_WriteLog(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
-void BM_WriteLogFirstInRun(benchmark::State& state)
-{
+void BM_WriteLogFirstInRun(benchmark::State& state) {
     Folder f;
     const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -128,8 +121,7 @@ void BM_WriteLogFirstInRun(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
-void BM_ReferenceWriteLog(benchmark::State& state)
-{
+void BM_ReferenceWriteLog(benchmark::State& state) {
     Folder f;
     const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -143,17 +135,33 @@ void BM_ReferenceWriteLog(benchmark::State& state)
 
 // The log grows by one entry per iteration; 3 x 1,000 iterations keep each log within its size class.
 // The machine may be busy: the summary takes the median of three runs.
-BENCHMARK(BM_WriteLog)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1000)->Repetitions(3)
-    ->DisplayAggregatesOnly(true)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WriteLogFirstInRun)->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ReferenceWriteLog)->Arg(1000)->Arg(10000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteLog)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(1000)
+    ->Repetitions(3)
+    ->DisplayAggregatesOnly(true)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WriteLogFirstInRun)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReferenceWriteLog)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Passes every run on to the console and keeps the time per entry (in microseconds) for the summary:
 // the median where a benchmark is repeated.
 class SummaryReporter final : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
             if (r.error_occurred)
@@ -167,8 +175,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -187,6 +194,7 @@ int main(int argc, char** argv)
     const bool met = flat <= 2.0 && speedup >= 50.0;
     std::printf("\nusage.log, one entry: %.1f us at 1,000 entries, %.1f us at 100,000 (x%.2f, goal <= 2); "
                 "old way at 100,000: %.0f us (%.0fx slower, goal >= 50): %s\n",
-                small->second, large->second, flat, reference->second, speedup, met ? "goal met" : "GOAL NOT MET");
+                small->second, large->second, flat, reference->second, speedup,
+                met ? "goal met" : "GOAL NOT MET");
     return met ? 0 : 1;
 }

@@ -19,27 +19,29 @@
 #include <time.h>
 #include <unistd.h>
 
-static const char* status_name(int r)
-{
+static const char* status_name(int r) {
     switch (r) {
-    case GrabSuccess: return "GrabSuccess";
-    case AlreadyGrabbed: return "AlreadyGrabbed";
-    case GrabFrozen: return "GrabFrozen";
-    case GrabNotViewable: return "GrabNotViewable";
-    case GrabInvalidTime: return "GrabInvalidTime";
+    case GrabSuccess:
+        return "GrabSuccess";
+    case AlreadyGrabbed:
+        return "AlreadyGrabbed";
+    case GrabFrozen:
+        return "GrabFrozen";
+    case GrabNotViewable:
+        return "GrabNotViewable";
+    case GrabInvalidTime:
+        return "GrabInvalidTime";
     }
     return "Unknown";
 }
 
-static double now_ms(void)
-{
+static double now_ms(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-static int try_keyboard(Display* d)
-{
+static int try_keyboard(Display* d) {
     int r = XGrabKeyboard(d, DefaultRootWindow(d), False, GrabModeAsync, GrabModeAsync, CurrentTime);
     if (r == GrabSuccess) {
         XUngrabKeyboard(d, CurrentTime);
@@ -48,8 +50,7 @@ static int try_keyboard(Display* d)
     return r;
 }
 
-static int try_pointer(Display* d)
-{
+static int try_pointer(Display* d) {
     int r = XGrabPointer(d, DefaultRootWindow(d), False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None,
                          None, CurrentTime);
     if (r == GrabSuccess) {
@@ -59,8 +60,7 @@ static int try_pointer(Display* d)
     return r;
 }
 
-static int window_mapped(Display* d, const char* name)
-{
+static int window_mapped(Display* d, const char* name) {
     Window root, parent, *children = NULL;
     unsigned int n = 0;
     int found = 0;
@@ -70,7 +70,8 @@ static int window_mapped(Display* d, const char* name)
         char* title = NULL;
         XWindowAttributes wa;
         if (XFetchName(d, children[i], &title) && title) {
-            if (strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &wa) && wa.map_state == IsViewable)
+            if (strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &wa) &&
+                wa.map_state == IsViewable)
                 found = 1;
             XFree(title);
         }
@@ -80,8 +81,7 @@ static int window_mapped(Display* d, const char* name)
     return found;
 }
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (argc < 2) {
         fprintf(stderr, "usage: xgrab check|check-pointer|time CMD...\n");
         return 2;

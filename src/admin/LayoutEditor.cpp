@@ -21,40 +21,35 @@ namespace wh {
 namespace {
 constexpr int kBottomMargin = 192; // twips kept free below dragged buttons
 
-qint16 ToField(double twips)
-{
+qint16 ToField(double twips) {
     return static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(twips), -32768, 32767));
 }
 } // namespace
 
-LayoutEditor::LayoutEditor(AppContext& ctx, frmMain& main) : QObject(&main), m_ctx(ctx), m_main(&main)
-{
+LayoutEditor::LayoutEditor(AppContext& ctx, frmMain& main) : QObject(&main), m_ctx(ctx), m_main(&main) {
     setObjectName(QStringLiteral("LayoutEditor"));
     Watch(&main);
     for (QObject* child : main.children())
         Watch(child);
 }
 
-void LayoutEditor::Watch(QObject* control)
-{
+void LayoutEditor::Watch(QObject* control) {
     if (control && control->isWidgetType())
         control->installEventFilter(this);
 }
 
-int LayoutEditor::buttonIndex(const QObject* control) const
-{
+int LayoutEditor::buttonIndex(const QObject* control) const {
     if (!m_main || !control)
         return 0;
-    const int i = static_cast<int>(m_main->cmdButton.indexOf(const_cast<QPushButton*>(
-        qobject_cast<const QPushButton*>(control))));
+    const int i = static_cast<int>(
+        m_main->cmdButton.indexOf(const_cast<QPushButton*>(qobject_cast<const QPushButton*>(control))));
     // Only buttons with a record: the default admin button shown for an empty list has none.
     if (i < 1 || i > m_ctx.ButtonCount || i >= static_cast<int>(m_ctx.ButtonTable.size()))
         return 0;
     return i;
 }
 
-bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
-{
+bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
     if (!m_main)
         return false;
     // Controls made while the screen is up (the buttons after a deletion) are watched as they come.
@@ -67,12 +62,13 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
         return false;
 
     const QEvent::Type type = event->type();
-    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease
-        && type != QEvent::MouseButtonDblClick)
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
         return false;
     const auto* me = static_cast<QMouseEvent*>(event);
     const int index = buttonIndex(watched);
-    const bool onButton = qobject_cast<QPushButton*>(watched) && m_main->cmdButton.contains(static_cast<QPushButton*>(watched));
+    const bool onButton =
+        qobject_cast<QPushButton*>(watched) && m_main->cmdButton.contains(static_cast<QPushButton*>(watched));
 
     if (type == QEvent::MouseMove) {
         m_ctx.IdleSeconds = 0;
@@ -101,8 +97,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event)
     return qobject_cast<QLabel*>(watched) != nullptr;
 }
 
-void LayoutEditor::MoveButton(int index, int dxTwips, int dyTwips)
-{
+void LayoutEditor::MoveButton(int index, int dxTwips, int dyTwips) {
     if (!m_main || index < 1 || index >= static_cast<int>(m_ctx.ButtonTable.size()))
         return;
     ButtonRecord& rec = m_ctx.ButtonTable[index];
@@ -125,8 +120,7 @@ void LayoutEditor::MoveButton(int index, int dxTwips, int dyTwips)
     m_ctx.IdleSeconds = 0;
 }
 
-void LayoutEditor::EditButton(int index)
-{
+void LayoutEditor::EditButton(int index) {
     if (!m_main)
         return;
     m_ctx.EditedButtonIndex = index;
@@ -158,8 +152,7 @@ void LayoutEditor::EditButton(int index)
     }
 }
 
-void LayoutEditor::ApplyRecords()
-{
+void LayoutEditor::ApplyRecords() {
     const int count = std::min<int>({m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1,
                                      static_cast<int>(m_main->cmdButton.size()) - 1});
     for (int i = 1; i <= count; ++i) {
@@ -171,8 +164,7 @@ void LayoutEditor::ApplyRecords()
     }
 }
 
-void LayoutEditor::RebuildButtons()
-{
+void LayoutEditor::RebuildButtons() {
     // Element 0 stays; every button made at run time goes, and the list is made again from the file the
     // deletion has just written, which holds the compacted table.
     QList<QPushButton*>& buttons = m_main->cmdButton;
@@ -184,8 +176,7 @@ void LayoutEditor::RebuildButtons()
     m_main->CreateButtons();
 }
 
-void LayoutEditor::EndLayout()
-{
+void LayoutEditor::EndLayout() {
     SaveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     ShowAdminScreen(m_ctx);
@@ -195,8 +186,7 @@ void LayoutEditor::EndLayout()
         m_main->unload();
 }
 
-void AttachLayoutEditor(AppContext& ctx, frmMain* main)
-{
+void AttachLayoutEditor(AppContext& ctx, frmMain* main) {
     if (!main || main->findChild<LayoutEditor*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     new LayoutEditor(ctx, *main);

@@ -16,7 +16,7 @@ class frmMain;
 
 class LayoutEditor final : public QObject {
     Q_OBJECT
-public:
+  public:
     // Watches the main screen and every control on it; it lives as long as the main screen.
     LayoutEditor(AppContext& ctx, frmMain& main);
 
@@ -31,10 +31,10 @@ public:
     // Right click on the surface, the title or the picture: save, back to the admin screen.
     void EndLayout();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void Watch(QObject* control);
     // After a deletion every on-screen button is made anew from the compacted table.
     void RebuildButtons();

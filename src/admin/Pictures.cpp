@@ -17,8 +17,7 @@ QPixmap Canvas() {
     return pm;
 }
 
-QPixmap DrawKey()
-{
+QPixmap DrawKey() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -33,8 +32,7 @@ QPixmap DrawKey()
     return pm;
 }
 
-QPixmap DrawAdd()
-{
+QPixmap DrawAdd() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
@@ -47,8 +45,7 @@ QPixmap DrawAdd()
     return pm;
 }
 
-QPixmap DrawLayout()
-{
+QPixmap DrawLayout() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
@@ -65,8 +62,7 @@ QPixmap DrawLayout()
     return pm;
 }
 
-QPixmap DrawGear()
-{
+QPixmap DrawGear() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -83,8 +79,7 @@ QPixmap DrawGear()
     return pm;
 }
 
-QPixmap DrawLock()
-{
+QPixmap DrawLock() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -102,8 +97,7 @@ QPixmap DrawLock()
     return pm;
 }
 
-QPixmap DrawSpecial()
-{
+QPixmap DrawSpecial() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     QFont f(QStringLiteral("Serif"));
@@ -115,8 +109,7 @@ QPixmap DrawSpecial()
     return pm;
 }
 
-QPixmap DrawEraser()
-{
+QPixmap DrawEraser() {
     QPixmap pm = Canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
@@ -134,26 +127,41 @@ QPixmap DrawEraser()
     return pm;
 }
 
-QIcon Standard(QStyle::StandardPixmap sp) { return QApplication::style()->standardIcon(sp); }
+QIcon Standard(QStyle::StandardPixmap sp) {
+    return QApplication::style()->standardIcon(sp);
+}
 } // namespace
 
-QIcon AdminPicture(Picture picture)
-{
+QIcon AdminPicture(Picture picture) {
     switch (picture) {
-    case Picture::Key: return QIcon(DrawKey());
-    case Picture::Log: return Standard(QStyle::SP_FileDialogContentsView);
-    case Picture::Add: return QIcon(DrawAdd());
-    case Picture::Disk: return Standard(QStyle::SP_DriveFDIcon);
-    case Picture::Layout: return QIcon(DrawLayout());
-    case Picture::About: return Standard(QStyle::SP_MessageBoxInformation);
-    case Picture::Settings: return QIcon(DrawGear());
-    case Picture::Exit: return Standard(QStyle::SP_DialogCloseButton);
-    case Picture::Lock: return QIcon(DrawLock());
-    case Picture::Ok: return Standard(QStyle::SP_DialogOkButton);
-    case Picture::Browse: return Standard(QStyle::SP_DirOpenIcon);
-    case Picture::Special: return QIcon(DrawSpecial());
-    case Picture::Delete: return Standard(QStyle::SP_TrashIcon);
-    case Picture::Clear: return QIcon(DrawEraser());
+    case Picture::Key:
+        return QIcon(DrawKey());
+    case Picture::Log:
+        return Standard(QStyle::SP_FileDialogContentsView);
+    case Picture::Add:
+        return QIcon(DrawAdd());
+    case Picture::Disk:
+        return Standard(QStyle::SP_DriveFDIcon);
+    case Picture::Layout:
+        return QIcon(DrawLayout());
+    case Picture::About:
+        return Standard(QStyle::SP_MessageBoxInformation);
+    case Picture::Settings:
+        return QIcon(DrawGear());
+    case Picture::Exit:
+        return Standard(QStyle::SP_DialogCloseButton);
+    case Picture::Lock:
+        return QIcon(DrawLock());
+    case Picture::Ok:
+        return Standard(QStyle::SP_DialogOkButton);
+    case Picture::Browse:
+        return Standard(QStyle::SP_DirOpenIcon);
+    case Picture::Special:
+        return QIcon(DrawSpecial());
+    case Picture::Delete:
+        return Standard(QStyle::SP_TrashIcon);
+    case Picture::Clear:
+        return QIcon(DrawEraser());
     }
     return {};
 }

@@ -7,7 +7,22 @@
 
 namespace wh {
 
-enum class Picture { Key, Log, Add, Disk, Layout, About, Settings, Exit, Lock, Ok, Browse, Special, Delete, Clear };
+enum class Picture {
+    Key,
+    Log,
+    Add,
+    Disk,
+    Layout,
+    About,
+    Settings,
+    Exit,
+    Lock,
+    Ok,
+    Browse,
+    Special,
+    Delete,
+    Clear
+};
 
 QIcon AdminPicture(Picture picture);
 

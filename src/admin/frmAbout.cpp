@@ -11,8 +11,7 @@
 
 namespace wh {
 
-QString VersionLine(int major, int minor, int revision)
-{
+QString VersionLine(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 Revision %3")
         .arg(major)
         .arg(minor, 2, 10, QLatin1Char('0'))
@@ -20,8 +19,7 @@ QString VersionLine(int major, int minor, int revision)
 }
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& family, double points)
-{
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& family, double points) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     QFont f(family);
@@ -34,8 +32,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& family, doub
 }
 } // namespace
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
-{
+frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("frmAbout"));
     // A fixed border and no control box: only OK (Enter or Esc) closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -58,9 +55,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
 
     QLabel* description = MakeLabel(this, "lblDescription", QStringLiteral("LongIsland"), 13.2);
     description->setWordWrap(true);
-    description->setText(QStringLiteral(
-        "Copyright \u00A9 2001 Rowan Tillery.\n"
-        "For technical support, contact the administrator of this computer."));
+    description->setText(
+        QStringLiteral("Copyright \u00A9 2001 Rowan Tillery.\n"
+                       "For technical support, contact the administrator of this computer."));
     description->setGeometry(TwipsToPixels(240), TwipsToPixels(2160), w - 2 * TwipsToPixels(240),
                              TwipsToPixels(1800));
 

@@ -10,7 +10,7 @@ QString VersionLine(int major, int minor, int revision);
 
 class frmAbout final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmAbout(QWidget* owner);
 };
 

@@ -3,7 +3,6 @@
 #include "admin/AdminHooks.h"
 #include "admin/LayoutEditor.h"
 #include "admin/Pictures.h"
-#include "shell/WindowFocus.h"
 #include "admin/frmAbout.h"
 #include "admin/frmInfo.h"
 #include "admin/frmPassword.h"
@@ -12,6 +11,7 @@
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "shell/WindowFocus.h"
 #include "shell/frmMain.h"
 
 #include <QCloseEvent>
@@ -19,20 +19,18 @@
 #include <QFrame>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QToolButton>
 #include <QScreen>
+#include <QToolButton>
 
 namespace wh {
 
-AdminHooks& Hooks()
-{
+AdminHooks& Hooks() {
     static AdminHooks hooks;
     return hooks;
 }
 
 namespace {
-QPointer<frmAdmin>& Instance()
-{
+QPointer<frmAdmin>& Instance() {
     static QPointer<frmAdmin> p;
     return p;
 }
@@ -58,8 +56,7 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen", Picture::Lock},
 };
 
-void CentreOnScreen(QWidget* w)
-{
+void CentreOnScreen(QWidget* w) {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = w->frameGeometry();
         r.moveCenter(s->availableGeometry().center());
@@ -68,12 +65,11 @@ void CentreOnScreen(QWidget* w)
 }
 } // namespace
 
-frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
-{
+frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmAdmin"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Admin Screen"));
     setFixedSize(TwipsToPixels(5532), TwipsToPixels(5616));
 
@@ -118,21 +114,18 @@ frmAdmin::frmAdmin(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx)
     KeepFocusAfterDialogs(this);
 }
 
-void frmAdmin::closeEvent(QCloseEvent* event)
-{
+void frmAdmin::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     // Unloaded from here on, even before the deferred delete runs: the next show loads a new one.
     if (event->isAccepted() && Instance() == this)
         Instance() = nullptr;
 }
 
-QAbstractButton* frmAdmin::button(const char* name) const
-{
+QAbstractButton* frmAdmin::button(const char* name) const {
     return findChild<QAbstractButton*>(QString::fromLatin1(name));
 }
 
-void frmAdmin::handOver(QWidget* window)
-{
+void frmAdmin::handOver(QWidget* window) {
     if (!window)
         return; // nothing was opened: the admin screen stays
     window->show();
@@ -141,20 +134,25 @@ void frmAdmin::handOver(QWidget* window)
     close();
 }
 
-void frmAdmin::cmdChange_Click() { handOver(new frmPassword(m_ctx)); }
+void frmAdmin::cmdChange_Click() {
+    handOver(new frmPassword(m_ctx));
+}
 
-void frmAdmin::cmdLog_Click() { handOver(new frmLog(m_ctx)); }
+void frmAdmin::cmdLog_Click() {
+    handOver(new frmLog(m_ctx));
+}
 
-void frmAdmin::cmdAdd_Click()
-{
+void frmAdmin::cmdAdd_Click() {
     const auto name = MessageBox::inputBox(
         this,
-        QStringLiteral("Enter name of new button:\n\nNote: If you add '&' before a button name, like &Tester, "
-                       "the letter after it will become an Alt- shortcut."),
+        QStringLiteral(
+            "Enter name of new button:\n\nNote: If you add '&' before a button name, like &Tester, "
+            "the letter after it will become an Alt- shortcut."),
         QStringLiteral("Wardenhouse 2001"));
     if (!name || name->isEmpty())
         return;
-    if (const QString problem = UnstorableTextMessage(*name, QStringLiteral("A button name")); !problem.isEmpty()) {
+    if (const QString problem = UnstorableTextMessage(*name, QStringLiteral("A button name"));
+        !problem.isEmpty()) {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
@@ -175,19 +173,18 @@ void frmAdmin::cmdAdd_Click()
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
 
-void frmAdmin::cmdAutoLoad_Click()
-{
+void frmAdmin::cmdAutoLoad_Click() {
     if (Hooks().showAutoLoad)
         handOver(Hooks().showAutoLoad(m_ctx));
 }
 
-void frmAdmin::cmdLayout_Click()
-{
-    MessageBox::show(this,
-                     QStringLiteral("Instructions:\nTo move a button, drag and drop it.\nTo edit a button, "
-                                    "right-click it.\nTo exit, right-click an area of the screen or on a button "
-                                    "and click Exit Layout."),
-                     QStringLiteral("Instructions"), MessageBox::Icon::Information);
+void frmAdmin::cmdLayout_Click() {
+    MessageBox::show(
+        this,
+        QStringLiteral("Instructions:\nTo move a button, drag and drop it.\nTo edit a button, "
+                       "right-click it.\nTo exit, right-click an area of the screen or on a button "
+                       "and click Exit Layout."),
+        QStringLiteral("Instructions"), MessageBox::Icon::Information);
     if (!Hooks().loadMainScreen)
         return;
     m_ctx.LayoutMode = true;
@@ -195,20 +192,17 @@ void frmAdmin::cmdLayout_Click()
     close();
 }
 
-void frmAdmin::cmdAbout_Click()
-{
+void frmAdmin::cmdAbout_Click() {
     frmAbout about(this);
     about.exec();
 }
 
-void frmAdmin::cmdSettings_Click()
-{
+void frmAdmin::cmdSettings_Click() {
     if (Hooks().showSettings)
         handOver(Hooks().showSettings(m_ctx));
 }
 
-void frmAdmin::cmdExit_Click()
-{
+void frmAdmin::cmdExit_Click() {
     SaveButtonList(m_ctx);
     if (Hooks().exitProgram)
         Hooks().exitProgram(m_ctx);
@@ -216,8 +210,7 @@ void frmAdmin::cmdExit_Click()
         QCoreApplication::exit(0);
 }
 
-void frmAdmin::cmdReturn_Click()
-{
+void frmAdmin::cmdReturn_Click() {
     SaveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     if (!Hooks().loadMainScreen)
@@ -230,8 +223,7 @@ void frmAdmin::cmdReturn_Click()
     close();
 }
 
-frmAdmin* ShowAdminScreen(AppContext& ctx)
-{
+frmAdmin* ShowAdminScreen(AppContext& ctx) {
     QPointer<frmAdmin>& p = Instance();
     if (!p)
         p = new frmAdmin(ctx);
@@ -241,10 +233,11 @@ frmAdmin* ShowAdminScreen(AppContext& ctx)
     return p;
 }
 
-frmAdmin* AdminScreen() { return Instance(); }
+frmAdmin* AdminScreen() {
+    return Instance();
+}
 
-void UnloadAdminScreen()
-{
+void UnloadAdminScreen() {
     if (frmAdmin* p = Instance())
         p->close();
 }

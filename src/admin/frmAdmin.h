@@ -11,15 +11,15 @@ namespace wh {
 
 class frmAdmin final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmAdmin(AppContext& ctx);
 
     QAbstractButton* button(const char* name) const;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void cmdChange_Click();
     void cmdLog_Click();
     void cmdAdd_Click();
@@ -40,6 +40,5 @@ private:
 frmAdmin* ShowAdminScreen(AppContext& ctx);
 frmAdmin* AdminScreen();
 void UnloadAdminScreen();
-
 
 } // namespace wh

@@ -1,7 +1,6 @@
 #include "admin/frmInfo.h"
 
 #include "admin/Pictures.h"
-#include "shell/WindowFocus.h"
 #include "admin/mShowOpenSave.h"
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"
@@ -9,6 +8,7 @@
 #include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "shell/WindowFocus.h"
 
 #include <QEvent>
 #include <QGroupBox>
@@ -22,26 +22,24 @@
 
 namespace wh {
 
-bool IsSpecialPath(const QString& text)
-{
-    static const QStringList paths{QStringLiteral("&admin"), QStringLiteral("&restart"),
+bool IsSpecialPath(const QString& text) {
+    static const QStringList paths{QStringLiteral("&admin"),    QStringLiteral("&restart"),
                                    QStringLiteral("&shutdown"), QStringLiteral("&msdos"),
-                                   QStringLiteral("&logout"), QStringLiteral("&explore")};
+                                   QStringLiteral("&logout"),   QStringLiteral("&explore")};
     return paths.contains(text.toLower());
 }
 
-QString UnstorableTextMessage(const QString& text, const QString& what)
-{
+QString UnstorableTextMessage(const QString& text, const QString& what) {
     if (!IsStorableItemText(text))
         return what + QStringLiteral(" cannot hold a double quote (\") or a line break.");
     if (!ToCp1252Strict(text))
-        return what + QStringLiteral(" can only hold characters of the Western (Windows-1252) character set.");
+        return what +
+               QStringLiteral(" can only hold characters of the Western (Windows-1252) character set.");
     return {};
 }
 
 namespace {
-QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left, int top)
-{
+QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left, int top) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(TwipsToPixels(left), TwipsToPixels(top));
@@ -49,8 +47,7 @@ QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left
     return l;
 }
 
-QLineEdit* Box(QWidget* parent, const char* name, const char* tooltip, QRect geometry, QLabel* buddy)
-{
+QLineEdit* Box(QWidget* parent, const char* name, const char* tooltip, QRect geometry, QLabel* buddy) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(QString::fromLatin1(tooltip));
@@ -60,8 +57,8 @@ QLineEdit* Box(QWidget* parent, const char* name, const char* tooltip, QRect geo
     return box;
 }
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tooltip, QRect geometry)
-{
+QPushButton* Button(QWidget* parent, const char* name, const char* caption, const char* tooltip,
+                    QRect geometry) {
     auto* b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QString::fromLatin1(tooltip));
@@ -71,8 +68,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 }
 
 // A size box's number in pixels, when it holds one the sample can take.
-std::optional<int> SizeInPixels(const QString& text)
-{
+std::optional<int> SizeInPixels(const QString& text) {
     bool ok = false;
     const qlonglong twips = text.toLongLong(&ok);
     if (!ok || twips < 0)
@@ -81,19 +77,20 @@ std::optional<int> SizeInPixels(const QString& text)
 }
 } // namespace
 
-frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), m_index(ctx.EditedButtonIndex)
-{
+frmInfo::frmInfo(AppContext& ctx, QWidget* owner)
+    : QDialog(owner), m_ctx(ctx), m_index(ctx.EditedButtonIndex) {
     setObjectName(QStringLiteral("frmInfo"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(TwipsToPixels(8652), TwipsToPixels(4488));
     setFont(SansSerifFont(8));
 
     m_name = Box(this, "txtButtonName", "Enter a title for this button", TwipsRect(1200, 0, 2292, 288),
                  Caption(this, "Label1", QStringLiteral("Button &Name:"), 0, 0));
-    auto* note = new QLabel(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester, the letter "
-                                           "after it will become an Alt- shortcut."),
-                            this);
+    auto* note =
+        new QLabel(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester, the letter "
+                                  "after it will become an Alt- shortcut."),
+                   this);
     note->setObjectName(QStringLiteral("Label6"));
     note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
@@ -140,13 +137,14 @@ frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), 
     list->setGeometry(TwipsRect(120, 240, 3612, 1692));
     list->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    QPushButton* ok = Button(this, "OKButton", "&OK", "Accept changes and close", TwipsRect(1440, 3600, 1332, 852));
+    QPushButton* ok =
+        Button(this, "OKButton", "&OK", "Accept changes and close", TwipsRect(1440, 3600, 1332, 852));
     ok->setDefault(true);
     ok->setAutoDefault(true);
     QPushButton* cancel =
         Button(this, "CancelButton", "&Cancel", "Reject changes and close", TwipsRect(2880, 3600, 1332, 852));
-    QPushButton* del =
-        Button(this, "cmdDelete", "&Delete", "Delete this button and close", TwipsRect(4320, 3600, 1332, 852));
+    QPushButton* del = Button(this, "cmdDelete", "&Delete", "Delete this button and close",
+                              TwipsRect(4320, 3600, 1332, 852));
     del->setIcon(AdminPicture(Picture::Delete));
     QPushButton* exitLayout =
         Button(this, "cmdExit", "&Exit Layout", "Exit layout mode", TwipsRect(5760, 3600, 1332, 852));
@@ -182,15 +180,13 @@ frmInfo::frmInfo(AppContext& ctx, QWidget* owner) : QDialog(owner), m_ctx(ctx), 
     }
 }
 
-void frmInfo::txtButtonName_Change()
-{
+void frmInfo::txtButtonName_Change() {
     m_sample->setText(m_name->text());
     m_sample->setShortcut(QKeySequence());
     setWindowTitle(QStringLiteral("Button Info - ") + m_name->text());
 }
 
-void frmInfo::txtButtonSize_Change()
-{
+void frmInfo::txtButtonSize_Change() {
     // An empty box leaves the sample as it was.
     if (const auto w = SizeInPixels(m_width->text()))
         m_sample->resize(*w, m_sample->height());
@@ -198,8 +194,7 @@ void frmInfo::txtButtonSize_Change()
         m_sample->resize(m_sample->width(), *h);
 }
 
-bool frmInfo::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmInfo::eventFilter(QObject* watched, QEvent* event) {
     // Dragging the sample: its top-left corner follows the pointer. The place is a preview only.
     if (watched == m_sample && event->type() == QEvent::MouseMove) {
         const auto* me = static_cast<QMouseEvent*>(event);
@@ -211,9 +206,9 @@ bool frmInfo::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-void frmInfo::cmdSpecial_Click()
-{
-    const auto answer = MessageBox::inputBox(this, QStringLiteral("Enter special path:"), QStringLiteral("Special Path"));
+void frmInfo::cmdSpecial_Click() {
+    const auto answer =
+        MessageBox::inputBox(this, QStringLiteral("Enter special path:"), QStringLiteral("Special Path"));
     if (!answer || answer->isEmpty())
         return;
     if (IsSpecialPath(*answer)) {
@@ -224,24 +219,24 @@ void frmInfo::cmdSpecial_Click()
                      QStringLiteral("Error"), MessageBox::Icon::Critical);
 }
 
-void frmInfo::cmdBrowsePath_Click()
-{
+void frmInfo::cmdBrowsePath_Click() {
     const auto [folder, file] = SplitPath(m_path->text());
-    const QString chosen = ShowOpenDialog(this, file, folder,
-                                          {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
-                                           {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
-                                          1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"), 0);
+    const QString chosen =
+        ShowOpenDialog(this, file, folder,
+                       {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
+                        {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
+                       1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"), 0);
     if (chosen.isEmpty())
         return;
-    if (const QString problem = UnstorableTextMessage(chosen, QStringLiteral("A button path")); !problem.isEmpty()) {
+    if (const QString problem = UnstorableTextMessage(chosen, QStringLiteral("A button path"));
+        !problem.isEmpty()) {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
     m_path->setText(chosen);
 }
 
-void frmInfo::OKButton_Click()
-{
+void frmInfo::OKButton_Click() {
     if (const QString problem = UnstorableTextMessage(m_name->text(), QStringLiteral("A button name"));
         !problem.isEmpty()) {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
@@ -249,7 +244,8 @@ void frmInfo::OKButton_Click()
         m_name->setFocus();
         return;
     }
-    if (m_index >= 1 && m_index <= m_ctx.ButtonCount && m_index < static_cast<int>(m_ctx.ButtonTable.size())) {
+    if (m_index >= 1 && m_index <= m_ctx.ButtonCount &&
+        m_index < static_cast<int>(m_ctx.ButtonTable.size())) {
         ButtonRecord& b = m_ctx.ButtonTable[m_index];
         b.Caption = m_name->text();
         // An empty box, or a number that does not fit, leaves its field as it was.
@@ -264,26 +260,25 @@ void frmInfo::OKButton_Click()
     done(Applied);
 }
 
-void frmInfo::cmdDelete_Click()
-{
+void frmInfo::cmdDelete_Click() {
     if (MessageBox::show(this, QStringLiteral("Are you sure you want to delete this button?"),
-                         QStringLiteral("Confirmation"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
+                         QStringLiteral("Confirmation"), MessageBox::Icon::Question,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     if (m_index < 1 || m_index > m_ctx.ButtonCount || m_index >= static_cast<int>(m_ctx.ButtonTable.size()))
         return;
     // The records after it move down by one.
     m_ctx.ButtonTable.erase(m_ctx.ButtonTable.begin() + m_index);
     m_ctx.ButtonCount = static_cast<qint16>(m_ctx.ButtonCount - 1);
-    MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"), MessageBox::Icon::Warning);
+    MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"),
+                     MessageBox::Icon::Warning);
     SaveButtonList(m_ctx);
     if (m_ctx.platform)
         m_ctx.platform->unlockShell();
     done(Deleted);
 }
 
-void frmInfo::cmdExit_Click()
-{
+void frmInfo::cmdExit_Click() {
     SaveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     done(LayoutEnded);

@@ -14,7 +14,7 @@ namespace wh {
 
 class frmInfo final : public QDialog {
     Q_OBJECT
-public:
+  public:
     // How the editor was closed (the result of exec()).
     enum Outcome { Cancelled = QDialog::Rejected, Applied = QDialog::Accepted, Deleted = 2, LayoutEnded = 3 };
 
@@ -22,10 +22,10 @@ public:
 
     QPushButton* sample() const { return m_sample; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void txtButtonName_Change();
     void txtButtonSize_Change();
     void cmdSpecial_Click();

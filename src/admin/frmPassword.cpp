@@ -1,13 +1,13 @@
 #include "admin/frmPassword.h"
 
 #include "admin/Pictures.h"
-#include "shell/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/AdminPassword.h"
 #include "config/mEncDec.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "shell/WindowFocus.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -18,8 +18,7 @@
 namespace wh {
 
 namespace {
-QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, int top, QLabel* buddy)
-{
+QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, int top, QLabel* buddy) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setToolTip(QString::fromLatin1(tooltip));
@@ -31,8 +30,7 @@ QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, i
     return box;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, const char* text, int top)
-{
+QLabel* Caption(QWidget* parent, const char* name, const char* text, int top) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(TwipsToPixels(120), TwipsToPixels(top));
@@ -41,12 +39,11 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text, int top)
 }
 } // namespace
 
-frmPassword::frmPassword(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
-{
+frmPassword::frmPassword(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmPassword"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Change Password"));
     setFixedSize(TwipsToPixels(3252), TwipsToPixels(1992));
     setFont(SansSerifFont(8));
@@ -81,8 +78,7 @@ frmPassword::frmPassword(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
 }
 
 // Every way out (OK, Cancel, Esc, the close box) passes here and brings the admin screen back.
-void frmPassword::done(int result)
-{
+void frmPassword::done(int result) {
     if (!m_adminShown) {
         m_adminShown = true;
         ShowAdminScreen(m_ctx);
@@ -90,8 +86,7 @@ void frmPassword::done(int result)
     QDialog::done(result);
 }
 
-void frmPassword::OKButton_Click()
-{
+void frmPassword::OKButton_Click() {
     // A stored value that cannot be unscrambled counts as no definable password.
     const QString stored = StoredDefinablePassword(*m_ctx.store);
     const QString old = m_old->text();

@@ -11,12 +11,12 @@ namespace wh {
 
 class frmPassword final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmPassword(AppContext& ctx);
 
     void done(int result) override;
 
-private:
+  private:
     void OKButton_Click();
 
     AppContext& m_ctx;

@@ -7,15 +7,13 @@
 namespace wh {
 
 namespace {
-QQueue<QString>& nextNames()
-{
+QQueue<QString>& nextNames() {
     static QQueue<QString> q;
     return q;
 }
 
 // The dialog matches masks itself: "*.*" means every file, also the many Linux programs without a dot.
-QString QtPattern(const QString& pattern)
-{
+QString QtPattern(const QString& pattern) {
     QStringList masks;
     for (const QString& m : pattern.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString mask = m.trimmed();
@@ -25,8 +23,7 @@ QString QtPattern(const QString& pattern)
 }
 } // namespace
 
-std::pair<QString, QString> SplitPath(const QString& path)
-{
+std::pair<QString, QString> SplitPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {path, QString()};
@@ -34,9 +31,8 @@ std::pair<QString, QString> SplitPath(const QString& path)
 }
 
 QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
-                       const std::vector<FileFilter>& filters, int filterIndex, const QString& defaultExtension,
-                       const QString& title, int flags)
-{
+                       const std::vector<FileFilter>& filters, int filterIndex,
+                       const QString& defaultExtension, const QString& title, int flags) {
     Q_UNUSED(flags); // both callers ask for no options
     QStringList descriptions;
     QStringList nameFilters;
@@ -47,8 +43,9 @@ QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
     }
 
     if (!nextNames().isEmpty()) {
-        OpenDialogCalls().append(QStringList{title, initialFolder, initialFileName, descriptions.join(QLatin1Char(';'))}
-                                     .join(QLatin1Char('|')));
+        OpenDialogCalls().append(
+            QStringList{title, initialFolder, initialFileName, descriptions.join(QLatin1Char(';'))}.join(
+                QLatin1Char('|')));
         return nextNames().dequeue();
     }
 
@@ -76,18 +73,20 @@ QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
     // The default extension completes a typed name that names no file as it stands; a file that exists is
     // returned unchanged, so a program without an extension can be chosen.
     if (!defaultExtension.isEmpty() && !QFileInfo::exists(path)) {
-        const QString ext = defaultExtension.startsWith(QLatin1Char('.')) ? defaultExtension
-                                                                          : QLatin1Char('.') + defaultExtension;
+        const QString ext = defaultExtension.startsWith(QLatin1Char('.'))
+                                ? defaultExtension
+                                : QLatin1Char('.') + defaultExtension;
         if (QFileInfo::exists(path + ext))
             path += ext;
     }
     return path;
 }
 
-void SetNextOpenFileName(const QString& path) { nextNames().enqueue(path); }
+void SetNextOpenFileName(const QString& path) {
+    nextNames().enqueue(path);
+}
 
-QStringList& OpenDialogCalls()
-{
+QStringList& OpenDialogCalls() {
     static QStringList calls;
     return calls;
 }

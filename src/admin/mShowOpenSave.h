@@ -24,8 +24,8 @@ struct FileFilter {
 // Shows the open-file dialog modal to the owner. Returns the full path of the chosen file, or an empty text
 // when the user cancels.
 QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
-                       const std::vector<FileFilter>& filters, int filterIndex, const QString& defaultExtension,
-                       const QString& title, int flags = 0);
+                       const std::vector<FileFilter>& filters, int filterIndex,
+                       const QString& defaultExtension, const QString& title, int flags = 0);
 
 // Test seam: the next ShowOpenDialog returns this path without opening a window ("" = cancelled), and
 // records its arguments (title|folder|file|filter descriptions joined by ";").

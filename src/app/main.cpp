@@ -28,8 +28,7 @@
 
 namespace {
 
-QString VersionText()
-{
+QString VersionText() {
     return QStringLiteral("wardenhouse %1.%2 Revision %3")
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
@@ -39,8 +38,7 @@ QString VersionText()
 // Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
 // first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
 // configuration that is safe to set up from any thread; nothing happens when it is not loaded.
-std::jthread PrepareFontConfiguration()
-{
+std::jthread PrepareFontConfiguration() {
     using InitFunction = int (*)();
     auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init)
@@ -50,28 +48,31 @@ std::jthread PrepareFontConfiguration()
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QStringList args;
     for (int i = 0; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Wardenhouse: a restricted-access shell for shared computers."));
-    const QCommandLineOption dataDirOption(QStringLiteral("data-dir"),
-                                           QStringLiteral("The data folder (default: $WARDENHOUSE_HOME, else the "
-                                                          "executable's folder)."),
-                                           QStringLiteral("DIR"));
-    const QCommandLineOption configOption(QStringLiteral("config"),
-                                          QStringLiteral("The deployment settings file (default: wardenhouse.conf "
-                                                         "in the data folder)."),
-                                          QStringLiteral("FILE"));
-    const QCommandLineOption sandboxOption(QStringLiteral("sandbox"),
-                                           QStringLiteral("Safe trial mode: drive A: is DATA/floppy/, shutdown and "
-                                                          "restart are written to DATA/power.log."));
+    parser.setApplicationDescription(
+        QStringLiteral("Wardenhouse: a restricted-access shell for shared computers."));
+    const QCommandLineOption dataDirOption(
+        QStringLiteral("data-dir"),
+        QStringLiteral("The data folder (default: $WARDENHOUSE_HOME, else the "
+                       "executable's folder)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption configOption(
+        QStringLiteral("config"),
+        QStringLiteral("The deployment settings file (default: wardenhouse.conf "
+                       "in the data folder)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption sandboxOption(
+        QStringLiteral("sandbox"), QStringLiteral("Safe trial mode: drive A: is DATA/floppy/, shutdown and "
+                                                  "restart are written to DATA/power.log."));
     const QCommandLineOption helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")},
                                         QStringLiteral("Prints this help and exits."));
-    const QCommandLineOption versionOption(QStringLiteral("version"), QStringLiteral("Prints the version and exits."));
+    const QCommandLineOption versionOption(QStringLiteral("version"),
+                                           QStringLiteral("Prints the version and exits."));
     parser.addOptions({dataDirOption, configOption, sandboxOption, helpOption, versionOption});
     if (!parser.parse(args)) {
         std::fprintf(stderr, "wardenhouse: %s\nTry 'wardenhouse --help'.\n", qPrintable(parser.errorText()));
@@ -79,11 +80,12 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(helpOption)) {
         const QString help = parser.helpText();
-        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s"
-                    "\nKeys of wardenhouse.conf (see the README):\n  %s\n",
-                    qPrintable(parser.applicationDescription()),
-                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
-                    qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
+        std::printf(
+            "Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s"
+            "\nKeys of wardenhouse.conf (see the README):\n  %s\n",
+            qPrintable(parser.applicationDescription()),
+            qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
+            qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -100,7 +102,8 @@ int main(int argc, char* argv[])
     // toolkit starts, until the lock screen takes over.
     std::unique_ptr<wh::EarlyCover> early = wh::EarlyCover::start();
     if (!early && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        std::fprintf(stderr, "wardenhouse: cannot open the X display '%s'\n", qPrintable(qEnvironmentVariable("DISPLAY")));
+        std::fprintf(stderr, "wardenhouse: cannot open the X display '%s'\n",
+                     qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
     std::jthread fontConfiguration = PrepareFontConfiguration();

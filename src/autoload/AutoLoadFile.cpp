@@ -51,7 +51,6 @@ QString Name(Key key) {
     return QLatin1String(Info(key).name);
 }
 
-
 QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
                      const AutoLoadStatus& status) {
     ItemWriter w;

@@ -68,7 +68,8 @@ const char* kDoneText = "Auto-load disk completed!\n"
 // default button and access keys work as on any other.
 class PictureButton final : public QPushButton {
   public:
-    PictureButton(const QString& caption, const QIcon& picture, QWidget* parent) : QPushButton(caption, parent) {
+    PictureButton(const QString& caption, const QIcon& picture, QWidget* parent)
+        : QPushButton(caption, parent) {
         setIcon(picture);
         setIconSize(QSize(32, 32));
     }
@@ -91,10 +92,9 @@ class PictureButton final : public QPushButton {
         const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatio(), mode);
         style()->drawItemPixmap(&painter, QRect(area.left(), top, area.width(), iconSize().height()),
                                 Qt::AlignCenter, picture);
-        style()->drawItemText(&painter,
-                              QRect(area.left(), top + iconSize().height() + gap, area.width(), textHeight),
-                              Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
-                              QPalette::ButtonText);
+        style()->drawItemText(
+            &painter, QRect(area.left(), top + iconSize().height() + gap, area.width(), textHeight),
+            Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(), QPalette::ButtonText);
     }
 };
 
@@ -126,15 +126,15 @@ frmAutoLoad::frmAutoLoad(AppContext& ctx, QWidget* parent) : QDialog(parent), m_
         connect(chk, &QCheckBox::toggled, this, &frmAutoLoad::chkSetting_Click);
     }
 
-    OKButton =
-        new PictureButton(QStringLiteral("Create &Disk"), style()->standardIcon(QStyle::SP_DriveFDIcon), this);
+    OKButton = new PictureButton(QStringLiteral("Create &Disk"),
+                                 style()->standardIcon(QStyle::SP_DriveFDIcon), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setToolTip(QStringLiteral("Create an auto-load disk"));
     OKButton->setGeometry(TwipsRect(4920, 180, 1692, 972));
     OKButton->setDefault(true);
 
-    CancelButton =
-        new PictureButton(QStringLiteral("&Close"), style()->standardIcon(QStyle::SP_DialogCloseButton), this);
+    CancelButton = new PictureButton(QStringLiteral("&Close"),
+                                     style()->standardIcon(QStyle::SP_DialogCloseButton), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setToolTip(QStringLiteral("Close this window"));
     CancelButton->setGeometry(TwipsRect(4920, 1260, 1692, 972));

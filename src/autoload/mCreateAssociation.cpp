@@ -131,8 +131,8 @@ void CreateAssociation(const QString& extension, const QString& className, const
     if (QFile old(fileName); old.open(QIODevice::ReadOnly))
         before = old.readAll();
     const QString mimeFolder = DataHome() + QStringLiteral("/mime");
-    const bool current = before == xml &&
-                         QFileInfo::exists(mimeFolder + QLatin1Char('/') + AssociationMimeType(className) +
+    const bool current =
+        before == xml && QFileInfo::exists(mimeFolder + QLatin1Char('/') + AssociationMimeType(className) +
                                            QStringLiteral(".xml"));
     if (!WriteFileAtomically(fileName, xml))
         return;

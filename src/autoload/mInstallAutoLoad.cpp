@@ -82,7 +82,7 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     // As at the admin log-in, the log keeps "False" for a cancelled prompt and only the fact that
     // something was typed, never the text.
     const bool cancelled = !entered && ctx.DialogResult == QLatin1String("False");
-    const QString logged = cancelled                     ? ctx.DialogResult
+    const QString logged = cancelled                    ? ctx.DialogResult
                            : ctx.DialogResult.isEmpty() ? QString()
                                                         : QStringLiteral("********");
     // The typed text stays in no global once it has been checked.

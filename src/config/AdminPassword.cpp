@@ -4,13 +4,11 @@
 
 namespace wh {
 
-QString StoredDefinablePassword(const SettingsStore& store)
-{
+QString StoredDefinablePassword(const SettingsStore& store) {
     return UnscramblePassword(store.read(Key::Password)).value_or(QString());
 }
 
-AdminPasswordCheck CheckAdminPassword(const AppContext& ctx, const QString& typed)
-{
+AdminPasswordCheck CheckAdminPassword(const AppContext& ctx, const QString& typed) {
     AdminPasswordCheck c;
     c.root = ctx.conf.isRootPassword(typed);
     if (ctx.store) {

@@ -6,12 +6,13 @@
 namespace wh {
 
 namespace {
-QString ButtonFile(const AppContext& ctx) { return ctx.dataFile(QStringLiteral("butticon.lst")); }
+QString ButtonFile(const AppContext& ctx) {
+    return ctx.dataFile(QStringLiteral("butticon.lst"));
+}
 
 // Keeps a position inside the screen: below 0 becomes 0, past the far edge moves back so the button ends
 // at the edge. A button larger than the screen ends with a negative position.
-void Correct(qint16& pos, qint16 size, int screen)
-{
+void Correct(qint16& pos, qint16 size, int screen) {
     if (pos < 0) {
         pos = 0;
     } else if (static_cast<int>(pos) + size > screen) {
@@ -21,8 +22,7 @@ void Correct(qint16& pos, qint16 size, int screen)
 }
 // Reads the six items of one entry into b. An item that cannot be read keeps its cleared value. False
 // when the file ended before the entry began.
-bool ReadButtonRecord(ItemReader& r, ButtonRecord& b)
-{
+bool ReadButtonRecord(ItemReader& r, ButtonRecord& b) {
     const auto caption = r.readText();
     if (!caption)
         return false;
@@ -41,8 +41,7 @@ bool ReadButtonRecord(ItemReader& r, ButtonRecord& b)
 }
 } // namespace
 
-QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons)
-{
+QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons) {
     ItemWriter w;
     w.number(static_cast<qint64>(buttons.size()));
     for (const ButtonRecord& b : buttons)
@@ -50,16 +49,14 @@ QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons)
     return w.data();
 }
 
-void SaveButtonList(const AppContext& ctx)
-{
+void SaveButtonList(const AppContext& ctx) {
     // Only entries the table holds can be written; the count follows what is written so the file stays whole.
     const size_t held = std::min<size_t>(std::max<qint16>(ctx.ButtonCount, 0), ctx.ButtonTable.size() - 1);
     const std::vector<ButtonRecord> buttons(ctx.ButtonTable.begin() + 1, ctx.ButtonTable.begin() + 1 + held);
     WriteFileAtomically(ButtonFile(ctx), ButtonListFileBytes(buttons));
 }
 
-void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips)
-{
+void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -78,8 +75,7 @@ void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips
     }
 }
 
-void ReadButtonCount(AppContext& ctx)
-{
+void ReadButtonCount(AppContext& ctx) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -87,8 +83,7 @@ void ReadButtonCount(AppContext& ctx)
         ctx.ButtonCount = std::max<qint16>(*count, 0);
 }
 
-std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName)
-{
+std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
     std::vector<ButtonRecord> out;
     auto r = ItemReader::open(fileName);
     if (!r)

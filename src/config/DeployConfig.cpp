@@ -7,15 +7,14 @@
 
 namespace wh {
 
-QStringList DeployConfig::keys()
-{
-    return {QStringLiteral("RootUser"),        QStringLiteral("RootPassword"),    QStringLiteral("DriveA"),
-            QStringLiteral("CommandShell"),    QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
+QStringList DeployConfig::keys() {
+    return {QStringLiteral("RootUser"),        QStringLiteral("RootPassword"),
+            QStringLiteral("DriveA"),          QStringLiteral("CommandShell"),
+            QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
             QStringLiteral("SaverFolderW"),    QStringLiteral("SaverFolderS")};
 }
 
-DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath, bool sandbox)
-{
+DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath, bool sandbox) {
     DeployConfig c;
     c.Sandbox = sandbox;
     c.SaverFolderW = appPath + QStringLiteral("savers/");
@@ -24,8 +23,9 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
         auto take = [&](const char* key, QString& target) {
             const QVariant v = s.value(QLatin1String(key));
             if (v.isValid()) {
-                const QString t = v.typeId() == QMetaType::QStringList ? v.toStringList().join(QLatin1Char(','))
-                                                                      : v.toString();
+                const QString t = v.typeId() == QMetaType::QStringList
+                                      ? v.toStringList().join(QLatin1Char(','))
+                                      : v.toString();
                 if (!t.isEmpty())
                     target = t;
             }
@@ -46,13 +46,11 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
     return c;
 }
 
-bool DeployConfig::isRootUser(const QString& typed) const
-{
+bool DeployConfig::isRootUser(const QString& typed) const {
     return typed.toUpper() == RootUser.toUpper();
 }
 
-bool DeployConfig::isRootPassword(const QString& typed) const
-{
+bool DeployConfig::isRootPassword(const QString& typed) const {
     const QString upper = typed.toUpper();
     if (RootPassword.startsWith(QLatin1Char('$'))) {
         // A crypt(3) hash of the upper-cased password.

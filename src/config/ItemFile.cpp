@@ -12,13 +12,12 @@ namespace wh {
 
 namespace {
 // Windows-1252 codes 0x80–0x9F; 0 marks the five codes the page leaves undefined.
-constexpr std::array<char16_t, 32> kHigh{
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHigh{0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                         0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                         0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                         0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int Cp1252Code(char16_t c)
-{
+int Cp1252Code(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     // The five undefined codes read back as the control characters of the same number.
@@ -31,8 +30,7 @@ int Cp1252Code(char16_t c)
 }
 } // namespace
 
-QByteArray ToCp1252(const QString& text)
-{
+QByteArray ToCp1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
@@ -42,8 +40,7 @@ QByteArray ToCp1252(const QString& text)
     return out;
 }
 
-std::optional<QByteArray> ToCp1252Strict(const QString& text)
-{
+std::optional<QByteArray> ToCp1252Strict(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
@@ -55,8 +52,7 @@ std::optional<QByteArray> ToCp1252Strict(const QString& text)
     return out;
 }
 
-QString FromCp1252(const QByteArray& bytes)
-{
+QString FromCp1252(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
     for (char b : bytes) {
@@ -71,16 +67,14 @@ QString FromCp1252(const QByteArray& bytes)
 
 ItemReader::ItemReader(QByteArray contents) : m_data(std::move(contents)) {}
 
-std::optional<ItemReader> ItemReader::open(const QString& fileName)
-{
+std::optional<ItemReader> ItemReader::open(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return ItemReader(f.readAll());
 }
 
-std::optional<QString> ItemReader::readText()
-{
+std::optional<QString> ItemReader::readText() {
     if (atEnd())
         return std::nullopt;
     const qsizetype n = m_data.size();
@@ -127,8 +121,7 @@ std::optional<QString> ItemReader::readText()
     return FromCp1252(item);
 }
 
-std::optional<double> ItemReader::readNumber()
-{
+std::optional<double> ItemReader::readNumber() {
     const auto t = readText();
     if (!t)
         return std::nullopt;
@@ -137,8 +130,7 @@ std::optional<double> ItemReader::readNumber()
     return ToNumber(*t);
 }
 
-std::optional<qint16> ItemReader::readInteger()
-{
+std::optional<qint16> ItemReader::readInteger() {
     const auto v = readNumber();
     if (!v)
         return std::nullopt;
@@ -148,8 +140,7 @@ std::optional<qint16> ItemReader::readInteger()
     return static_cast<qint16>(r);
 }
 
-std::optional<QString> ItemReader::readLine()
-{
+std::optional<QString> ItemReader::readLine() {
     if (atEnd())
         return std::nullopt;
     const qsizetype n = m_data.size();
@@ -165,8 +156,7 @@ std::optional<QString> ItemReader::readLine()
     return line;
 }
 
-QString SanitizeItemText(const QString& text)
-{
+QString SanitizeItemText(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('"'), QLatin1Char('\''));
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -175,33 +165,29 @@ QString SanitizeItemText(const QString& text)
     return t;
 }
 
-bool IsStorableItemText(const QString& text)
-{
-    return !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n'));
+bool IsStorableItemText(const QString& text) {
+    return !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
+           !text.contains(QLatin1Char('\n'));
 }
 
-ItemWriter& ItemWriter::quoted(const QString& text)
-{
+ItemWriter& ItemWriter::quoted(const QString& text) {
     m_data.append('"').append(ToCp1252(SanitizeItemText(text))).append("\"\r\n");
     return *this;
 }
 
-ItemWriter& ItemWriter::bare(const QString& text)
-{
+ItemWriter& ItemWriter::bare(const QString& text) {
     m_data.append(ToCp1252(SanitizeItemText(text))).append("\r\n");
     return *this;
 }
 
-ItemWriter& ItemWriter::number(qint64 value)
-{
+ItemWriter& ItemWriter::number(qint64 value) {
     if (value >= 0)
         m_data.append(' ');
     m_data.append(QByteArray::number(value)).append(" \r\n");
     return *this;
 }
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& contents)
-{
+bool WriteFileAtomically(const QString& fileName, const QByteArray& contents) {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;

@@ -17,7 +17,7 @@ std::optional<QByteArray> ToCp1252Strict(const QString& text);
 
 // Reads items front to back from the whole contents of a file.
 class ItemReader {
-public:
+  public:
     explicit ItemReader(QByteArray contents);
     static std::optional<ItemReader> open(const QString& fileName); // no value when the file cannot be read
 
@@ -27,19 +27,19 @@ public:
     // The next item as a number; an empty item counts as 0. No value past the end or for text that is
     // not a number.
     std::optional<double> readNumber();
-    std::optional<qint16> readInteger();  // rounded halves to even, signed 16-bit
+    std::optional<qint16> readInteger(); // rounded halves to even, signed 16-bit
     // The whole next line, unchanged (for the few places that read raw lines).
     std::optional<QString> readLine();
     qsizetype position() const { return m_pos; }
 
-private:
+  private:
     QByteArray m_data;
     qsizetype m_pos = 0;
 };
 
 // Builds the contents of an item file; lines end with CR LF.
 class ItemWriter {
-public:
+  public:
     // A text in double quotes. The format cannot hold a double quote or a line break inside a value:
     // a double quote becomes an apostrophe and a line break a blank.
     ItemWriter& quoted(const QString& text);
@@ -49,7 +49,7 @@ public:
     ItemWriter& number(qint64 value);
     const QByteArray& data() const { return m_data; }
 
-private:
+  private:
     QByteArray m_data;
 };
 

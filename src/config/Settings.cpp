@@ -1,9 +1,9 @@
 #include "config/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QDir>
 
 #include <array>
 #include <cmath>
@@ -55,8 +55,7 @@ constexpr std::array<KeyInfo, 36> kKeys{{
 
 // The part of a text that forms a decimal number: optional blanks, a sign, digits with at most one point,
 // an optional exponent. Returns the length of that part (0 when there is none).
-qsizetype NumberPrefix(const QString& t)
-{
+qsizetype NumberPrefix(const QString& t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     while (i < n && t[i] == QLatin1Char(' '))
@@ -98,32 +97,32 @@ qsizetype NumberPrefix(const QString& t)
 }
 } // namespace
 
-std::span<const KeyInfo> AllKeys() { return kKeys; }
+std::span<const KeyInfo> AllKeys() {
+    return kKeys;
+}
 
-const KeyInfo& Info(Key key) { return kKeys[static_cast<size_t>(key)]; }
+const KeyInfo& Info(Key key) {
+    return kKeys[static_cast<size_t>(key)];
+}
 
-QString SettingsStore::read(Key key) const
-{
+QString SettingsStore::read(Key key) const {
     const KeyInfo& k = Info(key);
     return read(QLatin1String(k.section), QLatin1String(k.name));
 }
 
-void SettingsStore::save(Key key, const QString& value)
-{
+void SettingsStore::save(Key key, const QString& value) {
     const KeyInfo& k = Info(key);
     save(QLatin1String(k.section), QLatin1String(k.name), value);
 }
 
 IniSettingsStore::IniSettingsStore(const QString& fileName) : m_fileName(fileName) {}
 
-QString IniSettingsStore::defaultFileName()
-{
+QString IniSettingsStore::defaultFileName() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Wardenhouse/Wardenhouse.ini");
 }
 
-QString IniSettingsStore::read(const QString& section, const QString& key) const
-{
+QString IniSettingsStore::read(const QString& section, const QString& key) const {
     // Read afresh every time: another window or the settings dialog may have written in between.
     QSettings s(m_fileName, QSettings::IniFormat);
     const QVariant v = s.value(section + QLatin1Char('/') + key);
@@ -133,8 +132,7 @@ QString IniSettingsStore::read(const QString& section, const QString& key) const
     return v.toString();
 }
 
-void IniSettingsStore::save(const QString& section, const QString& key, const QString& value)
-{
+void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     if (!QFile::exists(m_fileName)) {
         QFile f(m_fileName);
@@ -149,23 +147,19 @@ void IniSettingsStore::save(const QString& section, const QString& key, const QS
     QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
-QString MemorySettingsStore::read(const QString& section, const QString& key) const
-{
+QString MemorySettingsStore::read(const QString& section, const QString& key) const {
     return m_values.value(section + QLatin1Char('/') + key);
 }
 
-void MemorySettingsStore::save(const QString& section, const QString& key, const QString& value)
-{
+void MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
     m_values.insert(section + QLatin1Char('/') + key, value);
 }
 
-bool MemorySettingsStore::contains(const QString& section, const QString& key) const
-{
+bool MemorySettingsStore::contains(const QString& section, const QString& key) const {
     return m_values.contains(section + QLatin1Char('/') + key);
 }
 
-void WriteDefaultSettings(SettingsStore& store)
-{
+void WriteDefaultSettings(SettingsStore& store) {
     for (const KeyInfo& k : kKeys) {
         if (!k.defaultValue)
             continue;
@@ -174,13 +168,11 @@ void WriteDefaultSettings(SettingsStore& store)
     }
 }
 
-qint64 RoundHalfEven(double value)
-{
+qint64 RoundHalfEven(double value) {
     return static_cast<qint64>(std::nearbyint(value)); // the default rounding mode rounds halves to even
 }
 
-std::optional<double> ToNumber(const QString& text)
-{
+std::optional<double> ToNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -193,8 +185,7 @@ std::optional<double> ToNumber(const QString& text)
     return v;
 }
 
-std::optional<qint16> ToInteger(const QString& text)
-{
+std::optional<qint16> ToInteger(const QString& text) {
     const auto v = ToNumber(text);
     if (!v || std::fabs(*v) > 1e12)
         return std::nullopt;
@@ -204,8 +195,7 @@ std::optional<qint16> ToInteger(const QString& text)
     return static_cast<qint16>(r);
 }
 
-std::optional<qint32> ToLongInteger(const QString& text)
-{
+std::optional<qint32> ToLongInteger(const QString& text) {
     const auto v = ToNumber(text);
     if (!v || std::fabs(*v) > 1e12)
         return std::nullopt;
@@ -215,8 +205,7 @@ std::optional<qint32> ToLongInteger(const QString& text)
     return static_cast<qint32>(r);
 }
 
-std::optional<bool> ToFlag(const QString& text)
-{
+std::optional<bool> ToFlag(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
@@ -228,8 +217,7 @@ std::optional<bool> ToFlag(const QString& text)
     return *v != 0.0;
 }
 
-double LeadingNumber(const QString& text)
-{
+double LeadingNumber(const QString& text) {
     const qsizetype n = NumberPrefix(text);
     if (n == 0)
         return 0;
@@ -238,8 +226,7 @@ double LeadingNumber(const QString& text)
     return ok ? v : 0;
 }
 
-const QStringList& AdminShortcutList()
-{
+const QStringList& AdminShortcutList() {
     static const QStringList list = [] {
         QStringList l;
         for (char c = 'A'; c <= 'Z'; ++c)
@@ -250,7 +237,8 @@ const QStringList& AdminShortcutList()
             l << QStringLiteral("Alt+") + k;
         l << QStringLiteral("Alt+Space");
         for (qsizetype i = 0; i < keys.size(); ++i)
-            l << QStringLiteral("Alt+Shift+") + keys[i] + QStringLiteral(" (") + shifted[i] + QLatin1Char(')');
+            l << QStringLiteral("Alt+Shift+") + keys[i] + QStringLiteral(" (") + shifted[i] +
+                     QLatin1Char(')');
         return l;
     }();
     return list;

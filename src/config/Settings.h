@@ -17,13 +17,42 @@ enum class ReadAs { Text, LeadingNumber, Integer, LongInteger, Number, Flag };
 
 // Every key of the store, in the order WriteDefaultSettings visits them (keys without a default last).
 enum class Key {
-    AdminButton, BackgroundType, ButtonFontBold, ButtonFontItalic, ButtonFontName, ButtonFontSize,
-    ButtonFontStrikeThru, ButtonFontUnderline, EnableUsers, FECreateFolder, FEDeleteFolder, FECopyFile,
-    FEDeleteFile, FERenameFile, FEMoveFile, GradientEndB, GradientEndG, GradientEndR, GradientIniB,
-    GradientIniG, GradientIniR, RecordLog, ScreenSaverDelay, StretchPicture,
-    TitleCaption, TitleColor, TitleFontBold, TitleFontItalic, TitleFontName, TitleFontSize,
-    TitleFontStrikeThru, TitleFontUnderline,
-    PicturePath, ScreenSaverPath, Password, CurrentlyRunning,
+    AdminButton,
+    BackgroundType,
+    ButtonFontBold,
+    ButtonFontItalic,
+    ButtonFontName,
+    ButtonFontSize,
+    ButtonFontStrikeThru,
+    ButtonFontUnderline,
+    EnableUsers,
+    FECreateFolder,
+    FEDeleteFolder,
+    FECopyFile,
+    FEDeleteFile,
+    FERenameFile,
+    FEMoveFile,
+    GradientEndB,
+    GradientEndG,
+    GradientEndR,
+    GradientIniB,
+    GradientIniG,
+    GradientIniR,
+    RecordLog,
+    ScreenSaverDelay,
+    StretchPicture,
+    TitleCaption,
+    TitleColor,
+    TitleFontBold,
+    TitleFontItalic,
+    TitleFontName,
+    TitleFontSize,
+    TitleFontStrikeThru,
+    TitleFontUnderline,
+    PicturePath,
+    ScreenSaverPath,
+    Password,
+    CurrentlyRunning,
 };
 
 struct KeyInfo {
@@ -40,7 +69,7 @@ const KeyInfo& Info(Key key);
 
 // The per-user store of text values addressed by section and key. A missing key reads as "".
 class SettingsStore {
-public:
+  public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& section, const QString& key) const = 0;
     virtual void save(const QString& section, const QString& key, const QString& value) = 0;
@@ -51,7 +80,7 @@ public:
 
 // The store kept as an INI file (mode 0600), synced after every save.
 class IniSettingsStore final : public SettingsStore {
-public:
+  public:
     using SettingsStore::read;
     using SettingsStore::save;
     explicit IniSettingsStore(const QString& fileName);
@@ -61,13 +90,13 @@ public:
     QString read(const QString& section, const QString& key) const override;
     void save(const QString& section, const QString& key, const QString& value) override;
 
-private:
+  private:
     QString m_fileName;
 };
 
 // The store in memory, for tests.
 class MemorySettingsStore final : public SettingsStore {
-public:
+  public:
     using SettingsStore::read;
     using SettingsStore::save;
     QString read(const QString& section, const QString& key) const override;
@@ -75,7 +104,7 @@ public:
     bool contains(const QString& section, const QString& key) const;
     int size() const { return static_cast<int>(m_values.size()); }
 
-private:
+  private:
     QHash<QString, QString> m_values;
 };
 
@@ -84,11 +113,11 @@ void WriteDefaultSettings(SettingsStore& store);
 
 // Conversions. Each returns no value where the text cannot be converted, so the caller skips the one
 // statement that used it.
-std::optional<double> ToNumber(const QString& text);          // decimal number with its fraction
-std::optional<qint16> ToInteger(const QString& text);         // rounded halves to even, signed 16-bit
-std::optional<qint32> ToLongInteger(const QString& text);     // rounded halves to even, signed 32-bit
-std::optional<bool> ToFlag(const QString& text);              // "True"/"False" any case, or a number
-double LeadingNumber(const QString& text);                    // longest leading decimal number, else 0
+std::optional<double> ToNumber(const QString& text);      // decimal number with its fraction
+std::optional<qint16> ToInteger(const QString& text);     // rounded halves to even, signed 16-bit
+std::optional<qint32> ToLongInteger(const QString& text); // rounded halves to even, signed 32-bit
+std::optional<bool> ToFlag(const QString& text);          // "True"/"False" any case, or a number
+double LeadingNumber(const QString& text);                // longest leading decimal number, else 0
 qint64 RoundHalfEven(double value);
 
 // The 69 admin shortcut texts ("Alt+A" … "Alt+Shift+/ (?)").

@@ -9,7 +9,9 @@
 namespace wh {
 
 namespace {
-QString UserFile(const AppContext& ctx) { return ctx.dataFile(QStringLiteral("users.lst")); }
+QString UserFile(const AppContext& ctx) {
+    return ctx.dataFile(QStringLiteral("users.lst"));
+}
 
 // The pairs the file holds, in file order; the count line decides how many are read.
 struct UserFileContents {
@@ -17,8 +19,7 @@ struct UserFileContents {
     std::vector<UserRecord> users;
 };
 
-std::optional<UserFileContents> ReadUserFile(const QString& fileName)
-{
+std::optional<UserFileContents> ReadUserFile(const QString& fileName) {
     auto r = ItemReader::open(fileName);
     if (!r)
         return std::nullopt;
@@ -42,8 +43,7 @@ std::optional<UserFileContents> ReadUserFile(const QString& fileName)
 
 } // namespace
 
-QByteArray UserListFileBytes(const std::vector<UserRecord>& users)
-{
+QByteArray UserListFileBytes(const std::vector<UserRecord>& users) {
     ItemWriter w;
     w.number(static_cast<qint64>(users.size()));
     for (const UserRecord& u : users)
@@ -51,23 +51,22 @@ QByteArray UserListFileBytes(const std::vector<UserRecord>& users)
     return w.data();
 }
 
-void EnsureUserFile(const AppContext& ctx)
-{
+void EnsureUserFile(const AppContext& ctx) {
     QFile f(UserFile(ctx));
     if (f.open(QIODevice::ReadOnly))
         return;
     WriteFileAtomically(UserFile(ctx), ItemWriter().number(0).data());
 }
 
-int LoadUserTable(AppContext& ctx)
-{
+int LoadUserTable(AppContext& ctx) {
     const auto c = ReadUserFile(UserFile(ctx));
     if (!c)
         return 0;
     if (c->count <= 0)
         return c->count;
     std::vector<UserRecord> users = c->users;
-    // A file shorter than its count: the missing entries read as empty values, as a reader of the format would.
+    // A file shorter than its count: the missing entries read as empty values, as a reader of the format
+    // would.
     users.resize(c->count);
     std::stable_sort(users.begin(), users.end(), [](const UserRecord& a, const UserRecord& b) {
         return a.UserName.compare(b.UserName, Qt::CaseInsensitive) < 0;
@@ -77,8 +76,7 @@ int LoadUserTable(AppContext& ctx)
     return c->count;
 }
 
-void SaveUserTable(const AppContext& ctx, int count)
-{
+void SaveUserTable(const AppContext& ctx, int count) {
     count = std::max(count, 0);
     std::vector<UserRecord> users;
     for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
@@ -86,8 +84,7 @@ void SaveUserTable(const AppContext& ctx, int count)
     WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
 }
 
-void AppendUser(const AppContext& ctx, const QString& userName, const QString& password)
-{
+void AppendUser(const AppContext& ctx, const QString& userName, const QString& password) {
     std::vector<UserRecord> users;
     if (const auto c = ReadUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
@@ -96,14 +93,12 @@ void AppendUser(const AppContext& ctx, const QString& userName, const QString& p
     WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
 }
 
-std::vector<UserRecord> ReadUserEntries(const QString& fileName)
-{
+std::vector<UserRecord> ReadUserEntries(const QString& fileName) {
     auto c = ReadUserFile(fileName);
     return c && c->count > 0 ? c->users : std::vector<UserRecord>{};
 }
 
-std::optional<int> ReadUserCount(const AppContext& ctx)
-{
+std::optional<int> ReadUserCount(const AppContext& ctx) {
     auto r = ItemReader::open(UserFile(ctx));
     if (!r)
         return std::nullopt;
@@ -111,8 +106,7 @@ std::optional<int> ReadUserCount(const AppContext& ctx)
     return n ? std::optional<int>(*n) : std::optional<int>(0);
 }
 
-bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password)
-{
+bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password) {
     const auto c = ReadUserFile(UserFile(ctx));
     if (!c)
         return false;

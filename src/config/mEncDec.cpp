@@ -5,8 +5,7 @@
 namespace wh {
 
 namespace {
-std::optional<QString> Shift(const QString& text, int by)
-{
+std::optional<QString> Shift(const QString& text, int by) {
     const auto bytes = ToCp1252Strict(text);
     if (!bytes)
         return std::nullopt;
@@ -22,7 +21,11 @@ std::optional<QString> Shift(const QString& text, int by)
 }
 } // namespace
 
-std::optional<QString> ScramblePassword(const QString& text) { return Shift(text, ScrambleOffset); }
-std::optional<QString> UnscramblePassword(const QString& text) { return Shift(text, -ScrambleOffset); }
+std::optional<QString> ScramblePassword(const QString& text) {
+    return Shift(text, ScrambleOffset);
+}
+std::optional<QString> UnscramblePassword(const QString& text) {
+    return Shift(text, -ScrambleOffset);
+}
 
 } // namespace wh

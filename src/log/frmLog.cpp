@@ -1,12 +1,12 @@
 #include "log/frmLog.h"
 
 #include "admin/Pictures.h"
-#include "shell/WindowFocus.h"
 #include "admin/frmAdmin.h"
 #include "config/ItemFile.h"
 #include "log/mLog.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
+#include "shell/WindowFocus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -29,8 +29,7 @@ namespace wh {
 namespace {
 
 // The log's 8-bit characters, decoded once.
-const std::array<QChar, 256>& Cp1252Table()
-{
+const std::array<QChar, 256>& Cp1252Table() {
     static const std::array<QChar, 256> table = [] {
         std::array<QChar, 256> t{};
         QByteArray all(256, Qt::Uninitialized);
@@ -44,8 +43,12 @@ const std::array<QChar, 256>& Cp1252Table()
     return table;
 }
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 struct Span {
     qsizetype begin = 0;
@@ -58,9 +61,8 @@ struct Span {
 // it is quoted. Fields are taken in groups of three; a last group cut short leaves its missing fields
 // empty.
 class EntryScanner {
-public:
-    explicit EntryScanner(const QByteArray& data) : m_data(data)
-    {
+  public:
+    explicit EntryScanner(const QByteArray& data) : m_data(data) {
         qsizetype last = data.size() - 1;
         while (last >= 0 && IsSpace(data[last]))
             --last;
@@ -74,8 +76,7 @@ public:
     }
 
     // The next entry's three fields; false when no entry is left.
-    bool next(Span& code, Span& text, Span& timestamp)
-    {
+    bool next(Span& code, Span& text, Span& timestamp) {
         if (m_pos >= m_limit)
             return false;
         code = Field(nextLine());
@@ -84,9 +85,8 @@ public:
         return true;
     }
 
-private:
-    Span nextLine()
-    {
+  private:
+    Span nextLine() {
         const qsizetype start = m_pos;
         qsizetype nl = m_data.indexOf('\n', start);
         if (nl < 0)
@@ -98,8 +98,7 @@ private:
         return {start, end};
     }
 
-    Span Trim(Span s) const
-    {
+    Span Trim(Span s) const {
         while (s.begin < s.end && IsSpace(m_data[s.begin]))
             ++s.begin;
         while (s.end > s.begin && IsSpace(m_data[s.end - 1]))
@@ -108,8 +107,7 @@ private:
     }
 
     // A quoted field is what lies between its opening quote and the last quote of the line.
-    Span Field(Span s) const
-    {
+    Span Field(Span s) const {
         while (s.begin < s.end && IsBlank(m_data[s.begin]))
             ++s.begin;
         while (s.end > s.begin && IsBlank(m_data[s.end - 1]))
@@ -127,31 +125,31 @@ private:
     qsizetype m_limit = 0;
 };
 
-void Append(QString& out, const QByteArray& data, Span s)
-{
+void Append(QString& out, const QByteArray& data, Span s) {
     const auto& table = Cp1252Table();
     const char* p = data.constData();
     for (qsizetype i = s.begin; i < s.end; ++i)
         out.append(table[static_cast<unsigned char>(p[i])]);
 }
 
-QString LogFileName(const AppContext& ctx) { return ctx.dataFile(QStringLiteral("usage.log")); }
+QString LogFileName(const AppContext& ctx) {
+    return ctx.dataFile(QStringLiteral("usage.log"));
+}
 
 // The file's contents, or nothing when it cannot be opened.
-std::optional<QByteArray> ReadWhole(const QString& fileName)
-{
+std::optional<QByteArray> ReadWhole(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
 }
 
-QFont ListingFont()
-{
+QFont ListingFont() {
     // "Courier": any fixed-pitch face will do, as long as the columns line up.
     QFont f(QStringLiteral("Courier"));
-    f.setFamilies({QStringLiteral("Courier"), QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"),
-                   QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    f.setFamilies({QStringLiteral("Courier"), QStringLiteral("Courier New"),
+                   QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"),
+                   QStringLiteral("Monospace")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPointSizeF(9.6);
@@ -160,8 +158,7 @@ QFont ListingFont()
 
 } // namespace
 
-QString LogListing(const QByteArray& contents)
-{
+QString LogListing(const QByteArray& contents) {
     // First pass: the longest event text and the exact size of the listing. Each byte is one character.
     qsizetype entries = 0;
     qsizetype longest = 0;
@@ -193,8 +190,7 @@ QString LogListing(const QByteArray& contents)
     return out;
 }
 
-LogTextBox::LogTextBox(QWidget* parent) : QAbstractScrollArea(parent)
-{
+LogTextBox::LogTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
@@ -207,8 +203,7 @@ namespace {
 constexpr int kMargin = 3; // pixels left of the text
 }
 
-void LogTextBox::setPlainText(QString text)
-{
+void LogTextBox::setPlainText(QString text) {
     m_text = std::move(text);
     m_starts.clear();
     m_starts.push_back(0);
@@ -229,47 +224,43 @@ void LogTextBox::setPlainText(QString text)
     viewport()->update();
 }
 
-int LogTextBox::LineLength(int index) const
-{
+int LogTextBox::LineLength(int index) const {
     if (index < 0 || index >= lineCount())
         return 0;
     const qsizetype end = index + 1 < lineCount() ? m_starts[index + 1] - 1 : m_text.size();
     return static_cast<int>(end - m_starts[index]);
 }
 
-QString LogTextBox::line(int index) const
-{
+QString LogTextBox::line(int index) const {
     if (index < 0 || index >= lineCount())
         return {};
     return m_text.mid(m_starts[index], LineLength(index));
 }
 
-QString LogTextBox::selectedText() const
-{
+QString LogTextBox::selectedText() const {
     const Pos s = std::min(m_anchor, m_cursor);
     const Pos e = std::max(m_anchor, m_cursor);
     auto at = [this](Pos p) { return m_starts[p.line] + std::min(p.column, LineLength(p.line)); };
     return m_text.mid(at(s), at(e) - at(s));
 }
 
-void LogTextBox::selectAll()
-{
+void LogTextBox::selectAll() {
     m_anchor = Pos{};
     m_cursor = Pos{lineCount() - 1, LineLength(lineCount() - 1)};
     viewport()->update();
 }
 
-void LogTextBox::copy() const
-{
+void LogTextBox::copy() const {
     const QString text = selectedText();
     if (!text.isEmpty())
         QGuiApplication::clipboard()->setText(text);
 }
 
-int LogTextBox::firstVisibleLine() const { return verticalScrollBar()->value(); }
+int LogTextBox::firstVisibleLine() const {
+    return verticalScrollBar()->value();
+}
 
-void LogTextBox::UpdateScrollBars()
-{
+void LogTextBox::UpdateScrollBars() {
     const QFontMetrics fm(font());
     const int lineHeight = std::max(1, fm.lineSpacing());
     const int visible = std::max(1, viewport()->height() / lineHeight);
@@ -278,13 +269,13 @@ void LogTextBox::UpdateScrollBars()
     verticalScrollBar()->setSingleStep(1);
     const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
     const qint64 textWidth = static_cast<qint64>(m_longest) * charWidth + 2 * kMargin;
-    horizontalScrollBar()->setRange(0, static_cast<int>(std::clamp<qint64>(textWidth - viewport()->width(), 0, 1 << 30)));
+    horizontalScrollBar()->setRange(
+        0, static_cast<int>(std::clamp<qint64>(textWidth - viewport()->width(), 0, 1 << 30)));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(charWidth);
 }
 
-LogTextBox::Pos LogTextBox::PosAt(QPoint point) const
-{
+LogTextBox::Pos LogTextBox::PosAt(QPoint point) const {
     const QFontMetrics fm(font());
     const int lineHeight = std::max(1, fm.lineSpacing());
     const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
@@ -296,8 +287,7 @@ LogTextBox::Pos LogTextBox::PosAt(QPoint point) const
     return p;
 }
 
-void LogTextBox::paintEvent(QPaintEvent*)
-{
+void LogTextBox::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     painter.setFont(font());
     const QFontMetrics fm(font());
@@ -317,23 +307,23 @@ void LogTextBox::paintEvent(QPaintEvent*)
             continue;
         const int a = i == s.line ? std::min(s.column, static_cast<int>(text.size())) : 0;
         // A selected line break shows as one selected blank.
-        const int b = i == e.line ? std::min(e.column, static_cast<int>(text.size())) : static_cast<int>(text.size()) + 1;
+        const int b = i == e.line ? std::min(e.column, static_cast<int>(text.size()))
+                                  : static_cast<int>(text.size()) + 1;
         if (b <= a)
             continue;
-        painter.fillRect(QRect(x0 + a * charWidth, y, (b - a) * charWidth, lineHeight), pal.color(QPalette::Highlight));
+        painter.fillRect(QRect(x0 + a * charWidth, y, (b - a) * charWidth, lineHeight),
+                         pal.color(QPalette::Highlight));
         painter.setPen(pal.color(QPalette::HighlightedText));
         painter.drawText(x0 + a * charWidth, y + fm.ascent(), text.mid(a, b - a));
     }
 }
 
-void LogTextBox::resizeEvent(QResizeEvent* event)
-{
+void LogTextBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     UpdateScrollBars();
 }
 
-void LogTextBox::changeEvent(QEvent* event)
-{
+void LogTextBox::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         UpdateScrollBars();
@@ -341,8 +331,7 @@ void LogTextBox::changeEvent(QEvent* event)
     }
 }
 
-void LogTextBox::keyPressEvent(QKeyEvent* event)
-{
+void LogTextBox::keyPressEvent(QKeyEvent* event) {
     if (event == QKeySequence::Copy) {
         copy();
     } else if (event == QKeySequence::SelectAll) {
@@ -361,8 +350,7 @@ void LogTextBox::keyPressEvent(QKeyEvent* event)
     }
 }
 
-void LogTextBox::mousePressEvent(QMouseEvent* event)
-{
+void LogTextBox::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
@@ -373,8 +361,7 @@ void LogTextBox::mousePressEvent(QMouseEvent* event)
     viewport()->update();
 }
 
-void LogTextBox::mouseMoveEvent(QMouseEvent* event)
-{
+void LogTextBox::mouseMoveEvent(QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint p = event->position().toPoint();
@@ -387,16 +374,14 @@ void LogTextBox::mouseMoveEvent(QMouseEvent* event)
     viewport()->update();
 }
 
-void LogTextBox::mouseReleaseEvent(QMouseEvent* event)
-{
+void LogTextBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         event->accept(); // the selection was made while the button was held
     else
         QAbstractScrollArea::mouseReleaseEvent(event);
 }
 
-void LogTextBox::contextMenuEvent(QContextMenuEvent* event)
-{
+void LogTextBox::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     QAction* copyAction = menu.addAction(QStringLiteral("&Copy"), this, &LogTextBox::copy);
     copyAction->setEnabled(m_anchor != m_cursor);
@@ -404,12 +389,11 @@ void LogTextBox::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
-frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
-{
+frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmLog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("View Log"));
     setSizeGripEnabled(false);
     setMinimumSize(TwipsToPixels(2000), TwipsToPixels(2000));
@@ -449,8 +433,7 @@ frmLog::frmLog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx)
     }
 }
 
-void frmLog::FillListing()
-{
+void frmLog::FillListing() {
     QString listing;
     {
         // The file is held once, the listing built from it in two passes, and the bytes let go before the
@@ -463,8 +446,7 @@ void frmLog::FillListing()
 }
 
 // Every way out (Close, Esc, the close box) passes here and brings the admin screen back.
-void frmLog::done(int result)
-{
+void frmLog::done(int result) {
     if (!m_adminShown) {
         m_adminShown = true;
         ShowAdminScreen(m_ctx);
@@ -472,8 +454,7 @@ void frmLog::done(int result)
     QDialog::done(result);
 }
 
-void frmLog::resizeEvent(QResizeEvent* event)
-{
+void frmLog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The rules count the window's outer size, frame and title bar included (none without a window
     // manager); the controls are placed inside it.
@@ -492,11 +473,10 @@ void frmLog::resizeEvent(QResizeEvent* event)
     m_log->resize(std::max(0, TwipsToPixels(w - 1716)), std::max(0, TwipsToPixels(h - 480)));
 }
 
-void frmLog::cmdClear_Click()
-{
+void frmLog::cmdClear_Click() {
     if (MessageBox::show(this, QStringLiteral("Are you sure you want to clear the log?"),
-                         QStringLiteral("Confirmation"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo)
-        != MessageBox::Answer::Yes)
+                         QStringLiteral("Confirmation"), MessageBox::Icon::Question,
+                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     // A log that cannot be replaced keeps its entries: the "Reset Log" entry is written only to a log that
     // was really cleared, so the log never claims a reset that did not happen.

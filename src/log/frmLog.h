@@ -23,7 +23,7 @@ QString LogListing(const QByteArray& contents);
 // selected with the mouse (Shift extends), Ctrl+A selects all, Ctrl+C copies.
 class LogTextBox final : public QAbstractScrollArea {
     Q_OBJECT
-public:
+  public:
     explicit LogTextBox(QWidget* parent = nullptr);
 
     void setPlainText(QString text);
@@ -37,7 +37,7 @@ public:
     // The first line in view.
     int firstVisibleLine() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -47,7 +47,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
-private:
+  private:
     struct Pos {
         int line = 0;
         int column = 0;
@@ -66,15 +66,15 @@ private:
 
 class frmLog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmLog(AppContext& ctx);
 
     void done(int result) override;
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void cmdClear_Click();
     void FillListing();
 

@@ -75,8 +75,7 @@ constexpr std::array<const char*, 26> kEventTexts{{
     "Floppy Explorer Opened",
 }};
 
-bool TakesCallerText(int code)
-{
+bool TakesCallerText(int code) {
     return code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21;
 }
 
@@ -88,44 +87,38 @@ struct RawEntry {
     QByteArray timestamp;
 };
 
-QByteArray CountLine(qint64 count)
-{
+QByteArray CountLine(qint64 count) {
     return ' ' + QByteArray::number(count) + " \r\n";
 }
 
 // A field as stored: in double quotes. The format has no escape, so a quote becomes an apostrophe and a
 // line break a blank (only fields recovered from a damaged file can still hold them here).
-void AppendField(QByteArray& out, QByteArray field)
-{
+void AppendField(QByteArray& out, QByteArray field) {
     field.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');
     out.append('"').append(field).append("\"\r\n");
 }
 
-void AppendEntry(QByteArray& out, const RawEntry& e)
-{
+void AppendEntry(QByteArray& out, const RawEntry& e) {
     AppendField(out, e.code);
     AppendField(out, e.text);
     AppendField(out, e.timestamp);
 }
 
-QByteArray Serialize(const std::vector<RawEntry>& entries)
-{
+QByteArray Serialize(const std::vector<RawEntry>& entries) {
     QByteArray out = CountLine(static_cast<qint64>(entries.size()));
     for (const RawEntry& e : entries)
         AppendEntry(out, e);
     return out;
 }
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 // The text of one line. A quoted field is what lies between its opening quote and the last quote of the
 // line; a line cut short keeps everything after its opening quote; an unquoted line is taken whole.
 // Nothing a line holds is dropped.
-QByteArray FieldOf(QByteArrayView line)
-{
+QByteArray FieldOf(QByteArrayView line) {
     qsizetype begin = 0;
     while (begin < line.size() && IsBlank(line[begin]))
         ++begin;
@@ -144,8 +137,7 @@ QByteArray FieldOf(QByteArrayView line)
 // the last line may lack one. The first line is the count line unless it is quoted (a log that lost its
 // count line starts with an entry). A last entry cut short keeps the fields it has; the missing ones are
 // empty. Blank lines at the very end are no entry.
-std::vector<RawEntry> ParseEntries(const QByteArray& data)
-{
+std::vector<RawEntry> ParseEntries(const QByteArray& data) {
     std::vector<QByteArrayView> lines;
     qsizetype pos = 0;
     while (pos < data.size()) {
@@ -185,8 +177,7 @@ std::vector<RawEntry> ParseEntries(const QByteArray& data)
 // The entry count of a log that is exactly as this writer writes it: the count line " N " (no leading
 // zeros) and 3N lines, each a field in double quotes with no quote or line break inside, each ended by
 // CR LF. No value for anything else. One quick pass with no copying, so a long log is checked fast.
-std::optional<qint64> WellFormedCount(const QByteArray& data)
-{
+std::optional<qint64> WellFormedCount(const QByteArray& data) {
     const char* p = data.constData();
     const char* const end = p + data.size();
     if (p == end || *p++ != ' ')
@@ -195,8 +186,8 @@ std::optional<qint64> WellFormedCount(const QByteArray& data)
     qint64 count = 0;
     while (p < end && *p >= '0' && *p <= '9' && p - digits < 18)
         count = count * 10 + (*p++ - '0');
-    if (p == digits || (*digits == '0' && p - digits > 1) || end - p < 3 || p[0] != ' ' || p[1] != '\r'
-        || p[2] != '\n')
+    if (p == digits || (*digits == '0' && p - digits > 1) || end - p < 3 || p[0] != ' ' || p[1] != '\r' ||
+        p[2] != '\n')
         return std::nullopt;
     p += 3;
     qint64 lines = 0;
@@ -204,7 +195,8 @@ std::optional<qint64> WellFormedCount(const QByteArray& data)
         if (*p != '"')
             return std::nullopt;
         const char* inner = p + 1;
-        const auto* close = static_cast<const char*>(std::memchr(inner, '"', static_cast<size_t>(end - inner)));
+        const auto* close =
+            static_cast<const char*>(std::memchr(inner, '"', static_cast<size_t>(end - inner)));
         if (close == nullptr || end - close < 3 || close[1] != '\r' || close[2] != '\n')
             return std::nullopt;
         const auto innerSize = static_cast<size_t>(close - inner);
@@ -235,25 +227,21 @@ struct KnownLog {
 
 constexpr qsizetype kTailBytes = 64;
 
-std::map<QString, KnownLog>& KnownLogs()
-{
+std::map<QString, KnownLog>& KnownLogs() {
     static std::map<QString, KnownLog> logs;
     return logs;
 }
 
-bool SameTime(const timespec& a, const timespec& b)
-{
+bool SameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool SameFile(const KnownLog& k, const struct stat& st)
-{
-    return k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size
-        && SameTime(k.modified, st.st_mtim) && SameTime(k.changed, st.st_ctim);
+bool SameFile(const KnownLog& k, const struct stat& st) {
+    return k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size &&
+           SameTime(k.modified, st.st_mtim) && SameTime(k.changed, st.st_ctim);
 }
 
-void Remember(const QString& path, const struct stat& st, qint64 count, QByteArray tail)
-{
+void Remember(const QString& path, const struct stat& st, qint64 count, QByteArray tail) {
     KnownLog k;
     k.device = st.st_dev;
     k.inode = st.st_ino;
@@ -266,15 +254,13 @@ void Remember(const QString& path, const struct stat& st, qint64 count, QByteArr
     KnownLogs()[path] = std::move(k);
 }
 
-void Forget(const QString& path)
-{
+void Forget(const QString& path) {
     KnownLogs().erase(path);
 }
 
 // Remembers the file as it stands on disk after this run wrote it whole.
-void RememberFile(const QString& path, qint64 count, const QByteArray& contents)
-{
-    struct stat st{};
+void RememberFile(const QString& path, qint64 count, const QByteArray& contents) {
+    struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == contents.size())
         Remember(path, st, count, contents.right(kTailBytes));
     else
@@ -284,10 +270,9 @@ void RememberFile(const QString& path, qint64 count, const QByteArray& contents)
 // ----- small POSIX helpers -----
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : m_fd(fd) {}
-    ~Fd()
-    {
+    ~Fd() {
         if (m_fd >= 0)
             ::close(m_fd);
     }
@@ -296,12 +281,11 @@ public:
     int get() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
 
-private:
+  private:
     int m_fd;
 };
 
-bool WriteAllAt(int fd, const char* data, qsizetype size, off_t offset)
-{
+bool WriteAllAt(int fd, const char* data, qsizetype size, off_t offset) {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
@@ -315,8 +299,7 @@ bool WriteAllAt(int fd, const char* data, qsizetype size, off_t offset)
     return true;
 }
 
-bool ReadAllAt(int fd, char* data, qsizetype size, off_t offset)
-{
+bool ReadAllAt(int fd, char* data, qsizetype size, off_t offset) {
     while (size > 0) {
         const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
@@ -330,8 +313,7 @@ bool ReadAllAt(int fd, char* data, qsizetype size, off_t offset)
     return true;
 }
 
-bool BytesAt(int fd, off_t offset, const QByteArray& expected)
-{
+bool BytesAt(int fd, off_t offset, const QByteArray& expected) {
     QByteArray buf(expected.size(), Qt::Uninitialized);
     return ReadAllAt(fd, buf.data(), buf.size(), offset) && buf == expected;
 }
@@ -339,18 +321,17 @@ bool BytesAt(int fd, off_t offset, const QByteArray& expected)
 enum class Append { Done, NeedsFullWrite };
 
 // Appends to a log this run knows: the entry goes at the end, then the count line is rewritten in place.
-Append AppendToKnownLog(const QString& path, const QByteArray& entry)
-{
+Append AppendToKnownLog(const QString& path, const QByteArray& entry) {
     auto it = KnownLogs().find(path);
     if (it == KnownLogs().end())
         return Append::NeedsFullWrite;
     const KnownLog known = it->second;
 
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
-    struct stat st{};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !SameFile(known, st)
-        || !BytesAt(fd.get(), 0, known.countLine)
-        || !BytesAt(fd.get(), st.st_size - known.tail.size(), known.tail)) {
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !SameFile(known, st) ||
+        !BytesAt(fd.get(), 0, known.countLine) ||
+        !BytesAt(fd.get(), st.st_size - known.tail.size(), known.tail)) {
         Forget(path);
         return Append::NeedsFullWrite;
     }
@@ -380,15 +361,14 @@ Append AppendToKnownLog(const QString& path, const QByteArray& entry)
 // write of its own: Linux caches a file written in one piece in large folios, and a small write into one
 // of those costs time in proportion to its size, so the in-place count updates that follow would slow
 // down as the log grows. Written apart, the count line sits in a small page of its own.
-bool ReplaceLog(const QString& path, const QByteArray& contents)
-{
+bool ReplaceLog(const QString& path, const QByteArray& contents) {
     const qsizetype head = contents.indexOf('\n') + 1;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(contents.constData(), head) != head
-        || f.write(contents.constData() + head, contents.size() - head) != contents.size() - head) {
+    if (f.write(contents.constData(), head) != head ||
+        f.write(contents.constData() + head, contents.size() - head) != contents.size() - head) {
         f.cancelWriting();
         return false;
     }
@@ -397,8 +377,7 @@ bool ReplaceLog(const QString& path, const QByteArray& contents)
 
 // Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
 // from the entries actually present, atomically. The new entry is written in either case.
-void WriteCheckingWholeLog(const QString& path, const QByteArray& entry)
-{
+void WriteCheckingWholeLog(const QString& path, const QByteArray& entry) {
     QByteArray data;
     QFile file(path);
     if (file.exists()) {
@@ -435,8 +414,7 @@ void WriteCheckingWholeLog(const QString& path, const QByteArray& entry)
         Forget(path);
 }
 
-QByteArray EntryBytes(int code, const QString& eventText, const QDateTime& when)
-{
+QByteArray EntryBytes(int code, const QString& eventText, const QDateTime& when) {
     QByteArray out;
     AppendField(out, EventCodeField(code).toLatin1());
     AppendField(out, ToCp1252(SanitizeItemText(eventText)));
@@ -444,41 +422,35 @@ QByteArray EntryBytes(int code, const QString& eventText, const QDateTime& when)
     return out;
 }
 
-void RemoveTempFile(const AppContext& ctx)
-{
+void RemoveTempFile(const AppContext& ctx) {
     ::unlink(QFile::encodeName(ctx.dataFile(QLatin1String(kTempFileName))).constData());
 }
 
 } // namespace
 
-QString EventText(int code)
-{
+QString EventText(int code) {
     if (code < 0 || code >= static_cast<int>(kEventTexts.size()))
         return {};
     return QLatin1String(kEventTexts[static_cast<size_t>(code)]);
 }
 
-QString EventCodeField(int code)
-{
+QString EventCodeField(int code) {
     return code <= 9 ? QLatin1Char('0') + QString::number(code) : QString::number(code);
 }
 
-QString LogTimestamp(const QDateTime& when)
-{
+QString LogTimestamp(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d %s", d.year(), d.month(), d.day(), hour12, t.minute(),
-                             t.second(), t.hour() < 12 ? "AM" : "PM");
+    return QString::asprintf("%04d/%02d/%02d %02d:%02d:%02d %s", d.year(), d.month(), d.day(), hour12,
+                             t.minute(), t.second(), t.hour() < 12 ? "AM" : "PM");
 }
 
-bool LoggingOn(const AppContext& ctx)
-{
+bool LoggingOn(const AppContext& ctx) {
     return ctx.store != nullptr && LeadingNumber(ctx.store->read(Key::RecordLog)) == 1;
 }
 
-void WriteLog(const AppContext& ctx, int code, const QString& text)
-{
+void WriteLog(const AppContext& ctx, int code, const QString& text) {
     QString eventText = EventText(code);
     if (TakesCallerText(code))
         eventText += text;
@@ -491,14 +463,12 @@ void WriteLog(const AppContext& ctx, int code, const QString& text)
     RemoveTempFile(ctx);
 }
 
-void LogEvent(const AppContext& ctx, int code, const QString& text)
-{
+void LogEvent(const AppContext& ctx, int code, const QString& text) {
     if (LoggingOn(ctx))
         WriteLog(ctx, code, text);
 }
 
-std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName)
-{
+std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -511,8 +481,7 @@ std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName)
     return out;
 }
 
-bool ResetLogFile(const AppContext& ctx)
-{
+bool ResetLogFile(const AppContext& ctx) {
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
     const QByteArray contents = CountLine(0);
     const bool ok = ReplaceLog(path, contents);

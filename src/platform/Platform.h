@@ -12,7 +12,7 @@ namespace wh {
 enum class PowerAction { Shutdown, Restart };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
 
     // LockShell: the cover window stays on top over the whole virtual screen with the keyboard and
@@ -32,8 +32,9 @@ public:
     virtual void exitWindows(PowerAction action) = 0;
 
     // Registers the auto-load file type (freedesktop shared-mime-info). Silent on failure.
-    virtual void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
-                                   const QString& description, const QString& iconFile, int iconIndex) = 0;
+    virtual void createAssociation(const QString& extension, const QString& typeName,
+                                   const QString& openCommand, const QString& description,
+                                   const QString& iconFile, int iconIndex) = 0;
 };
 
 } // namespace wh

@@ -14,8 +14,8 @@
 #include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/Twips.h"
-#include "shell/mDrawGradient.h"
 #include "shell/WindowFocus.h"
+#include "shell/mDrawGradient.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -305,7 +305,8 @@ void frmSettings::buildFontsPage(QWidget* page) {
               "fraSampleButton");
     place(sample, 120, 840, 4332, 1380);
     // Where the face is wider than the one the page was drawn for, the long caption shrinks until it fits.
-    for (QFont f = sample->font(); f.pointSizeF() > 6 && sample->minimumSizeHint().width() > sample->width();) {
+    for (QFont f = sample->font();
+         f.pointSizeF() > 6 && sample->minimumSizeHint().width() > sample->width();) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
         sample->setFont(f);
     }
@@ -493,8 +494,7 @@ void frmSettings::Load() {
 
     // The preview stands beside the dialog while it is open.
     m_preview->show();
-    m_preview->Command1()->setFont(
-        ButtonFontOf(bf));
+    m_preview->Command1()->setFont(ButtonFontOf(bf));
     if (const QScreen* scr = screen()) {
         const QRect area = scr->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));

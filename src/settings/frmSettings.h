@@ -122,7 +122,7 @@ class frmSettings final : public QDialog {
     AppContext& m_ctx;
     bool m_closing = false;
     bool m_programRunning = false; // a screen saver program started from here has not ended yet
-    int m_userCount = 0; // m: the users of the list shown on the Users page
+    int m_userCount = 0;           // m: the users of the list shown on the Users page
 
     frmPreview* m_preview = nullptr;
 

@@ -10,62 +10,72 @@
 namespace wh {
 
 namespace {
-QQueue<MessageBox::Answer>& answers()
-{
+QQueue<MessageBox::Answer>& answers() {
     static QQueue<MessageBox::Answer> q;
     return q;
 }
-QQueue<std::optional<QString>>& inputs()
-{
+QQueue<std::optional<QString>>& inputs() {
     static QQueue<std::optional<QString>> q;
     return q;
 }
-bool& testMode()
-{
+bool& testMode() {
     static bool on = false;
     return on;
 }
 
-QMessageBox::StandardButtons toStandard(MessageBox::Buttons b)
-{
+QMessageBox::StandardButtons toStandard(MessageBox::Buttons b) {
     switch (b) {
-    case MessageBox::Buttons::Ok: return QMessageBox::Ok;
-    case MessageBox::Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
-    case MessageBox::Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
-    case MessageBox::Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
-    case MessageBox::Buttons::RetryCancel: return QMessageBox::Retry | QMessageBox::Cancel;
-    case MessageBox::Buttons::AbortRetryIgnore: return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MessageBox::Buttons::Ok:
+        return QMessageBox::Ok;
+    case MessageBox::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageBox::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case MessageBox::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MessageBox::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MessageBox::Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     }
     return QMessageBox::Ok;
 }
 
-MessageBox::Answer fromStandard(int b)
-{
+MessageBox::Answer fromStandard(int b) {
     switch (b) {
-    case QMessageBox::Ok: return MessageBox::Answer::Ok;
-    case QMessageBox::Yes: return MessageBox::Answer::Yes;
-    case QMessageBox::No: return MessageBox::Answer::No;
-    case QMessageBox::Retry: return MessageBox::Answer::Retry;
-    case QMessageBox::Abort: return MessageBox::Answer::Abort;
-    case QMessageBox::Ignore: return MessageBox::Answer::Ignore;
-    default: return MessageBox::Answer::Cancel;
+    case QMessageBox::Ok:
+        return MessageBox::Answer::Ok;
+    case QMessageBox::Yes:
+        return MessageBox::Answer::Yes;
+    case QMessageBox::No:
+        return MessageBox::Answer::No;
+    case QMessageBox::Retry:
+        return MessageBox::Answer::Retry;
+    case QMessageBox::Abort:
+        return MessageBox::Answer::Abort;
+    case QMessageBox::Ignore:
+        return MessageBox::Answer::Ignore;
+    default:
+        return MessageBox::Answer::Cancel;
     }
 }
 
-MessageBox::Answer refusal(MessageBox::Buttons b)
-{
+MessageBox::Answer refusal(MessageBox::Buttons b) {
     switch (b) {
-    case MessageBox::Buttons::Ok: return MessageBox::Answer::Ok;
-    case MessageBox::Buttons::YesNo: return MessageBox::Answer::No;
-    case MessageBox::Buttons::AbortRetryIgnore: return MessageBox::Answer::Abort;
-    default: return MessageBox::Answer::Cancel;
+    case MessageBox::Buttons::Ok:
+        return MessageBox::Answer::Ok;
+    case MessageBox::Buttons::YesNo:
+        return MessageBox::Answer::No;
+    case MessageBox::Buttons::AbortRetryIgnore:
+        return MessageBox::Answer::Abort;
+    default:
+        return MessageBox::Answer::Cancel;
     }
 }
 } // namespace
 
 MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                                    Buttons buttons)
-{
+                                    Buttons buttons) {
     shown().append(title + QLatin1Char('|') + text);
     if (!answers().isEmpty())
         return answers().dequeue();
@@ -79,11 +89,21 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
     box.setWindowTitle(title);
     box.setText(text);
     switch (icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
     }
     box.setStandardButtons(toStandard(buttons));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -91,8 +111,7 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
 }
 
 std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                                            const QString& defaultText)
-{
+                                            const QString& defaultText) {
     shown().append(title + QLatin1Char('|') + prompt);
     if (!inputs().isEmpty())
         return inputs().dequeue();
@@ -111,19 +130,23 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
     return dlg.textValue();
 }
 
-void MessageBox::setNextAnswer(Answer answer) { answers().enqueue(answer); }
-void MessageBox::setNextInput(std::optional<QString> input) { inputs().enqueue(std::move(input)); }
-QStringList& MessageBox::shown()
-{
+void MessageBox::setNextAnswer(Answer answer) {
+    answers().enqueue(answer);
+}
+void MessageBox::setNextInput(std::optional<QString> input) {
+    inputs().enqueue(std::move(input));
+}
+QStringList& MessageBox::shown() {
     static QStringList list;
     return list;
 }
-void MessageBox::reset()
-{
+void MessageBox::reset() {
     answers().clear();
     inputs().clear();
     shown().clear();
 }
-void MessageBox::setTestMode(bool on) { testMode() = on; }
+void MessageBox::setTestMode(bool on) {
+    testMode() = on;
+}
 
 } // namespace wh

@@ -12,7 +12,7 @@ class QWidget;
 namespace wh {
 
 class MessageBox {
-public:
+  public:
     enum class Icon { None, Information, Question, Warning, Critical };
     enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
     enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };

@@ -7,25 +7,21 @@
 
 namespace wh {
 
-PaintSurface::PaintSurface(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags)
-{
+PaintSurface::PaintSurface(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PaintSurface::setBackColor(const QColor& color)
-{
+void PaintSurface::setBackColor(const QColor& color) {
     m_backColor = color;
     clearDrawing();
 }
 
-void PaintSurface::clearDrawing()
-{
+void PaintSurface::clearDrawing() {
     m_drawing = QImage();
     update();
 }
 
-void PaintSurface::drawRow(int y, QRgb color)
-{
+void PaintSurface::drawRow(int y, QRgb color) {
     if (y < 0 || y >= height() || width() <= 0)
         return;
     if (m_drawing.size() != size()) {
@@ -43,19 +39,21 @@ void PaintSurface::drawRow(int y, QRgb color)
     update(0, y, width(), 1);
 }
 
-double PaintSurface::scaleWidth() const { return width() * TwipsPerPixel(); }
-double PaintSurface::scaleHeight() const { return height() * TwipsPerPixel(); }
+double PaintSurface::scaleWidth() const {
+    return width() * TwipsPerPixel();
+}
+double PaintSurface::scaleHeight() const {
+    return height() * TwipsPerPixel();
+}
 
-void PaintSurface::paintEvent(QPaintEvent* event)
-{
+void PaintSurface::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.fillRect(event->rect(), m_backColor);
     if (!m_drawing.isNull())
         p.drawImage(event->rect().topLeft(), m_drawing, event->rect());
 }
 
-void PaintSurface::resizeEvent(QResizeEvent* event)
-{
+void PaintSurface::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
 }
 

@@ -10,7 +10,7 @@ namespace wh {
 
 class PaintSurface : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit PaintSurface(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
 
     QColor backColor() const { return m_backColor; }
@@ -28,11 +28,11 @@ public:
     double scaleWidth() const;
     double scaleHeight() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     QColor m_backColor = Qt::black;
     QImage m_drawing; // transparent where nothing was drawn
     bool m_autoRedraw = false;

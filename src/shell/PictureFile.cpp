@@ -9,8 +9,7 @@ namespace wh {
 namespace {
 // A metafile rendered by ImageMagick, read back as PNG. The "wmf:" prefix makes ImageMagick take the file as
 // a metafile whatever its name or contents hold, so a path never selects another of its coders.
-QImage ReadMetafile(const QString& path)
-{
+QImage ReadMetafile(const QString& path) {
     QString converter;
     for (const char* candidate : {"/usr/bin/convert", "/usr/bin/magick"}) {
         const QFileInfo fi{QString::fromLatin1(candidate)};
@@ -24,7 +23,8 @@ QImage ReadMetafile(const QString& path)
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(converter, {QStringLiteral("wmf:") + QFileInfo(path).absoluteFilePath(), QStringLiteral("png:-")});
+    process.start(converter,
+                  {QStringLiteral("wmf:") + QFileInfo(path).absoluteFilePath(), QStringLiteral("png:-")});
     // A damaged file must not hold up the lock screen for long.
     if (!process.waitForFinished(10000)) {
         process.kill();
@@ -37,8 +37,7 @@ QImage ReadMetafile(const QString& path)
 }
 } // namespace
 
-QImage ReadPictureFile(const QString& path)
-{
+QImage ReadPictureFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);

@@ -7,24 +7,24 @@ namespace wh {
 
 namespace {
 class FocusKeeper final : public QObject {
-public:
-    explicit FocusKeeper(QWidget* window) : QObject(window), m_window(window) { window->installEventFilter(this); }
+  public:
+    explicit FocusKeeper(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_window && event->type() == QEvent::WindowUnblocked && m_window->isVisible())
             m_window->activateWindow();
         return false;
     }
 
-private:
+  private:
     QWidget* m_window;
 };
 } // namespace
 
-void KeepFocusAfterDialogs(QWidget* window)
-{
+void KeepFocusAfterDialogs(QWidget* window) {
     if (window)
         new FocusKeeper(window);
 }

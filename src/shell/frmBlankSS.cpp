@@ -10,8 +10,7 @@
 namespace wh {
 
 frmBlankSS::frmBlankSS(QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmBlankSS"));
     setWindowTitle(QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
     setAttribute(Qt::WA_NoSystemBackground, false);
@@ -23,10 +22,11 @@ frmBlankSS::frmBlankSS(QWidget* owner)
     setModal(true);
 }
 
-frmBlankSS::~frmBlankSS() { ShowCursor(); }
+frmBlankSS::~frmBlankSS() {
+    ShowCursor();
+}
 
-int frmBlankSS::exec()
-{
+int frmBlankSS::exec() {
     MouseMoveCount = 0;
     m_closing = false;
     HideCursor();
@@ -34,24 +34,21 @@ int frmBlankSS::exec()
     return QDialog::exec();
 }
 
-void frmBlankSS::HideCursor()
-{
+void frmBlankSS::HideCursor() {
     if (m_cursorHidden)
         return;
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     m_cursorHidden = true;
 }
 
-void frmBlankSS::ShowCursor()
-{
+void frmBlankSS::ShowCursor() {
     if (!m_cursorHidden)
         return;
     QGuiApplication::restoreOverrideCursor();
     m_cursorHidden = false;
 }
 
-void frmBlankSS::mouseMoveEvent(QMouseEvent* event)
-{
+void frmBlankSS::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     // The first five moves are ignored: a nudge of the table does not end the saver.
     if (MouseMoveCount < 6)
@@ -60,23 +57,20 @@ void frmBlankSS::mouseMoveEvent(QMouseEvent* event)
         CloseSaver();
 }
 
-void frmBlankSS::keyPressEvent(QKeyEvent* event)
-{
+void frmBlankSS::keyPressEvent(QKeyEvent* event) {
     event->accept();
     // Only keys that type a character: Shift, the arrows and the function keys type none.
     if (!event->text().isEmpty())
         CloseSaver();
 }
 
-void frmBlankSS::closeEvent(QCloseEvent* event)
-{
+void frmBlankSS::closeEvent(QCloseEvent* event) {
     // Only the saver's own ending closes it (no close key combination).
     if (!m_closing)
         event->ignore();
 }
 
-void frmBlankSS::CloseSaver()
-{
+void frmBlankSS::CloseSaver() {
     if (m_closing)
         return;
     m_closing = true;

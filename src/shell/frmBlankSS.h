@@ -8,7 +8,7 @@ namespace wh {
 
 class frmBlankSS final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmBlankSS(QWidget* owner = nullptr);
     ~frmBlankSS() override;
 
@@ -17,12 +17,12 @@ public:
 
     qint16 MouseMoveCount = 0;
 
-protected:
+  protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void CloseSaver();
     void HideCursor();
     void ShowCursor();

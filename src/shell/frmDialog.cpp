@@ -13,8 +13,8 @@
 namespace wh {
 
 namespace {
-QLabel* MakePicture(QWidget* parent, const char* name, const char* themeIcon, QStyle::StandardPixmap fallback)
-{
+QLabel* MakePicture(QWidget* parent, const char* name, const char* themeIcon,
+                    QStyle::StandardPixmap fallback) {
     auto* img = new QLabel(parent);
     img->setObjectName(QLatin1String(name));
     img->setGeometry(TwipsRect(120, 120, 384, 384));
@@ -29,8 +29,7 @@ QLabel* MakePicture(QWidget* parent, const char* name, const char* themeIcon, QS
 
 frmDialog::frmDialog(AppContext& ctx, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx)
-{
+      m_ctx(ctx) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     // No window manager frame on a kiosk: the given size is the whole window.
@@ -70,8 +69,7 @@ frmDialog::frmDialog(AppContext& ctx, QWidget* owner)
     connect(CancelButton, &QPushButton::clicked, this, &frmDialog::CancelButton_Click);
 }
 
-void frmDialog::setPasswordChar(QChar c)
-{
+void frmDialog::setPasswordChar(QChar c) {
     if (c.isNull()) {
         txtInput->setEchoMode(QLineEdit::Normal);
         txtInput->setStyleSheet(QString());
@@ -81,21 +79,18 @@ void frmDialog::setPasswordChar(QChar c)
     }
 }
 
-void frmDialog::OKButton_Click()
-{
+void frmDialog::OKButton_Click() {
     // The visibility the caller chose, not whether the dialog is on screen yet.
     m_ctx.DialogResult = txtInput->isHidden() ? QStringLiteral("True") : txtInput->text();
     done(QDialog::Accepted);
 }
 
-void frmDialog::CancelButton_Click()
-{
+void frmDialog::CancelButton_Click() {
     m_ctx.DialogResult = QStringLiteral("False");
     done(QDialog::Rejected);
 }
 
-void frmDialog::keyPressEvent(QKeyEvent* event)
-{
+void frmDialog::keyPressEvent(QKeyEvent* event) {
     // Esc presses the cancel button. A close by other means (reject() from a close request) leaves
     // DialogResult as the caller set it.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
@@ -106,8 +101,7 @@ void frmDialog::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void ConfigurePromptDialog(frmDialog& d, DialogUse use, const QString& text)
-{
+void ConfigurePromptDialog(frmDialog& d, DialogUse use, const QString& text) {
     d.imgAdmin->hide();
     d.imgShutdown->hide();
     d.imgLogOff->hide();
@@ -157,8 +151,7 @@ void ConfigurePromptDialog(frmDialog& d, DialogUse use, const QString& text)
     }
 }
 
-int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text)
-{
+int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text) {
     ctx.DialogResult.clear();
     frmDialog dialog(ctx, owner);
     ConfigurePromptDialog(dialog, use, text);

@@ -14,7 +14,7 @@ struct AppContext;
 
 class frmDialog final : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit frmDialog(AppContext& ctx, QWidget* owner = nullptr);
 
     // Password character of txtInput: '*' shows a star for every character, a null character shows the text.
@@ -30,10 +30,10 @@ public:
     QLabel* imgMSDOS = nullptr;
     QLabel* imgDisk = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void OKButton_Click();
     void CancelButton_Click();
 

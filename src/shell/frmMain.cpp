@@ -22,17 +22,17 @@
 #include "shell/mShellWait.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
-#include <QKeySequence>
 #include <QDir>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMouseEvent>
-#include <QPushButton>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStyle>
@@ -44,8 +44,7 @@
 
 namespace wh {
 
-QString AdminShortcutCaption(const QString& text)
-{
+QString AdminShortcutCaption(const QString& text) {
     if (text.size() == 5)
         return QLatin1Char('&') + text.right(1);
     if (text.startsWith(QLatin1String("Alt+Space")))
@@ -54,15 +53,13 @@ QString AdminShortcutCaption(const QString& text)
     return QLatin1Char('&') + text.mid(13, 1);
 }
 
-QRect LockScreenGeometry()
-{
+QRect LockScreenGeometry() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->virtualGeometry() : QRect(0, 0, 640, 480);
 }
 
 namespace {
-QFont SansSerif(double points, bool bold)
-{
+QFont SansSerif(double points, bool bold) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -70,31 +67,28 @@ QFont SansSerif(double points, bool bold)
 }
 
 // A typed secret as the log keeps it: the fact that something was typed, never the text.
-QString MaskedSecret(const QString& typed)
-{
+QString MaskedSecret(const QString& typed) {
     return typed.isEmpty() ? QString() : QStringLiteral("********");
 }
 
 // The minute a time falls in, as the clock shows it.
-QDateTime ClockMinute(const QDateTime& t)
-{
+QDateTime ClockMinute(const QDateTime& t) {
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
 }
 
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style)
-{
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
     return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
 
 // A command button in graphical style: its picture above its caption.
 class GraphicalButton final : public QPushButton {
-public:
-    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent) : QPushButton(icon, text, parent) {}
+  public:
+    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent)
+        : QPushButton(icon, text, parent) {}
 
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
+  protected:
+    void paintEvent(QPaintEvent*) override {
         QStylePainter p(this);
         QStyleOptionButton opt;
         initStyleOption(&opt);
@@ -103,7 +97,8 @@ protected:
         p.drawControl(QStyle::CE_PushButton, opt);
         const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
         const int textHeight = fontMetrics().height();
-        const QSize iconSize = this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
+        const QSize iconSize =
+            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
         const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
         const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
         icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
@@ -116,8 +111,7 @@ protected:
 } // namespace
 
 frmMain::frmMain(AppContext& ctx, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx)
-{
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -183,8 +177,7 @@ frmMain::frmMain(AppContext& ctx, QWidget* parent)
     connect(tmrSS, &QTimer::timeout, this, &frmMain::tmrSS_Timer);
 }
 
-void frmMain::BuildLogInPanel()
-{
+void frmMain::BuildLogInPanel() {
     pctLogIn = new QWidget(this);
     pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
     pctLogIn->resize(TwipsToPixels(2412), TwipsToPixels(2172));
@@ -243,20 +236,17 @@ void frmMain::BuildLogInPanel()
         w->installEventFilter(this);
 }
 
-void frmMain::WatchActivity(QWidget* w)
-{
+void frmMain::WatchActivity(QWidget* w) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
 }
 
-frmMain::~frmMain()
-{
+frmMain::~frmMain() {
     while (m_cursorHidden > 0)
         ShowCursor();
 }
 
-void frmMain::load()
-{
+void frmMain::load() {
     if (m_loaded)
         return;
     m_loaded = true;
@@ -278,7 +268,8 @@ void frmMain::load()
     cmdAdmin->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
-    if (auto index = ToInteger(store.read(Key::AdminButton)); index && *index >= 0 && *index < lstAdminButton->count())
+    if (auto index = ToInteger(store.read(Key::AdminButton));
+        index && *index >= 0 && *index < lstAdminButton->count())
         lstAdminButton->setCurrentRow(*index);
     {
         const QListWidgetItem* item = lstAdminButton->currentItem();
@@ -363,8 +354,7 @@ void frmMain::load()
     lblBuildNumber->hide(); // 27
 }
 
-void frmMain::unload()
-{
+void frmMain::unload() {
     if (m_unloading)
         return;
     m_unloading = true;
@@ -376,15 +366,13 @@ void frmMain::unload()
     deleteLater();
 }
 
-void frmMain::closeEvent(QCloseEvent* event)
-{
+void frmMain::closeEvent(QCloseEvent* event) {
     // The lock screen ignores close requests; only its own unload closes it.
     if (!m_unloading)
         event->ignore();
 }
 
-bool frmMain::IsAdminShortcut(const QKeyEvent& event) const
-{
+bool frmMain::IsAdminShortcut(const QKeyEvent& event) const {
     const QKeySequence mnemonic = QKeySequence::mnemonic(cmdAdmin->text());
     if (mnemonic.isEmpty() || !cmdAdmin->isVisible() || !cmdAdmin->isEnabled())
         return false;
@@ -396,8 +384,7 @@ bool frmMain::IsAdminShortcut(const QKeyEvent& event) const
     return mods == Qt::AltModifier && event.key() == mnemonic[0].key();
 }
 
-bool frmMain::event(QEvent* event)
-{
+bool frmMain::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove)
         m_ctx.IdleSeconds = 0;
     // The admin access key wins over a button caption that happens to carry the same one ("&Admin
@@ -409,8 +396,7 @@ bool frmMain::event(QEvent* event)
     return PaintSurface::event(event);
 }
 
-void frmMain::keyPressEvent(QKeyEvent* event)
-{
+void frmMain::keyPressEvent(QKeyEvent* event) {
     if (IsAdminShortcut(*event)) {
         cmdAdmin->animateClick();
         return;
@@ -418,8 +404,7 @@ void frmMain::keyPressEvent(QKeyEvent* event)
     PaintSurface::keyPressEvent(event);
 }
 
-void frmMain::ApplyTitle()
-{
+void frmMain::ApplyTitle() {
     const SettingsStore& store = *m_ctx.store;
     QFont f = lblTitle->font();
     if (auto v = ToFlag(store.read(Key::TitleFontBold)))
@@ -444,8 +429,7 @@ void frmMain::ApplyTitle()
     lblTitle->move(TwipsToPixels((widthTwips() - PixelsToTwips(lblTitle->width())) / 2), TwipsToPixels(50));
 }
 
-void frmMain::LoadButtonFont()
-{
+void frmMain::LoadButtonFont() {
     const SettingsStore& store = *m_ctx.store;
     ButtonFontSpec& font = m_ctx.ButtonFont;
     if (auto v = ToInteger(store.read(Key::ButtonFontSize)))
@@ -461,8 +445,7 @@ void frmMain::LoadButtonFont()
         font.StrikeThru = *v;
 }
 
-void frmMain::LoadPicture()
-{
+void frmMain::LoadPicture() {
     const QString path = m_ctx.store->read(Key::PicturePath);
     m_picture = QPixmap::fromImage(ReadPictureFile(path));
     if (m_picture.isNull())
@@ -471,8 +454,7 @@ void frmMain::LoadPicture()
         pctBackground->setPixmap(m_picture);
 }
 
-void frmMain::PlacePicture(bool stretch)
-{
+void frmMain::PlacePicture(bool stretch) {
     m_stretchPicture = stretch;
     pctBackground->setScaledContents(stretch);
     if (stretch) {
@@ -487,8 +469,7 @@ void frmMain::PlacePicture(bool stretch)
                                own.width(), own.height());
 }
 
-void frmMain::PaintBackground()
-{
+void frmMain::PaintBackground() {
     const SettingsStore& store = *m_ctx.store;
     const std::optional<double> type = ToNumber(store.read(Key::BackgroundType));
     if (!type)
@@ -502,8 +483,8 @@ void frmMain::PaintBackground()
     } else if (*type == 1) {
         pctBackground->hide();
         auto c = [&store](Key k) { return ToInteger(store.read(k)).value_or(0); };
-        DrawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG), c(Key::GradientEndG),
-                     c(Key::GradientIniB), c(Key::GradientEndB));
+        DrawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
+                     c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
     } else if (*type == 2) {
         pctBackground->hide();
         auto c = [&store](Key k) { return std::clamp<int>(ToInteger(store.read(k)).value_or(0), 0, 255); };
@@ -511,8 +492,7 @@ void frmMain::PaintBackground()
     }
 }
 
-QPushButton* frmMain::NewButton()
-{
+QPushButton* frmMain::NewButton() {
     // The new element takes the number one above the highest existing one.
     const int index = static_cast<int>(cmdButton.size());
     auto* b = new QPushButton(this);
@@ -524,9 +504,9 @@ QPushButton* frmMain::NewButton()
     return b;
 }
 
-void frmMain::CreateButtons(bool withToolTips)
-{
-    ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
+void frmMain::CreateButtons(bool withToolTips) {
+    ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
+                   static_cast<int>(std::lround(heightTwips())));
     if (m_ctx.ButtonCount == 0) {
         QPushButton* b = NewButton();
         b->setText(QStringLiteral("&Admin (Default)"));
@@ -550,8 +530,7 @@ void frmMain::CreateButtons(bool withToolTips)
     }
 }
 
-void frmMain::UpdateClock()
-{
+void frmMain::UpdateClock() {
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     m_clockMinute = ClockMinute(now);
     const int hour = now.time().hour();
@@ -570,15 +549,14 @@ void frmMain::UpdateClock()
         hourText = QString::number(hour - 12);
         suffix = QStringLiteral(" PM");
     }
-    lblTimeDate->setText(hourText + QLatin1Char(':') + QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) +
-                         suffix);
+    lblTimeDate->setText(hourText + QLatin1Char(':') +
+                         QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
     lblTimeDate->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
                                 .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
     lblTimeDate->adjustSize();
 }
 
-void frmMain::tmrSS_Timer()
-{
+void frmMain::tmrSS_Timer() {
     QPointer<frmMain> guard(this);
     // The idle count stops at its maximum instead of wrapping.
     if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
@@ -601,8 +579,7 @@ void frmMain::tmrSS_Timer()
         UpdateClock();
 }
 
-void frmMain::RunScreenSaver(const QString& saver)
-{
+void frmMain::RunScreenSaver(const QString& saver) {
     QPointer<frmMain> guard(this);
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = tmrSS->isActive();
@@ -626,22 +603,19 @@ void frmMain::RunScreenSaver(const QString& saver)
         tmrSS->start();
 }
 
-void frmMain::HideCursor()
-{
+void frmMain::HideCursor() {
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     ++m_cursorHidden;
 }
 
-void frmMain::ShowCursor()
-{
+void frmMain::ShowCursor() {
     if (m_cursorHidden <= 0)
         return;
     QGuiApplication::restoreOverrideCursor();
     --m_cursorHidden;
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event)
-{
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
     // its picture or its buttons (not over the log-in panel).
     if (event->type() == QEvent::KeyPress) {
@@ -653,7 +627,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
-             watched != cmdLogIn && watched != cmdShutDown)
+               watched != cmdLogIn && watched != cmdShutDown)
         m_ctx.IdleSeconds = 0;
     if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
@@ -663,15 +637,13 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
     return PaintSurface::eventFilter(watched, event);
 }
 
-void frmMain::lblUnlock_Click()
-{
+void frmMain::lblUnlock_Click() {
     if (m_ctx.LayoutMode)
         return;
     RunSpecialPath(QStringLiteral("&Admin"));
 }
 
-void frmMain::cmdButton_Click(int index)
-{
+void frmMain::cmdButton_Click(int index) {
     if (m_ctx.LayoutMode || index <= 0 || index >= cmdButton.size())
         return;
     const QString caption = cmdButton[index]->text();
@@ -680,7 +652,8 @@ void frmMain::cmdButton_Click(int index)
         RunSpecialPath(QStringLiteral("&Admin"));
         return;
     }
-    const QString path = index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    const QString path =
+        index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
     if (path.startsWith(QLatin1Char('&'))) {
         RunSpecialPath(path);
         return;
@@ -691,8 +664,7 @@ void frmMain::cmdButton_Click(int index)
     RunButtonProgram(m_ctx, *this, path);
 }
 
-void frmMain::RunSpecialPath(const QString& path)
-{
+void frmMain::RunSpecialPath(const QString& path) {
     const QString p = path.toUpper();
     if (p == QLatin1String("&ADMIN"))
         RunAdminLogIn();
@@ -715,8 +687,7 @@ void frmMain::RunSpecialPath(const QString& path)
     }
 }
 
-void frmMain::RunAdminLogIn()
-{
+void frmMain::RunAdminLogIn() {
     QPointer<frmMain> guard(this);
     LogEvent(m_ctx, 6);
     const int answer = ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
@@ -742,8 +713,7 @@ void frmMain::RunAdminLogIn()
                      MessageBox::Icon::Critical);
 }
 
-void frmMain::RunMsDos()
-{
+void frmMain::RunMsDos() {
     QPointer<frmMain> guard(this);
     LogEvent(m_ctx, 17);
     ShowPromptDialog(m_ctx, this, DialogUse::MsDos);
@@ -751,14 +721,13 @@ void frmMain::RunMsDos()
         return;
     QString command = m_ctx.conf.CommandShell.trimmed();
     // The default terminal, else the one every X installation has.
-    if (command.isEmpty() ||
-        (command == QLatin1String("x-terminal-emulator") && QStandardPaths::findExecutable(command).isEmpty()))
+    if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
+                              QStandardPaths::findExecutable(command).isEmpty()))
         command = QStringLiteral("xterm");
     RunProgram(m_ctx, command, this);
 }
 
-void frmMain::RunExplorer()
-{
+void frmMain::RunExplorer() {
     QPointer<frmMain> guard(this);
     LogEvent(m_ctx, 25);
     ReadButtonCount(m_ctx);
@@ -771,8 +740,7 @@ void frmMain::RunExplorer()
     EnableButtons(m_ctx, *this, true);
 }
 
-void frmMain::RemoveButtons()
-{
+void frmMain::RemoveButtons() {
     while (cmdButton.size() > 1) {
         QPushButton* b = cmdButton.takeLast();
         b->hide();
@@ -781,15 +749,13 @@ void frmMain::RemoveButtons()
     }
 }
 
-void frmMain::LogOut()
-{
+void frmMain::LogOut() {
     LogEvent(m_ctx, 22);
     RemoveButtons();
     ShowLogInPanel();
 }
 
-void frmMain::LoadPanelIcons()
-{
+void frmMain::LoadPanelIcons() {
     if (m_panelIcons)
         return;
     m_panelIcons = true;
@@ -797,18 +763,18 @@ void frmMain::LoadPanelIcons()
     cmdShutDown->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
 }
 
-void frmMain::ShowLogInPanel()
-{
+void frmMain::ShowLogInPanel() {
     LoadPanelIcons();
     pctLogIn->show();
     pctLogIn->raise();
     txtUsername->setFocus();
 }
 
-void frmMain::cmdShutDown_Click() { RunSpecialPath(QStringLiteral("&ShutDown")); }
+void frmMain::cmdShutDown_Click() {
+    RunSpecialPath(QStringLiteral("&ShutDown"));
+}
 
-void frmMain::cmdLogIn_Click()
-{
+void frmMain::cmdLogIn_Click() {
     if (pctLogIn->isHidden())
         return;
     const QString name = txtUsername->text();

@@ -28,7 +28,7 @@ QRect LockScreenGeometry();
 
 class frmMain final : public PaintSurface {
     Q_OBJECT
-public:
+  public:
     explicit frmMain(AppContext& ctx, QWidget* parent = nullptr);
     ~frmMain() override;
 
@@ -87,16 +87,16 @@ public:
     QPushButton* cmdShutDown = nullptr;
     QTimer* tmrSS = nullptr;
 
-signals:
+  signals:
     void unloaded();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void cmdButton_Click(int index);
     // True for the key combination of cmdAdmin's access key.
     bool IsAdminShortcut(const QKeyEvent& event) const;

@@ -20,8 +20,7 @@
 
 namespace wh {
 
-ShellHooks& shellHooks()
-{
+ShellHooks& shellHooks() {
     static ShellHooks hooks;
     return hooks;
 }
@@ -29,25 +28,21 @@ ShellHooks& shellHooks()
 namespace {
 frmStartup* g_instance = nullptr;
 
-QString WithSlash(QString folder)
-{
+QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder;
 }
 } // namespace
 
-QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder)
-{
+QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder) {
     QString folder = !dataDir.isEmpty() ? dataDir : !homeEnv.isEmpty() ? homeEnv : executableFolder;
     if (folder.isEmpty())
         folder = QDir::currentPath();
     return WithSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-frmStartup::frmStartup(AppContext& ctx)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_ctx(ctx)
-{
+frmStartup::frmStartup(AppContext& ctx) : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmStartup"));
     g_instance = this;
 
@@ -64,29 +59,31 @@ frmStartup::frmStartup(AppContext& ctx)
     connect(mnuExit, &QAction::triggered, this, &frmStartup::mnuExit_Click);
 }
 
-frmStartup::~frmStartup()
-{
+frmStartup::~frmStartup() {
     if (g_instance == this)
         g_instance = nullptr;
     delete m_main;
 }
 
-frmStartup* frmStartup::instance() { return g_instance; }
+frmStartup* frmStartup::instance() {
+    return g_instance;
+}
 
-frmMain* frmStartup::mainScreen() const { return m_main.data(); }
+frmMain* frmStartup::mainScreen() const {
+    return m_main.data();
+}
 
-void frmStartup::load()
-{
+void frmStartup::load() {
     AddTrayIcon();
     if (m_ctx.platform)
         m_ctx.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
                                           QStringLiteral("C:\\Windows\\notepad.exe %1"),
-                                          QStringLiteral("Wardenhouse Auto-Load Data File"), ProgramIconFile(), 0);
+                                          QStringLiteral("Wardenhouse Auto-Load Data File"),
+                                          ProgramIconFile(), 0);
     showMainScreen();
 }
 
-QString frmStartup::ProgramIconFile() const
-{
+QString frmStartup::ProgramIconFile() const {
     // A Wardenhouse picture shipped in the data folder stands for the program; otherwise the tray's icon is
     // written to the user's cache once, so .whd files still get the program's icon.
     const QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
@@ -102,10 +99,11 @@ QString frmStartup::ProgramIconFile() const
     return program;
 }
 
-QIcon frmStartup::ProgramIcon() const { return style()->standardIcon(QStyle::SP_ComputerIcon); }
+QIcon frmStartup::ProgramIcon() const {
+    return style()->standardIcon(QStyle::SP_ComputerIcon);
+}
 
-void frmStartup::AddTrayIcon()
-{
+void frmStartup::AddTrayIcon() {
     // A bare X server has no notification area: the program runs without the icon.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
@@ -126,14 +124,12 @@ void frmStartup::AddTrayIcon()
     m_tray->show();
 }
 
-void frmStartup::unload()
-{
+void frmStartup::unload() {
     if (m_tray)
         m_tray->hide();
 }
 
-frmMain* frmStartup::showMainScreen()
-{
+frmMain* frmStartup::showMainScreen() {
     if (m_main && !m_main->isUnloading()) {
         m_main->show();
         m_main->raise();
@@ -145,21 +141,18 @@ frmMain* frmStartup::showMainScreen()
     return m_main;
 }
 
-void frmStartup::mnuRestore_Click()
-{
+void frmStartup::mnuRestore_Click() {
     if (shellHooks().showAdminScreen)
         shellHooks().showAdminScreen();
 }
 
-void frmStartup::mnuReturn_Click()
-{
+void frmStartup::mnuReturn_Click() {
     SaveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     showMainScreen();
 }
 
-void frmStartup::mnuExit_Click()
-{
+void frmStartup::mnuExit_Click() {
     SaveButtonList(m_ctx);
     // The program ends at once; the lock screen may still be ignoring close requests.
     QCoreApplication::exit(0);

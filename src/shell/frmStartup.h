@@ -21,7 +21,7 @@ QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QSt
 
 class frmStartup final : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit frmStartup(AppContext& ctx);
     ~frmStartup() override;
 
@@ -49,7 +49,7 @@ public:
     QAction* mnuReturn = nullptr;
     QAction* mnuExit = nullptr;
 
-private:
+  private:
     void AddTrayIcon();
     // The program's icon, and a picture file of it for the desktop's file types.
     QIcon ProgramIcon() const;

@@ -8,8 +8,7 @@
 namespace wh {
 
 namespace {
-int RowComponent(float value)
-{
+int RowComponent(float value) {
     // Nearest integer, halves to even (the current rounding mode of the FPU).
     const float rounded = std::nearbyint(value);
     if (rounded > 255.0f)
@@ -21,8 +20,7 @@ int RowComponent(float value)
 } // namespace
 
 QList<QRgb> GradientRows(double heightTwips, double twipsPerPixel, qint16 topR, qint16 bottomR, qint16 topG,
-                         qint16 bottomG, qint16 topB, qint16 bottomB)
-{
+                         qint16 bottomG, qint16 topB, qint16 bottomB) {
     QList<QRgb> rows;
     if (!(heightTwips > 0) || !(twipsPerPixel > 0))
         return rows;
@@ -45,11 +43,10 @@ QList<QRgb> GradientRows(double heightTwips, double twipsPerPixel, qint16 topR, 
 }
 
 void DrawGradient(PaintSurface& target, qint16 topR, qint16 bottomR, qint16 topG, qint16 bottomG, qint16 topB,
-                  qint16 bottomB)
-{
+                  qint16 bottomB) {
     target.setAutoRedraw(true);
-    const QList<QRgb> rows = GradientRows(target.scaleHeight(), TwipsPerPixel(), topR, bottomR, topG, bottomG,
-                                          topB, bottomB);
+    const QList<QRgb> rows =
+        GradientRows(target.scaleHeight(), TwipsPerPixel(), topR, bottomR, topG, bottomG, topB, bottomB);
     for (int k = 0; k < rows.size(); ++k)
         target.drawRow(k, rows[k]);
 }

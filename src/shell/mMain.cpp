@@ -8,16 +8,14 @@
 
 namespace wh {
 
-void LockShell(AppContext& ctx, QWidget* cover)
-{
+void LockShell(AppContext& ctx, QWidget* cover) {
     if (!ctx.platform || !cover)
         return;
     cover->winId(); // make sure the native window exists
     ctx.platform->lockShell(cover->windowHandle());
 }
 
-void UnlockShell(AppContext& ctx)
-{
+void UnlockShell(AppContext& ctx) {
     if (ctx.platform)
         ctx.platform->unlockShell();
 }

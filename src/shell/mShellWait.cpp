@@ -12,14 +12,12 @@
 
 namespace wh {
 
-QString ProgramFolder(const QString& path, const QString& appPath)
-{
+QString ProgramFolder(const QString& path, const QString& appPath) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash >= 0 ? path.left(slash + 1) : appPath;
 }
 
-bool RunProgram(AppContext& ctx, const QString& commandLine, frmMain* screen)
-{
+bool RunProgram(AppContext& ctx, const QString& commandLine, frmMain* screen) {
     if (!ctx.platform)
         return false;
     QPointer<frmMain> guard(screen);
@@ -41,14 +39,12 @@ bool RunProgram(AppContext& ctx, const QString& commandLine, frmMain* screen)
     return started;
 }
 
-void EnableButtons(AppContext& ctx, frmMain& main, bool on)
-{
+void EnableButtons(AppContext& ctx, frmMain& main, bool on) {
     for (int i = 1; i <= ctx.ButtonCount && i < main.cmdButton.size(); ++i)
         main.cmdButton[i]->setEnabled(on);
 }
 
-void RunButtonProgram(AppContext& ctx, frmMain& main, const QString& path)
-{
+void RunButtonProgram(AppContext& ctx, frmMain& main, const QString& path) {
     QPointer<frmMain> guard(&main);
     ReadButtonCount(ctx);
     EnableButtons(ctx, main, false);

@@ -1,5 +1,6 @@
 #pragma once
-// A context over a fresh temporary data folder, an in-memory settings store, a fake platform and a fake clock.
+// A context over a fresh temporary data folder, an in-memory settings store, a fake platform and a fake
+// clock.
 
 #include "config/AppContext.h"
 #include "platform/fake/FakePlatform.h"
@@ -17,8 +18,7 @@ struct TempContext {
     FakeClock clock;
     AppContext ctx;
 
-    TempContext()
-    {
+    TempContext() {
         ctx.store = &store;
         ctx.platform = &platform;
         ctx.clock = &clock;
@@ -29,14 +29,12 @@ struct TempContext {
 
     QString path(const QString& name) const { return ctx.AppPath + name; }
 
-    QByteArray read(const QString& name) const
-    {
+    QByteArray read(const QString& name) const {
         QFile f(path(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
-    void write(const QString& name, const QByteArray& bytes) const
-    {
+    void write(const QString& name, const QByteArray& bytes) const {
         QFile f(path(name));
         f.open(QIODevice::WriteOnly);
         f.write(bytes);

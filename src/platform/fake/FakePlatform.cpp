@@ -2,23 +2,20 @@
 
 namespace wh {
 
-void FakePlatform::lockShell(QWindow* w)
-{
+void FakePlatform::lockShell(QWindow* w) {
     ++lockCount;
     locked = true;
     grabbed = true;
     cover = w;
 }
 
-void FakePlatform::unlockShell()
-{
+void FakePlatform::unlockShell() {
     ++unlockCount;
     locked = false;
     grabbed = false;
 }
 
-bool FakePlatform::runProgram(const QString& commandLine, const QString& workingFolder)
-{
+bool FakePlatform::runProgram(const QString& commandLine, const QString& workingFolder) {
     programs.append(commandLine);
     workingFolders.append(workingFolder);
     if (programStarts && onRunProgram)
@@ -26,11 +23,12 @@ bool FakePlatform::runProgram(const QString& commandLine, const QString& working
     return programStarts;
 }
 
-void FakePlatform::createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
-                                     const QString& description, const QString& iconFile, int iconIndex)
-{
-    associations.append(QStringList{extension, typeName, openCommand, description, iconFile, QString::number(iconIndex)}
-                            .join(QLatin1Char('|')));
+void FakePlatform::createAssociation(const QString& extension, const QString& typeName,
+                                     const QString& openCommand, const QString& description,
+                                     const QString& iconFile, int iconIndex) {
+    associations.append(
+        QStringList{extension, typeName, openCommand, description, iconFile, QString::number(iconIndex)}.join(
+            QLatin1Char('|')));
 }
 
 } // namespace wh

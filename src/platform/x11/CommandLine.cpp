@@ -7,11 +7,13 @@
 namespace wh {
 
 namespace {
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
 } // namespace
 
-ProgramCall SplitProgramCommand(const QString& commandLine, const std::function<bool(const QString&)>& namesProgram)
-{
+ProgramCall SplitProgramCommand(const QString& commandLine,
+                                const std::function<bool(const QString&)>& namesProgram) {
     const QString line = commandLine.trimmed();
     auto byWords = [](const QString& text) {
         ProgramCall call;
@@ -43,8 +45,7 @@ ProgramCall SplitProgramCommand(const QString& commandLine, const std::function<
     return byWords(line);
 }
 
-QString SystemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder)
-{
+QString SystemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder) {
     if (saverFolder.isEmpty() || !program.endsWith(QLatin1String(".scr")))
         return {};
     const QFileInfo given(QDir(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder), program);

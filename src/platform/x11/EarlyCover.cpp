@@ -5,8 +5,7 @@
 
 namespace wh {
 
-std::unique_ptr<EarlyCover> EarlyCover::start()
-{
+std::unique_ptr<EarlyCover> EarlyCover::start() {
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return nullptr;
@@ -19,23 +18,23 @@ std::unique_ptr<EarlyCover> EarlyCover::start()
     attrs.background_pixel = BlackPixel(d, screen);
     attrs.event_mask = 0;
     // The root window spans every monitor.
-    cover->m_window = XCreateWindow(d, root, 0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen), 0,
-                                    CopyFromParent, InputOutput, CopyFromParent,
-                                    CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
+    cover->m_window =
+        XCreateWindow(d, root, 0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
     XStoreName(d, cover->m_window, "Wardenhouse 2001 - Starting");
     XMapRaised(d, cover->m_window);
     // The window is viewable once the server has handled the map (no window manager redirects an
     // override-redirect window).
-    cover->m_keyboard = XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-                        GrabSuccess;
-    cover->m_pointer = XGrabPointer(d, cover->m_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                                    GrabModeAsync, GrabModeAsync, cover->m_window, None, CurrentTime) == GrabSuccess;
+    cover->m_keyboard =
+        XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+    cover->m_pointer =
+        XGrabPointer(d, cover->m_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                     GrabModeAsync, GrabModeAsync, cover->m_window, None, CurrentTime) == GrabSuccess;
     XFlush(d);
     return cover;
 }
 
-void EarlyCover::releaseGrabs()
-{
+void EarlyCover::releaseGrabs() {
     if (!m_display)
         return;
     if (m_keyboard)
@@ -46,8 +45,7 @@ void EarlyCover::releaseGrabs()
     XSync(m_display, False);
 }
 
-EarlyCover::~EarlyCover()
-{
+EarlyCover::~EarlyCover() {
     if (!m_display)
         return;
     releaseGrabs();

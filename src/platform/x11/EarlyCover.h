@@ -10,7 +10,7 @@ struct _XDisplay;
 namespace wh {
 
 class EarlyCover {
-public:
+  public:
     // Covers and grabs; no value when there is no display to talk to.
     static std::unique_ptr<EarlyCover> start();
     ~EarlyCover();
@@ -21,7 +21,7 @@ public:
     // Lets go of the grabs (the lock screen takes them next); the window stays until destroyed.
     void releaseGrabs();
 
-private:
+  private:
     EarlyCover() = default;
     ::_XDisplay* m_display = nullptr;
     unsigned long m_window = 0;

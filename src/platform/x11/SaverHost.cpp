@@ -25,8 +25,7 @@ namespace wh {
 
 namespace {
 // Processes events until the condition holds or the time is up.
-template <typename Condition> bool WaitUntil(Condition done, int milliseconds)
-{
+template <typename Condition> bool WaitUntil(Condition done, int milliseconds) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
@@ -40,8 +39,7 @@ template <typename Condition> bool WaitUntil(Condition done, int milliseconds)
 }
 } // namespace
 
-SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-{
+SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SaverHost"));
     setWindowTitle(QStringLiteral("Wardenhouse - Screen Saver"));
     QPalette pal = palette();
@@ -52,34 +50,29 @@ SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
     setCursor(Qt::BlankCursor);
 }
 
-SaverHost::~SaverHost()
-{
+SaverHost::~SaverHost() {
     holdInput(false);
     destroyDrawingWindow();
 }
 
-void SaverHost::keyPressEvent(QKeyEvent* event)
-{
+void SaverHost::keyPressEvent(QKeyEvent* event) {
     event->accept();
     emit activity();
 }
 
-void SaverHost::mouseMoveEvent(QMouseEvent* event)
-{
+void SaverHost::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (event->globalPosition().toPoint() != m_startPointer)
         emit activity();
 }
 
-void SaverHost::closeEvent(QCloseEvent* event)
-{
+void SaverHost::closeEvent(QCloseEvent* event) {
     // Only a key or the mouse ends the saver.
     if (m_running)
         event->ignore();
 }
 
-void SaverHost::holdInput(bool on)
-{
+void SaverHost::holdInput(bool on) {
     QWindow* w = windowHandle();
     if (!w)
         return;
@@ -92,23 +85,22 @@ void SaverHost::holdInput(bool on)
     WaitUntil([w] { return w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true); }, 1000);
 }
 
-unsigned long SaverHost::createDrawingWindow()
-{
+unsigned long SaverHost::createDrawingWindow() {
     ::Display* d = XOpenDisplay(nullptr);
     if (!d)
         return static_cast<unsigned long>(winId());
     m_display = d;
     const int screen = DefaultScreen(d);
     const unsigned long black = BlackPixel(d, screen);
-    m_drawing = XCreateSimpleWindow(d, static_cast<::Window>(winId()), 0, 0, static_cast<unsigned>(qMax(1, width())),
-                                    static_cast<unsigned>(qMax(1, height())), 0, black, black);
+    m_drawing =
+        XCreateSimpleWindow(d, static_cast<::Window>(winId()), 0, 0, static_cast<unsigned>(qMax(1, width())),
+                            static_cast<unsigned>(qMax(1, height())), 0, black, black);
     XMapWindow(d, m_drawing);
     XSync(d, False);
     return m_drawing;
 }
 
-void SaverHost::destroyDrawingWindow()
-{
+void SaverHost::destroyDrawingWindow() {
     auto* d = static_cast<::Display*>(m_display);
     if (!d)
         return;
@@ -119,8 +111,7 @@ void SaverHost::destroyDrawingWindow()
     m_drawing = 0;
 }
 
-bool SaverHost::run(const QString& program, const QString& workingFolder)
-{
+bool SaverHost::run(const QString& program, const QString& workingFolder) {
     const QScreen* s = QGuiApplication::primaryScreen();
     setGeometry(s ? s->virtualGeometry() : QRect(0, 0, 640, 480));
     show();

@@ -9,7 +9,7 @@ namespace wh {
 
 class SaverHost final : public QWidget {
     Q_OBJECT
-public:
+  public:
     SaverHost();
     ~SaverHost() override;
 
@@ -17,15 +17,15 @@ public:
     // process group, SIGKILL when it does not go). False at once when the program cannot be started.
     bool run(const QString& program, const QString& workingFolder);
 
-signals:
+  signals:
     void activity();
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     // An X window of its own inside this one, for the saver program to draw in (so that the program's
     // choice of events never collides with ours).
     unsigned long createDrawingWindow();

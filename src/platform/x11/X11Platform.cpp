@@ -17,8 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include "autoload/mCreateAssociation.h"
@@ -26,8 +26,7 @@
 namespace wh {
 
 X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
-    : QObject(parent), m_conf(conf), m_appPath(appPath)
-{
+    : QObject(parent), m_conf(conf), m_appPath(appPath) {
     m_retry.setInterval(15);
     connect(&m_retry, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     // A safety net: a grab can be lost without any event of ours (a pop-up menu releasing it, a window
@@ -39,17 +38,17 @@ X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObje
         connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { enforceGrabs(); });
 }
 
-X11Platform::~X11Platform()
-{
+X11Platform::~X11Platform() {
     m_early.reset();
     if (qApp)
         qApp->removeEventFilter(this);
 }
 
-void X11Platform::adoptEarlyCover(std::unique_ptr<EarlyCover> cover) { m_early = std::move(cover); }
+void X11Platform::adoptEarlyCover(std::unique_ptr<EarlyCover> cover) {
+    m_early = std::move(cover);
+}
 
-void X11Platform::setOnTop(bool onTop)
-{
+void X11Platform::setOnTop(bool onTop) {
     if (!m_cover)
         return;
     Qt::WindowFlags f = m_cover->flags() | Qt::FramelessWindowHint;
@@ -58,8 +57,7 @@ void X11Platform::setOnTop(bool onTop)
         m_cover->setFlags(f);
 }
 
-void X11Platform::lockShell(QWindow* cover)
-{
+void X11Platform::lockShell(QWindow* cover) {
     if (!cover)
         return;
     m_cover = cover;
@@ -80,8 +78,7 @@ void X11Platform::lockShell(QWindow* cover)
     m_early.reset();
 }
 
-void X11Platform::unlockShell()
-{
+void X11Platform::unlockShell() {
     m_early.reset();
     m_locked = false;
     m_suspended = false;
@@ -96,8 +93,7 @@ void X11Platform::unlockShell()
     setOnTop(false);
 }
 
-void X11Platform::suspendGrab()
-{
+void X11Platform::suspendGrab() {
     if (!m_locked)
         return;
     m_suspended = true;
@@ -116,8 +112,7 @@ void X11Platform::suspendGrab()
     FocusFollowsPointer();
 }
 
-void X11Platform::resumeGrab()
-{
+void X11Platform::resumeGrab() {
     if (!m_locked || !m_suspended)
         return;
     m_suspended = false;
@@ -130,8 +125,7 @@ void X11Platform::resumeGrab()
     enforceGrabs();
 }
 
-void X11Platform::enforceGrabs()
-{
+void X11Platform::enforceGrabs() {
     if (!m_locked || m_suspended || !m_cover)
         return;
     // A pop-up menu holds the grabs itself while it is open (they stay with this program).
@@ -150,8 +144,7 @@ void X11Platform::enforceGrabs()
         m_retry.start();
 }
 
-bool X11Platform::eventFilter(QObject* watched, QEvent* event)
-{
+bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
     // Our own windows appearing or going away move the grabs at once (a grab on a window that is unmapped
     // ends with it).
     if (m_locked && !m_suspended && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
@@ -161,15 +154,16 @@ bool X11Platform::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
-bool X11Platform::runProgram(const QString& commandLine, const QString& workingFolder)
-{
-    const QString folder = !workingFolder.isEmpty() && QDir(workingFolder).exists() ? workingFolder : QString();
+bool X11Platform::runProgram(const QString& commandLine, const QString& workingFolder) {
+    const QString folder =
+        !workingFolder.isEmpty() && QDir(workingFolder).exists() ? workingFolder : QString();
     const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
     // A program named by a path with blanks needs no quotes; a system screen saver "NAME.scr" stands for
     // the program NAME of the saver folder.
     const ProgramCall call = SplitProgramCommand(commandLine, [&](const QString& part) {
         const QFileInfo fi(base, part);
-        return (fi.isFile() && fi.isExecutable()) || !SystemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
+        return (fi.isFile() && fi.isExecutable()) ||
+               !SystemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
     });
     if (call.program.isEmpty())
         return false;
@@ -177,7 +171,8 @@ bool X11Platform::runProgram(const QString& commandLine, const QString& workingF
     QStringList arguments = call.arguments;
     if (const QString saver = SystemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
         // "/s" runs it over the whole screen in a window of ours; anything else is a request to configure.
-        if (!arguments.isEmpty() && arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
+        if (!arguments.isEmpty() &&
+            arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
             SaverHost host;
             return host.run(saver, folder);
         }
@@ -210,8 +205,7 @@ bool X11Platform::runProgram(const QString& commandLine, const QString& workingF
     return started;
 }
 
-void X11Platform::exitWindows(PowerAction action)
-{
+void X11Platform::exitWindows(PowerAction action) {
     const bool shutdown = action == PowerAction::Shutdown;
     if (m_conf.Sandbox) {
         // The sandbox records the request and ends the program instead of powering off.
@@ -231,16 +225,18 @@ void X11Platform::exitWindows(PowerAction action)
             QProcess::startDetached(words.first(), words.mid(1));
         return;
     }
-    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+    QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
+                           QStringLiteral("/org/freedesktop/login1"),
                            QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
     if (manager.isValid())
         manager.asyncCall(shutdown ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"), true);
 }
 
-void X11Platform::createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
-                                    const QString& description, const QString& iconFile, int iconIndex)
-{
-    CreateAssociation(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
+void X11Platform::createAssociation(const QString& extension, const QString& typeName,
+                                    const QString& openCommand, const QString& description,
+                                    const QString& iconFile, int iconIndex) {
+    CreateAssociation(extension, typeName, openCommand, description, iconFile,
+                      static_cast<qint16>(iconIndex));
 }
 
 } // namespace wh

@@ -18,7 +18,7 @@ class EarlyCover;
 
 class X11Platform final : public QObject, public Platform {
     Q_OBJECT
-public:
+  public:
     X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent = nullptr);
     ~X11Platform() override;
 
@@ -37,10 +37,10 @@ public:
     // True while locked and both grabs are held (as far as the last attempt knows).
     bool grabsHeld() const { return m_grabsHeld; }
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the
     // cover. Retries shortly when a grab fails (another client holds it, or the window is not mapped yet).
     void enforceGrabs();

@@ -7,8 +7,7 @@
 
 namespace wh {
 
-void FocusFollowsPointer()
-{
+void FocusFollowsPointer() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return;

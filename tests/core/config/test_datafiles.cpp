@@ -13,8 +13,7 @@
 using namespace wh;
 using wh::test::TempContext;
 
-TEST(ItemReader, ReadsQuotedBareNumbersAndEmptyLines)
-{
+TEST(ItemReader, ReadsQuotedBareNumbersAndEmptyLines) {
     ItemReader r(QByteArrayLiteral("\"a, b\" trailing,next\r\n  bare , x\r\n\r\n 27 \r\n-5 \r\n\"\"\r\n"));
     EXPECT_EQ(r.readText(), QStringLiteral("a, b"));
     EXPECT_EQ(r.readText(), QStringLiteral("next"));
@@ -28,15 +27,17 @@ TEST(ItemReader, ReadsQuotedBareNumbersAndEmptyLines)
     EXPECT_EQ(r.readInteger(), std::nullopt);
 }
 
-TEST(ItemWriter, WritesTheSharedForms)
-{
+TEST(ItemWriter, WritesTheSharedForms) {
     ItemWriter w;
-    w.number(2).number(-5).number(0).quoted(QStringLiteral("say \"hi\"\r\nthere")).bare(QStringLiteral("[H]"));
+    w.number(2)
+        .number(-5)
+        .number(0)
+        .quoted(QStringLiteral("say \"hi\"\r\nthere"))
+        .bare(QStringLiteral("[H]"));
     EXPECT_EQ(w.data(), QByteArrayLiteral(" 2 \r\n-5 \r\n 0 \r\n\"say 'hi' there\"\r\n[H]\r\n"));
 }
 
-TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold)
-{
+TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold) {
     const QString text = QStringLiteral("é€ü\u2019");
     EXPECT_EQ(ToCp1252(text), QByteArray("\xE9\x80\xFC\x92"));
     EXPECT_EQ(FromCp1252(ToCp1252(text)), text);
@@ -44,17 +45,19 @@ TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold)
     EXPECT_EQ(ToCp1252Strict(QStringLiteral("a\u4E2Db")), std::nullopt);
 }
 
-TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection)
-{
+TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
     TempContext t;
     t.ctx.ButtonCount = 3;
-    t.ctx.ButtonTable = {{},
-                         {QStringLiteral("&Write, Paint"), 100, 200, 2200, 400, QStringLiteral("/usr/bin/a, b")},
-                         {QStringLiteral("Left"), -300, -5, 1000, 400, QString()},
-                         {QStringLiteral("Right"), 15000, 11200, 2200, 400, QStringLiteral("&explore")}};
+    t.ctx.ButtonTable = {
+        {},
+        {QStringLiteral("&Write, Paint"), 100, 200, 2200, 400, QStringLiteral("/usr/bin/a, b")},
+        {QStringLiteral("Left"), -300, -5, 1000, 400, QString()},
+        {QStringLiteral("Right"), 15000, 11200, 2200, 400, QStringLiteral("&explore")}};
     SaveButtonList(t.ctx);
-    EXPECT_TRUE(t.read(QStringLiteral("butticon.lst")).startsWith(
-        QByteArrayLiteral(" 3 \r\n\"&Write, Paint\"\r\n 100 \r\n 200 \r\n 2200 \r\n 400 \r\n\"/usr/bin/a, b\"\r\n")));
+    EXPECT_TRUE(
+        t.read(QStringLiteral("butticon.lst"))
+            .startsWith(QByteArrayLiteral(
+                " 3 \r\n\"&Write, Paint\"\r\n 100 \r\n 200 \r\n 2200 \r\n 400 \r\n\"/usr/bin/a, b\"\r\n")));
     EXPECT_TRUE(t.read(QStringLiteral("butticon.lst")).contains(QByteArrayLiteral("-300 \r\n-5 \r\n")));
 
     AppContext& c = t.ctx;
@@ -75,8 +78,7 @@ TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection)
     EXPECT_EQ(c.ButtonTable[1].Caption, QStringLiteral("&Write, Paint"));
 }
 
-TEST(ButtonList, MissingEmptyAndCountOnly)
-{
+TEST(ButtonList, MissingEmptyAndCountOnly) {
     TempContext t;
     t.ctx.ButtonCount = 4;
     ReadButtonList(t.ctx, 15360, 11520); // no file: the count keeps its value
@@ -86,7 +88,8 @@ TEST(ButtonList, MissingEmptyAndCountOnly)
     EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), QByteArrayLiteral(" 0 \r\n"));
 
     // Unquoted texts read the same; a button wider than the screen ends at a negative Left.
-    t.write(QStringLiteral("butticon.lst"), "2\r\nCalc\r\n10\r\n20\r\n99999\r\n400\r\ncalc.exe\r\nWide\r\n50\r\n0\r\n20000\r\n400\r\n\r\n");
+    t.write(QStringLiteral("butticon.lst"),
+            "2\r\nCalc\r\n10\r\n20\r\n99999\r\n400\r\ncalc.exe\r\nWide\r\n50\r\n0\r\n20000\r\n400\r\n\r\n");
     ReadButtonList(t.ctx, 15360, 11520);
     ASSERT_EQ(t.ctx.ButtonCount, 2);
     EXPECT_EQ(t.ctx.ButtonTable[1].Caption, QStringLiteral("Calc"));
@@ -101,11 +104,17 @@ TEST(ButtonList, MissingEmptyAndCountOnly)
     EXPECT_EQ(t.ctx.ButtonTable.size(), 3u);
 }
 
-TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable)
-{
+TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable) {
     const QByteArray files[] = {
-        "", "\r\n", "garbage", " 5 \r\n\"only one\"\r\n 1 \r\n", " -3 \r\n", " 99999 \r\n",
-        " 2 \r\n\"a\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n\"p\"\r\n", QByteArray(300, '"'), "\x00\x01\xFF\r\n\r\n",
+        "",
+        "\r\n",
+        "garbage",
+        " 5 \r\n\"only one\"\r\n 1 \r\n",
+        " -3 \r\n",
+        " 99999 \r\n",
+        " 2 \r\n\"a\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n\"p\"\r\n",
+        QByteArray(300, '"'),
+        "\x00\x01\xFF\r\n\r\n",
         " 1 \r\n\"x\",\"y\",\"z\"\r\n 1 ",
     };
     for (const QByteArray& f : files) {
@@ -123,8 +132,7 @@ TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable)
     }
 }
 
-TEST(UserList, EnsureLoadSortAndSave)
-{
+TEST(UserList, EnsureLoadSortAndSave) {
     TempContext t;
     EXPECT_EQ(LoadUserTable(t.ctx), 0);
     EnsureUserFile(t.ctx);
@@ -136,7 +144,8 @@ TEST(UserList, EnsureLoadSortAndSave)
     AppendUser(t.ctx, QStringLiteral("bob"), QStringLiteral("b1"));
     AppendUser(t.ctx, QStringLiteral("BOB"), QStringLiteral("b2"));
     EXPECT_EQ(t.read(QStringLiteral("users.lst")),
-              QByteArrayLiteral(" 4 \r\n\"zed\"\r\n\"pz\"\r\n\"Smith, J.\"\r\n\"p,1\"\r\n\"bob\"\r\n\"b1\"\r\n\"BOB\"\r\n\"b2\"\r\n"));
+              QByteArrayLiteral(" 4 \r\n\"zed\"\r\n\"pz\"\r\n\"Smith, "
+                                "J.\"\r\n\"p,1\"\r\n\"bob\"\r\n\"b1\"\r\n\"BOB\"\r\n\"b2\"\r\n"));
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("tempu.tmp"))));
     ASSERT_EQ(LoadUserTable(t.ctx), 4);
     const std::vector<UserRecord> want = {{},
@@ -157,8 +166,7 @@ TEST(UserList, EnsureLoadSortAndSave)
     EXPECT_EQ(ReadUserCount(t.ctx), 4);
 }
 
-TEST(UserList, UnquotedValuesShortFilesAndMissingFile)
-{
+TEST(UserList, UnquotedValuesShortFilesAndMissingFile) {
     TempContext t;
     AppendUser(t.ctx, QStringLiteral("first"), QStringLiteral("pw"));
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 1 \r\n\"first\"\r\n\"pw\"\r\n"));
@@ -173,7 +181,8 @@ TEST(UserList, UnquotedValuesShortFilesAndMissingFile)
     // Appending to a file that holds fewer pairs than its count keeps every readable pair.
     t.write(QStringLiteral("users.lst"), " 3 \r\n\"a\"\r\n\"1\"\r\n");
     AppendUser(t.ctx, QStringLiteral("b"), QStringLiteral("2"));
-    EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 2 \r\n\"a\"\r\n\"1\"\r\n\"b\"\r\n\"2\"\r\n"));
+    EXPECT_EQ(t.read(QStringLiteral("users.lst")),
+              QByteArrayLiteral(" 2 \r\n\"a\"\r\n\"1\"\r\n\"b\"\r\n\"2\"\r\n"));
 
     for (const QByteArray& junk : {QByteArray(""), QByteArray("-4\r\n"), QByteArray("zz\r\n\"x\"\r\n")}) {
         t.write(QStringLiteral("users.lst"), junk);
@@ -182,8 +191,7 @@ TEST(UserList, UnquotedValuesShortFilesAndMissingFile)
     }
 }
 
-TEST(Scrambler, RoundTripsAndFailsOutsideTheCodeRange)
-{
+TEST(Scrambler, RoundTripsAndFailsOutsideTheCodeRange) {
     EXPECT_EQ(ScramblePassword(QString()), QString());
     EXPECT_EQ(ScramblePassword(QStringLiteral("A")), QString(QChar(u'A' + ScrambleOffset)));
     for (int c = 32; c < 127; ++c) {

@@ -1,23 +1,47 @@
 #include "config/Settings.h"
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QFile>
 
 #include <gtest/gtest.h>
 
 using namespace wh;
 
-TEST(Settings, KeyTableHasThirtySixKeysInDefaultOrder)
-{
+TEST(Settings, KeyTableHasThirtySixKeysInDefaultOrder) {
     const auto keys = AllKeys();
     ASSERT_EQ(keys.size(), 36u);
-    const char* order[] = {"AdminButton", "BackgroundType", "ButtonFontBold", "ButtonFontItalic", "ButtonFontName",
-                           "ButtonFontSize", "ButtonFontStrikeThru", "ButtonFontUnderline", "EnableUsers",
-                           "FECreateFolder", "FEDeleteFolder", "FECopyFile", "FEDeleteFile", "FERenameFile",
-                           "FEMoveFile", "GradientEndB", "GradientEndG", "GradientEndR", "GradientIniB",
-                           "GradientIniG", "GradientIniR", "RecordLog", "ScreenSaverDelay", "StretchPicture",
-                           "Caption", "Color", "FontBold", "FontItalic", "FontName", "FontSize", "FontStrikeThru",
+    const char* order[] = {"AdminButton",
+                           "BackgroundType",
+                           "ButtonFontBold",
+                           "ButtonFontItalic",
+                           "ButtonFontName",
+                           "ButtonFontSize",
+                           "ButtonFontStrikeThru",
+                           "ButtonFontUnderline",
+                           "EnableUsers",
+                           "FECreateFolder",
+                           "FEDeleteFolder",
+                           "FECopyFile",
+                           "FEDeleteFile",
+                           "FERenameFile",
+                           "FEMoveFile",
+                           "GradientEndB",
+                           "GradientEndG",
+                           "GradientEndR",
+                           "GradientIniB",
+                           "GradientIniG",
+                           "GradientIniR",
+                           "RecordLog",
+                           "ScreenSaverDelay",
+                           "StretchPicture",
+                           "Caption",
+                           "Color",
+                           "FontBold",
+                           "FontItalic",
+                           "FontName",
+                           "FontSize",
+                           "FontStrikeThru",
                            "FontUnderline"};
     int withDefault = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -32,11 +56,10 @@ TEST(Settings, KeyTableHasThirtySixKeysInDefaultOrder)
 
 // Records the order of reads and writes so the visiting order can be checked.
 class RecordingStore : public SettingsStore {
-public:
+  public:
     using SettingsStore::read;
     QString read(const QString& s, const QString& k) const override { return inner.read(s, k); }
-    void save(const QString& s, const QString& k, const QString& v) override
-    {
+    void save(const QString& s, const QString& k, const QString& v) override {
         writes << s + QLatin1Char('/') + k;
         inner.save(s, k, v);
     }
@@ -44,11 +67,12 @@ public:
     QStringList writes;
 };
 
-TEST(Settings, WriteDefaultSettingsFillsOnlyEmptyKeys)
-{
+TEST(Settings, WriteDefaultSettingsFillsOnlyEmptyKeys) {
     RecordingStore store;
-    store.inner.save(QStringLiteral("Settings"), QStringLiteral("AdminButton"), QStringLiteral("77")); // out of range, kept
-    store.inner.save(QStringLiteral("TitleSettings"), QStringLiteral("Caption"), QString());             // empty, replaced
+    store.inner.save(QStringLiteral("Settings"), QStringLiteral("AdminButton"),
+                     QStringLiteral("77")); // out of range, kept
+    store.inner.save(QStringLiteral("TitleSettings"), QStringLiteral("Caption"),
+                     QString()); // empty, replaced
     store.inner.save(QStringLiteral("Settings"), QStringLiteral("RecordLog"), QStringLiteral("garbage"));
     WriteDefaultSettings(store);
     EXPECT_EQ(store.read(Key::AdminButton), QStringLiteral("77"));
@@ -69,8 +93,7 @@ TEST(Settings, WriteDefaultSettingsFillsOnlyEmptyKeys)
     EXPECT_TRUE(store.writes.isEmpty());
 }
 
-TEST(Settings, IniStoreRoundTripsAndKeepsModeOwnerOnly)
-{
+TEST(Settings, IniStoreRoundTripsAndKeepsModeOwnerOnly) {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/cfg/Wardenhouse.ini");
     IniSettingsStore store(file);
@@ -80,46 +103,66 @@ TEST(Settings, IniStoreRoundTripsAndKeepsModeOwnerOnly)
     store.save(Key::TitleCaption, QStringLiteral("Hello"));
     IniSettingsStore again(file);
     EXPECT_EQ(again.read(Key::PicturePath), tricky);
-    EXPECT_EQ(again.read(QStringLiteral("TitleSettings"), QStringLiteral("Caption")), QStringLiteral("Hello"));
+    EXPECT_EQ(again.read(QStringLiteral("TitleSettings"), QStringLiteral("Caption")),
+              QStringLiteral("Hello"));
     const auto groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
                               QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     EXPECT_FALSE(QFile::permissions(file) & groupOrOther);
 }
 
-TEST(Conversions, Integer)
-{
-    struct Case { const char* text; std::optional<qint16> want; } cases[] = {
-        {"0", 0}, {"68", 68}, {"-5", -5}, {"2.5", 2}, {"3.5", 4}, {"-2.5", -2}, {" 12 ", 12},
-        {"32767", 32767}, {"32768", std::nullopt}, {"-32768", -32768}, {"-32769", std::nullopt},
-        {"", std::nullopt}, {"abc", std::nullopt}, {"12abc", std::nullopt}, {"1e3", 1000},
+TEST(Conversions, Integer) {
+    struct Case {
+        const char* text;
+        std::optional<qint16> want;
+    } cases[] = {
+        {"0", 0},
+        {"68", 68},
+        {"-5", -5},
+        {"2.5", 2},
+        {"3.5", 4},
+        {"-2.5", -2},
+        {" 12 ", 12},
+        {"32767", 32767},
+        {"32768", std::nullopt},
+        {"-32768", -32768},
+        {"-32769", std::nullopt},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"12abc", std::nullopt},
+        {"1e3", 1000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ToInteger(QString::fromLatin1(c.text)), c.want) << c.text;
 }
 
-TEST(Conversions, NumberFlagLongAndLeading)
-{
+TEST(Conversions, NumberFlagLongAndLeading) {
     EXPECT_EQ(ToNumber(QStringLiteral("13.8")), 13.8);
     EXPECT_EQ(ToNumber(QStringLiteral("x")), std::nullopt);
     EXPECT_EQ(ToLongInteger(QStringLiteral("16777215")), 16777215);
     EXPECT_EQ(ToLongInteger(QStringLiteral("2147483648")), std::nullopt);
 
-    struct FlagCase { const char* text; std::optional<bool> want; } flags[] = {
-        {"True", true}, {"true", true}, {"TRUE", true}, {"1", true}, {"-1", true}, {"2", true},
-        {"False", false}, {"false", false}, {"0", false}, {"", std::nullopt}, {"yes", std::nullopt},
+    struct FlagCase {
+        const char* text;
+        std::optional<bool> want;
+    } flags[] = {
+        {"True", true}, {"true", true},     {"TRUE", true},        {"1", true},
+        {"-1", true},   {"2", true},        {"False", false},      {"false", false},
+        {"0", false},   {"", std::nullopt}, {"yes", std::nullopt},
     };
     for (const auto& c : flags)
         EXPECT_EQ(ToFlag(QString::fromLatin1(c.text)), c.want) << c.text;
 
-    struct LeadCase { const char* text; double want; } leads[] = {
+    struct LeadCase {
+        const char* text;
+        double want;
+    } leads[] = {
         {"1", 1}, {"1abc", 1}, {"2", 2}, {"", 0}, {"abc", 0}, {" 1 ", 1}, {"1.0x", 1}, {"-1", -1},
     };
     for (const auto& c : leads)
         EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.want) << c.text;
 }
 
-TEST(Settings, AdminShortcutList)
-{
+TEST(Settings, AdminShortcutList) {
     const QStringList& l = AdminShortcutList();
     ASSERT_EQ(l.size(), 69);
     EXPECT_EQ(l[0], QStringLiteral("Alt+A"));

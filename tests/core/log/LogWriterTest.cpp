@@ -18,58 +18,51 @@ using namespace wh;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path)
-{
+QByteArray ReadBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-void WriteBytes(const QString& path, const QByteArray& data)
-{
+void WriteBytes(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(data), data.size());
 }
 
-ino_t InodeOf(const QString& path)
-{
-    struct stat st{};
+ino_t InodeOf(const QString& path) {
+    struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // One entry as the file stores it (the fields must hold no quote).
-QByteArray EntryLines(const LogEntry& e)
-{
-    return "\"" + ToCp1252(e.code) + "\"\r\n\"" + ToCp1252(e.text) + "\"\r\n\"" + ToCp1252(e.timestamp) + "\"\r\n";
+QByteArray EntryLines(const LogEntry& e) {
+    return "\"" + ToCp1252(e.code) + "\"\r\n\"" + ToCp1252(e.text) + "\"\r\n\"" + ToCp1252(e.timestamp) +
+           "\"\r\n";
 }
 
-QByteArray LogBytes(const std::vector<LogEntry>& entries)
-{
+QByteArray LogBytes(const std::vector<LogEntry>& entries) {
     QByteArray out = " " + QByteArray::number(static_cast<qint64>(entries.size())) + " \r\n";
     for (const LogEntry& e : entries)
         out += EntryLines(e);
     return out;
 }
 
-std::string Show(const std::vector<LogEntry>& entries)
-{
+std::string Show(const std::vector<LogEntry>& entries) {
     std::string s;
     for (const LogEntry& e : entries)
         s += "[" + e.code.toStdString() + "|" + e.text.toStdString() + "|" + e.timestamp.toStdString() + "]";
     return s;
 }
 
-LogEntry E(const char* code, const char* text, const char* ts)
-{
+LogEntry E(const char* code, const char* text, const char* ts) {
     return {QLatin1String(code), QLatin1String(text), QLatin1String(ts)};
 }
 
 class LogWriter : public ::testing::Test {
-protected:
-    LogWriter()
-    {
+  protected:
+    LogWriter() {
         ctx.store = &store;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
@@ -86,18 +79,22 @@ protected:
 
 } // namespace
 
-TEST_F(LogWriter, FirstEntryCreatesTheLog)
-{
+TEST_F(LogWriter, FirstEntryCreatesTheLog) {
     ASSERT_FALSE(QFile::exists(logPath()));
     WriteLog(ctx, 1);
-    EXPECT_EQ(ReadBytes(logPath()), QByteArray(" 1 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
+    EXPECT_EQ(ReadBytes(logPath()),
+              QByteArray(" 1 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
     EXPECT_FALSE(QFile::exists(tempPath()));
     EXPECT_EQ(QFile(logPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 }
 
-TEST_F(LogWriter, CodeFieldsAndEventTexts)
-{
-    struct Case { int code; const char* callerText; const char* field; const char* text; };
+TEST_F(LogWriter, CodeFieldsAndEventTexts) {
+    struct Case {
+        int code;
+        const char* callerText;
+        const char* field;
+        const char* text;
+    };
     const Case cases[] = {
         {0, "", "00", "Reset Log"},
         {5, "", "05", "Completed Restart"},
@@ -122,9 +119,12 @@ TEST_F(LogWriter, CodeFieldsAndEventTexts)
     EXPECT_EQ(ReadBytes(logPath()), LogBytes(expected));
 }
 
-TEST_F(LogWriter, TimestampsUseTheTwelveHourClock)
-{
-    struct Case { QDate date; QTime time; const char* text; };
+TEST_F(LogWriter, TimestampsUseTheTwelveHourClock) {
+    struct Case {
+        QDate date;
+        QTime time;
+        const char* text;
+    };
     const Case cases[] = {
         {{2001, 1, 31}, {0, 5, 9}, "2001/01/31 12:05:09 AM"},
         {{2001, 1, 31}, {12, 0, 0}, "2001/01/31 12:00:00 PM"},
@@ -143,8 +143,7 @@ TEST_F(LogWriter, TimestampsUseTheTwelveHourClock)
     EXPECT_EQ(entries(), expected) << Show(entries());
 }
 
-TEST_F(LogWriter, CallerTextIsStoredWhole)
-{
+TEST_F(LogWriter, CallerTextIsStoredWhole) {
     WriteLog(ctx, 9, QStringLiteral("Word, Excel"));
     WriteLog(ctx, 21, QStringLiteral("bob, say \"hi\""));
     WriteLog(ctx, 13, QStringLiteral("two\r\nlines"));
@@ -156,13 +155,13 @@ TEST_F(LogWriter, CallerTextIsStoredWhole)
     EXPECT_EQ(read[2].text, QStringLiteral("Added Button - two lines"));
     EXPECT_EQ(read[3].text, QStringLiteral("Run Program - Caf\u00e9 \u20ac5 ?"));
     // Windows-1252 on disk: é is E9, € is 80.
-    EXPECT_TRUE(ReadBytes(logPath()).contains("\"Run Program - Caf\xe9 \x80" "5 ?\"\r\n"));
+    EXPECT_TRUE(ReadBytes(logPath()).contains("\"Run Program - Caf\xe9 \x80"
+                                              "5 ?\"\r\n"));
 }
 
 // Entries keep their order; the count line is rewritten in place while its width holds (the file is never
 // replaced), and the log is replaced once when the count grows a digit.
-TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine)
-{
+TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
     std::vector<LogEntry> expected;
     ino_t inode = 0;
     for (int n = 1; n <= 105; ++n) {
@@ -179,8 +178,7 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine)
     }
 }
 
-TEST_F(LogWriter, StaleTempFileIsRemoved)
-{
+TEST_F(LogWriter, StaleTempFileIsRemoved) {
     WriteBytes(tempPath(), " 7 \r\n");
     WriteLog(ctx, 1);
     EXPECT_FALSE(QFile::exists(tempPath()));
@@ -190,20 +188,19 @@ TEST_F(LogWriter, StaleTempFileIsRemoved)
     EXPECT_EQ(entries().size(), 2u);
 }
 
-TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry)
-{
+TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
     for (int i = 0; i < 12; ++i)
         WriteLog(ctx, 1);
     ASSERT_TRUE(ResetLogFile(ctx));
     EXPECT_EQ(ReadBytes(logPath()), QByteArray(" 0 \r\n"));
     WriteLog(ctx, 0);
-    EXPECT_EQ(ReadBytes(logPath()), QByteArray(" 1 \r\n\"00\"\r\n\"Reset Log\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
+    EXPECT_EQ(ReadBytes(logPath()),
+              QByteArray(" 1 \r\n\"00\"\r\n\"Reset Log\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
 }
 
 // A log changed behind the writer's back (edited by hand, copied over, or left by a crash between the
 // appended entry and the count line) is recounted, even when the change keeps the file's size.
-TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted)
-{
+TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted) {
     const LogEntry accessed = E("01", "Accessed", "2001/01/31 03:07:09 PM");
     const LogEntry viewed = E("15", "Viewed Log", "2001/01/31 03:07:09 PM");
     WriteLog(ctx, 1);
@@ -233,12 +230,10 @@ TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted)
 }
 
 // A full disk costs the new entry, never the log: the file size limit stands in for the disk.
-TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas)
-{
+TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas) {
     struct FileSizeLimit {
         rlimit saved{};
-        explicit FileSizeLimit(rlim_t bytes)
-        {
+        explicit FileSizeLimit(rlim_t bytes) {
             std::signal(SIGXFSZ, SIG_IGN);
             getrlimit(RLIMIT_FSIZE, &saved);
             rlimit lower = saved;
@@ -266,8 +261,7 @@ TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas)
     }
 }
 
-TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
-{
+TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
     const LogEntry e1 = E("01", "Accessed", "2001/01/30 09:00:00 AM");
     const LogEntry e2 = E("09", "Run Program - Notepad", "2001/01/30 09:01:00 AM");
     const LogEntry e3 = E("02", "Attempted Shutdown", "2001/01/30 09:02:00 AM");
@@ -293,17 +287,21 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
         {"count smaller than the entries", " 1 \r\n" + l1 + l2 + l3, {e1, e2, e3}},
         {"count with leading zeros", " 002 \r\n" + l1 + l2, {e1, e2}},
         {"count line missing", l1 + l2, {e1, e2}},
-        {"truncated last entry", " 2 \r\n" + l1 + "\"09\"\r\n\"Run Program - Notepad\"\r\n",
+        {"truncated last entry",
+         " 2 \r\n" + l1 + "\"09\"\r\n\"Run Program - Notepad\"\r\n",
          {e1, E("09", "Run Program - Notepad", "")}},
-        {"torn last line", " 2 \r\n" + l1 + "\"09\"\r\n\"Run Program - Notepad\"\r\n\"2001/01/30 09:0",
+        {"torn last line",
+         " 2 \r\n" + l1 + "\"09\"\r\n\"Run Program - Notepad\"\r\n\"2001/01/30 09:0",
          {e1, E("09", "Run Program - Notepad", "2001/01/30 09:0")}},
         {"missing final CR LF", noFinalLineEnd, {e1, e2}},
         {"LF line ends", lfOnly, {e1, e2}},
         {"blank lines at the end", " 1 \r\n" + l1 + "\r\n\r\n", {e1}},
         {"unquoted fields", " 1 \r\n01\r\nAccessed\r\n2001/01/30 09:00:00 AM\r\n", {e1}},
-        {"carriage return inside a field", " 1 \r\n\"01\"\r\n\"Acc\ressed\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
+        {"carriage return inside a field",
+         " 1 \r\n\"01\"\r\n\"Acc\ressed\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
          {E("01", "Acc essed", "2001/01/30 09:00:00 AM")}},
-        {"quote inside a field", " 1 \r\n\"21\"\r\n\"Failed User Login - bob, a\"b\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
+        {"quote inside a field",
+         " 1 \r\n\"21\"\r\n\"Failed User Login - bob, a\"b\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
          {E("21", "Failed User Login - bob, a'b", "2001/01/30 09:00:00 AM")}},
     };
 
@@ -336,9 +334,9 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries)
 // Random files made of the characters that matter to the format: whatever the file holds, a write keeps
 // every entry a reader finds in it (quotes and line breaks inside a field made storable) and leaves a
 // well-formed log whose count equals its entries.
-TEST(LogFile, RandomFilesNeverLoseReadableEntries)
-{
-    const char alphabet[] = {'"', '"', '\r', '\n', '\n', ' ', ',', '0', '1', '9', '-', 'a', 'Z', '\0', '\x80', '\xff'};
+TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
+    const char alphabet[] = {'"', '"', '\r', '\n', '\n', ' ',  ',',    '0',
+                             '1', '9', '-',  'a',  'Z',  '\0', '\x80', '\xff'};
     std::mt19937 random(20010131);
     QTemporaryDir dir;
     MemorySettingsStore store;
@@ -365,12 +363,12 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries)
             expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
         ASSERT_EQ(ReadLog(path).value(), expected) << "file: " << contents.toPercentEncoding().toStdString();
-        ASSERT_EQ(ReadBytes(path), LogBytes(expected)) << "file: " << contents.toPercentEncoding().toStdString();
+        ASSERT_EQ(ReadBytes(path), LogBytes(expected))
+            << "file: " << contents.toPercentEncoding().toStdString();
     }
 }
 
-TEST(LogFile, ReadLogTakesTheEntriesPresent)
-{
+TEST(LogFile, ReadLogTakesTheEntriesPresent) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("usage.log"));
     EXPECT_FALSE(ReadLog(path).has_value());
@@ -380,12 +378,14 @@ TEST(LogFile, ReadLogTakesTheEntriesPresent)
     EXPECT_EQ(*read, std::vector<LogEntry>{E("01", "Accessed", "2001/01/31 03:07:09 PM")});
 }
 
-TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne)
-{
-    struct Case { const char* recordLog; bool on; };
+TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
+    struct Case {
+        const char* recordLog;
+        bool on;
+    };
     const Case cases[] = {
-        {"1", true}, {"1.0", true}, {"1abc", true}, {"", false}, {"0", false}, {"2", false},
-        {"True", false}, {"-1", false}, {"abc", false}, {"0.5", false},
+        {"1", true},  {"1.0", true},   {"1abc", true}, {"", false},    {"0", false},
+        {"2", false}, {"True", false}, {"-1", false},  {"abc", false}, {"0.5", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recordLog);

@@ -22,8 +22,7 @@
 using namespace wh;
 
 namespace {
-int CountEvents(const test::TempContext& t, const char* text)
-{
+int CountEvents(const test::TempContext& t, const char* text) {
     return static_cast<int>(t.read(QStringLiteral("usage.log")).count(QByteArray("\"") + text));
 }
 } // namespace
@@ -34,9 +33,8 @@ class AdminScreenTest : public QObject {
     test::TempContext* t = nullptr;
     QStringList hookCalls;
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
         hookCalls.clear();
@@ -49,8 +47,7 @@ private slots:
         Hooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         UnloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -60,8 +57,7 @@ private slots:
         Hooks() = AdminHooks{};
     }
 
-    void controls()
-    {
+    void controls() {
         frmAdmin* a = ShowAdminScreen(t->ctx);
         QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
         QCOMPARE(a->size(), QSize(TwipsToPixels(5532), TwipsToPixels(5616)));
@@ -107,8 +103,7 @@ private slots:
         QCOMPARE(ShowAdminScreen(t->ctx), a);
     }
 
-    void addButton_data()
-    {
+    void addButton_data() {
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<bool>("added");
         QTest::newRow("name") << QVariant(QStringLiteral("&Tester")) << true;
@@ -116,19 +111,20 @@ private slots:
         QTest::newRow("cancel") << QVariant() << false;
     }
 
-    void addButton()
-    {
+    void addButton() {
         QFETCH(QVariant, answer);
         QFETCH(bool, added);
         t->store.save(Key::RecordLog, QStringLiteral("1"));
-        t->ctx.ButtonTable = {ButtonRecord{}, ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400, QStringLiteral("/bin/true")}};
+        t->ctx.ButtonTable = {ButtonRecord{}, ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400,
+                                                           QStringLiteral("/bin/true")}};
         t->ctx.ButtonCount = 1;
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
         frmAdmin* a = ShowAdminScreen(t->ctx);
         a->button("cmdAdd")->click();
 
-        QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Wardenhouse 2001|Enter name of new button:\n\n"
-                                                                      "Note: If you add '&' before a button name")));
+        QVERIFY(MessageBox::shown().first().startsWith(
+            QStringLiteral("Wardenhouse 2001|Enter name of new button:\n\n"
+                           "Note: If you add '&' before a button name")));
         if (!added) {
             QCOMPARE(t->ctx.ButtonCount, 1);
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
@@ -147,17 +143,18 @@ private slots:
     }
 
     // The button list cannot carry these: refused with a message, nothing changes.
-    void addButtonRefusesUnstorableName_data()
-    {
+    void addButtonRefusesUnstorableName_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("message");
-        QTest::newRow("double quote") << "Say \"hi\"" << "Error|A button name cannot hold a double quote";
-        QTest::newRow("line break") << "Two\nlines" << "Error|A button name cannot hold a double quote";
-        QTest::newRow("outside the code page") << QStringLiteral("Caf\u00E9 \u65E5") << "Error|A button name can only hold";
+        QTest::newRow("double quote") << "Say \"hi\""
+                                      << "Error|A button name cannot hold a double quote";
+        QTest::newRow("line break") << "Two\nlines"
+                                    << "Error|A button name cannot hold a double quote";
+        QTest::newRow("outside the code page")
+            << QStringLiteral("Caf\u00E9 \u65E5") << "Error|A button name can only hold";
     }
 
-    void addButtonRefusesUnstorableName()
-    {
+    void addButtonRefusesUnstorableName() {
         QFETCH(QString, name);
         QFETCH(QString, message);
         MessageBox::setNextInput(name);
@@ -167,8 +164,7 @@ private slots:
         QVERIFY(MessageBox::shown().last().startsWith(message));
     }
 
-    void returnAndExitSaveTheButtonList_data()
-    {
+    void returnAndExitSaveTheButtonList_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("hook");
         // A main screen left from layout editing goes first, so the one shown is built anew and locked.
@@ -176,8 +172,7 @@ private slots:
         QTest::newRow("exit") << QStringLiteral("cmdExit") << QStringLiteral("exit");
     }
 
-    void returnAndExitSaveTheButtonList()
-    {
+    void returnAndExitSaveTheButtonList() {
         QFETCH(QString, button);
         QFETCH(QString, hook);
         t->ctx.LayoutMode = true;
@@ -191,32 +186,31 @@ private slots:
         }
     }
 
-    void editButtonLayout()
-    {
+    void editButtonLayout() {
         ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
         QCOMPARE(MessageBox::shown(),
-                 QStringList{QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
-                                            "To edit a button, right-click it.\nTo exit, right-click an area of the "
-                                            "screen or on a button and click Exit Layout.")});
+                 QStringList{
+                     QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
+                                    "To edit a button, right-click it.\nTo exit, right-click an area of the "
+                                    "screen or on a button and click Exit Layout.")});
         QCOMPARE(hookCalls, QStringList{QStringLiteral("main:1")}); // the main screen loads in layout mode
         QVERIFY(t->ctx.LayoutMode);
         QVERIFY(!AdminScreen());
     }
 
     // Every window opened from the admin screen unloads it and brings it back however it closes.
-    void windowsBringTheAdminScreenBack_data()
-    {
+    void windowsBringTheAdminScreenBack_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("window");
         QTest::addColumn<int>("how"); // 0 its Cancel/Close button, 1 Esc, 2 the close box
         for (int how = 0; how < 3; ++how) {
-            QTest::addRow("password %d", how) << QStringLiteral("cmdChange") << QStringLiteral("frmPassword") << how;
+            QTest::addRow("password %d", how)
+                << QStringLiteral("cmdChange") << QStringLiteral("frmPassword") << how;
             QTest::addRow("log %d", how) << QStringLiteral("cmdLog") << QStringLiteral("frmLog") << how;
         }
     }
 
-    void windowsBringTheAdminScreenBack()
-    {
+    void windowsBringTheAdminScreenBack() {
         QFETCH(QString, button);
         QFETCH(QString, window);
         QFETCH(int, how);
@@ -240,15 +234,13 @@ private slots:
         QVERIFY(AdminScreen()->isVisible());
     }
 
-    void hookedWindows_data()
-    {
+    void hookedWindows_data() {
         QTest::addColumn<QString>("button");
         QTest::newRow("settings") << QStringLiteral("cmdSettings");
         QTest::newRow("auto-load") << QStringLiteral("cmdAutoLoad");
     }
 
-    void hookedWindows()
-    {
+    void hookedWindows() {
         QFETCH(QString, button);
         QWidget opened;
         auto open = [&](AppContext&) -> QWidget* {
@@ -263,15 +255,13 @@ private slots:
         QVERIFY(!AdminScreen());
     }
 
-    void aboutBox_data()
-    {
+    void aboutBox_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("enter") << int(Qt::Key_Return);
         QTest::newRow("esc") << int(Qt::Key_Escape);
     }
 
-    void aboutBox()
-    {
+    void aboutBox() {
         QFETCH(int, key);
         frmAdmin* a = ShowAdminScreen(t->ctx);
         bool seen = false;
@@ -281,8 +271,10 @@ private slots:
             seen = true;
             QCOMPARE(about->parentWidget(), static_cast<QWidget*>(a));
             QVERIFY(!(about->windowFlags() & Qt::WindowCloseButtonHint));
-            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(), QStringLiteral("Wardenhouse 2001"));
-            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("By Rowan Tillery"));
+            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblTitle"))->text(),
+                     QStringLiteral("Wardenhouse 2001"));
+            QCOMPARE(about->findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+                     QStringLiteral("By Rowan Tillery"));
             QCOMPARE(about->findChild<QLabel*>(QStringLiteral("lblVersion"))->text(),
                      QStringLiteral("Version 2.00 Revision 62"));
             auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
@@ -296,15 +288,13 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void versionLine()
-    {
+    void versionLine() {
         QCOMPARE(VersionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
         QCOMPARE(VersionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
         QCOMPARE(VersionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
     }
 
-    void closeBoxUnloadsOnly()
-    {
+    void closeBoxUnloadsOnly() {
         frmAdmin* a = ShowAdminScreen(t->ctx);
         a->close();
         QVERIFY(!AdminScreen());

@@ -22,22 +22,24 @@ class ButtonEditorTest : public QObject {
 
     test::TempContext* t = nullptr;
 
-    QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
-    QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    QLineEdit* box(QWidget* w, const char* name) {
+        return w->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+    QPushButton* button(QWidget* w, const char* name) {
+        return w->findChild<QPushButton*>(QString::fromLatin1(name));
+    }
 
-    static ButtonRecord Rec(const char* caption, qint16 left, const char* path)
-    {
+    static ButtonRecord Rec(const char* caption, qint16 left, const char* path) {
         return ButtonRecord{QString::fromLatin1(caption), left, 100, 1000, 400, QString::fromLatin1(path)};
     }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
         OpenDialogCalls().clear();
-        t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"), Rec("&Two", 1500, "/opt/two/run --x"),
-                              Rec("Three", 3000, "&explore")};
+        t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"),
+                              Rec("&Two", 1500, "/opt/two/run --x"), Rec("Three", 3000, "&explore")};
         t->ctx.ButtonCount = 3;
         t->ctx.EditedButtonIndex = 2;
         t->ctx.LayoutMode = true;
@@ -46,8 +48,7 @@ private slots:
 
     void cleanup() { delete t; }
 
-    void load()
-    {
+    void load() {
         frmInfo w(t->ctx, nullptr);
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
         QCOMPARE(w.size(), QSize(TwipsToPixels(8652), TwipsToPixels(4488)));
@@ -64,24 +65,24 @@ private slots:
         QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
         QVERIFY(!sample->font().underline());
         // The ampersands of the note and the special-path list are shown as they stand.
-        QVERIFY(w.findChild<QLabel*>(QStringLiteral("Label6"))->text().startsWith(
-            QStringLiteral("Note: If you add \"&\" before a button name, like &Tester,")));
+        QVERIFY(
+            w.findChild<QLabel*>(QStringLiteral("Label6"))
+                ->text()
+                .startsWith(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester,")));
         QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(),
                  QStringLiteral("Sample Button - Drag and drop to move"));
         QCOMPARE(button(&w, "OKButton")->geometry(), TwipsRect(1440, 3600, 1332, 852));
         QCOMPARE(button(&w, "cmdExit")->text(), QStringLiteral("&Exit Layout"));
     }
 
-    void nameFollowsAtOnce()
-    {
+    void nameFollowsAtOnce() {
         frmInfo w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("&Games"));
         QCOMPARE(w.sample()->text(), QStringLiteral("&Games"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Games"));
     }
 
-    void sizeBoxesTakeDigitsOnly()
-    {
+    void sizeBoxesTakeDigitsOnly() {
         frmInfo w(t->ctx, nullptr);
         w.show();
         QLineEdit* width = box(&w, "txtButtonWidth");
@@ -104,22 +105,21 @@ private slots:
         QCOMPARE(t->ctx.ButtonTable[2].Height, 400);
     }
 
-    void okWritesTheRecordOnly()
-    {
+    void okWritesTheRecordOnly() {
         frmInfo w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         box(&w, "txtButtonWidth")->setText(QStringLiteral("2200"));
         box(&w, "txtButtonHeight")->setText(QStringLiteral("500"));
         button(&w, "OKButton")->click();
         QCOMPARE(w.result(), int(frmInfo::Applied));
-        const ButtonRecord expected{QStringLiteral("Edited"), 1500, 100, 2200, 500, QStringLiteral("/opt/two/run --x")};
+        const ButtonRecord expected{QStringLiteral("Edited"),          1500, 100, 2200, 500,
+                                    QStringLiteral("/opt/two/run --x")};
         QCOMPARE(t->ctx.ButtonTable[2], expected);
         QCOMPARE(t->ctx.ButtonTable[1], Rec("&One", 0, "/bin/one"));
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst")))); // written when layout mode ends
     }
 
-    void cancelChangesNothing()
-    {
+    void cancelChangesNothing() {
         const auto before = t->ctx.ButtonTable;
         frmInfo w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
@@ -128,15 +128,13 @@ private slots:
         QCOMPARE(t->ctx.ButtonTable, before);
     }
 
-    void unstorableCaptionRefused_data()
-    {
+    void unstorableCaptionRefused_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("double quote") << "A \"quoted\" name";
         QTest::newRow("outside the code page") << QStringLiteral("\u0416\u0443\u043A");
     }
 
-    void unstorableCaptionRefused()
-    {
+    void unstorableCaptionRefused() {
         QFETCH(QString, name);
         frmInfo w(t->ctx, nullptr);
         w.show();
@@ -147,8 +145,7 @@ private slots:
         QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name ca")));
     }
 
-    void specialPath_data()
-    {
+    void specialPath_data() {
         QTest::addColumn<QVariant>("answer");
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("refused");
@@ -160,8 +157,7 @@ private slots:
         QTest::newRow("cancel") << QVariant() << "/opt/two/run --x" << false;
     }
 
-    void specialPath()
-    {
+    void specialPath() {
         QFETCH(QVariant, answer);
         QFETCH(QString, path);
         QFETCH(bool, refused);
@@ -172,41 +168,46 @@ private slots:
         QCOMPARE(box(&w, "txtButtonPath")->text(), path);
         QCOMPARE(MessageBox::shown().size(), refused ? 2 : 1);
         if (refused)
-            QCOMPARE(MessageBox::shown().last(), QStringLiteral("Error|Invalid special path.\nSee settings screen for details."));
+            QCOMPARE(MessageBox::shown().last(),
+                     QStringLiteral("Error|Invalid special path.\nSee settings screen for details."));
     }
 
-    void browse_data()
-    {
+    void browse_data() {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("path");
-        QTest::newRow("chosen") << "/usr/games/solitaire" << "/usr/games/solitaire";
-        QTest::newRow("cancelled") << "" << "/opt/two/run --x";
-        QTest::newRow("double quote refused") << "/tmp/a\"b" << "/opt/two/run --x";
-        QTest::newRow("outside the code page refused") << QStringLiteral("/opt/\u65E5/run") << "/opt/two/run --x";
-        QTest::newRow("Western letters kept") << QStringLiteral("/opt/\u00DCber/run") << QStringLiteral("/opt/\u00DCber/run");
+        QTest::newRow("chosen") << "/usr/games/solitaire"
+                                << "/usr/games/solitaire";
+        QTest::newRow("cancelled") << ""
+                                   << "/opt/two/run --x";
+        QTest::newRow("double quote refused") << "/tmp/a\"b"
+                                              << "/opt/two/run --x";
+        QTest::newRow("outside the code page refused")
+            << QStringLiteral("/opt/\u65E5/run") << "/opt/two/run --x";
+        QTest::newRow("Western letters kept")
+            << QStringLiteral("/opt/\u00DCber/run") << QStringLiteral("/opt/\u00DCber/run");
     }
 
-    void browse()
-    {
+    void browse() {
         QFETCH(QString, chosen);
         QFETCH(QString, path);
         frmInfo w(t->ctx, nullptr);
         SetNextOpenFileName(chosen);
         button(&w, "cmdBrowsePath")->click();
         // Initial folder and file name come from the path as it stands.
-        QCOMPARE(OpenDialogCalls(),
-                 QStringList{QStringLiteral("Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
+        QCOMPARE(
+            OpenDialogCalls(),
+            QStringList{QStringLiteral(
+                "Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
         QCOMPARE(box(&w, "txtButtonPath")->text(), path);
     }
 
-    void sampleDragsWithoutStoring()
-    {
+    void sampleDragsWithoutStoring() {
         frmInfo w(t->ctx, nullptr);
         w.show();
         QPushButton* s = w.sample();
         const QPoint start = s->pos();
-        QMouseEvent move(QEvent::MouseMove, QPointF(7, 5), s->mapToGlobal(QPointF(7, 5)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(7, 5), s->mapToGlobal(QPointF(7, 5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(s, &move);
         QCOMPARE(s->pos(), start + QPoint(7, 5));
         QMouseEvent rightDrag(QEvent::MouseMove, QPointF(7, 5), s->mapToGlobal(QPointF(7, 5)), Qt::NoButton,
@@ -218,22 +219,21 @@ private slots:
         QCOMPARE(t->ctx.ButtonTable[2].Top, 100);
     }
 
-    void deleteButton_data()
-    {
+    void deleteButton_data() {
         QTest::addColumn<int>("answer");
         QTest::newRow("yes") << int(MessageBox::Answer::Yes);
         QTest::newRow("no") << int(MessageBox::Answer::No);
     }
 
-    void deleteButton()
-    {
+    void deleteButton() {
         QFETCH(int, answer);
         const auto before = t->ctx.ButtonTable;
         frmInfo w(t->ctx, nullptr);
         w.show();
         MessageBox::setNextAnswer(MessageBox::Answer(answer));
         button(&w, "cmdDelete")->click();
-        QCOMPARE(MessageBox::shown().first(), QStringLiteral("Confirmation|Are you sure you want to delete this button?"));
+        QCOMPARE(MessageBox::shown().first(),
+                 QStringLiteral("Confirmation|Are you sure you want to delete this button?"));
         if (MessageBox::Answer(answer) != MessageBox::Answer::Yes) {
             QVERIFY(w.isVisible());
             QCOMPARE(t->ctx.ButtonTable, before);
@@ -254,8 +254,7 @@ private slots:
         QVERIFY(t->ctx.LayoutMode); // layout mode goes on
     }
 
-    void deleteTheOnlyButton()
-    {
+    void deleteTheOnlyButton() {
         t->ctx.ButtonTable.resize(2);
         t->ctx.ButtonCount = 1;
         t->ctx.EditedButtonIndex = 1;
@@ -266,8 +265,7 @@ private slots:
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
     }
 
-    void exitLayoutDropsUnconfirmedEdits()
-    {
+    void exitLayoutDropsUnconfirmedEdits() {
         frmInfo w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Not kept"));
         button(&w, "cmdExit")->click();
@@ -277,8 +275,7 @@ private slots:
         QVERIFY(!t->read(QStringLiteral("butticon.lst")).contains("Not kept"));
     }
 
-    void isSpecialPath()
-    {
+    void isSpecialPath() {
         for (const char* p : {"&admin", "&RESTART", "&ShutDown", "&msdos", "&Logout", "&explore"})
             QVERIFY2(IsSpecialPath(QString::fromLatin1(p)), p);
         for (const char* p : {"&reboot", "admin", "&admin ", "", "&"})

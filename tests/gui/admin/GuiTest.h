@@ -13,8 +13,7 @@
 
 namespace wh::test {
 
-inline std::vector<std::function<QObject*()>>& TestRegistry()
-{
+inline std::vector<std::function<QObject*()>>& TestRegistry() {
     static std::vector<std::function<QObject*()>> r;
     return r;
 }
@@ -23,8 +22,7 @@ struct RegisterTest {
     explicit RegisterTest(std::function<QObject*()> make) { TestRegistry().push_back(std::move(make)); }
 };
 
-inline int RunRegisteredTests(int argc, char** argv)
-{
+inline int RunRegisteredTests(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Windows"));
     MessageBox::setTestMode(true);
@@ -44,8 +42,7 @@ inline int RunRegisteredTests(int argc, char** argv)
 }
 
 // Runs fn on the next modal dialog once it is up (fn gets the active modal widget).
-inline void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200)
-{
+inline void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
     QTimer::singleShot(10, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget()) {
             fn(w);

@@ -22,20 +22,17 @@
 using namespace wh;
 
 namespace {
-void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
-{
+void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held) {
     QMouseEvent e(type, QPointF(pos), w->mapToGlobal(QPointF(pos)), button, held, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
-void RightClick(QWidget* w, QPoint pos = QPoint(2, 2))
-{
+void RightClick(QWidget* w, QPoint pos = QPoint(2, 2)) {
     Mouse(w, QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
     Mouse(w, QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
 }
 
-void ClickIn(QWidget* dialog, const char* name)
-{
+void ClickIn(QWidget* dialog, const char* name) {
     dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 } // namespace
@@ -51,9 +48,8 @@ class LayoutEditorTest : public QObject {
     int screenH() { return static_cast<int>(std::lround(main->heightTwips())); }
     QByteArray log() { return t->read(QStringLiteral("usage.log")); }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
         Hooks() = AdminHooks{};
@@ -69,8 +65,7 @@ private slots:
         QCOMPARE(main->cmdButton.size(), 4);
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         UnloadAdminScreen();
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -78,8 +73,7 @@ private slots:
         Hooks() = AdminHooks{};
     }
 
-    void dragFollowsThePointerWithinBounds_data()
-    {
+    void dragFollowsThePointerWithinBounds_data() {
         QTest::addColumn<QPoint>("pointer"); // relative to the button, pixels
         QTest::addColumn<int>("held");
         QTest::addColumn<QString>("expect"); // "moved", "left", "top", "right", "bottom", "still"
@@ -89,12 +83,12 @@ private slots:
         QTest::newRow("past right edge") << QPoint(5000, 0) << int(Qt::LeftButton) << "right";
         QTest::newRow("past bottom margin") << QPoint(0, 5000) << int(Qt::LeftButton) << "bottom";
         QTest::newRow("no movement") << QPoint(0, 0) << int(Qt::LeftButton) << "still";
-        QTest::newRow("two buttons held") << QPoint(20, 10) << int(Qt::LeftButton | Qt::RightButton) << "still";
+        QTest::newRow("two buttons held")
+            << QPoint(20, 10) << int(Qt::LeftButton | Qt::RightButton) << "still";
         QTest::newRow("no button held") << QPoint(20, 10) << int(Qt::NoButton) << "still";
     }
 
-    void dragFollowsThePointerWithinBounds()
-    {
+    void dragFollowsThePointerWithinBounds() {
         QFETCH(QPoint, pointer);
         QFETCH(int, held);
         QFETCH(QString, expect);
@@ -121,8 +115,7 @@ private slots:
         QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log")))); // moves log nothing
     }
 
-    void clickRunsNothing()
-    {
+    void clickRunsNothing() {
         QTest::mouseClick(button(1), Qt::LeftButton);
         QTest::keyClick(main, Qt::Key_G, Qt::AltModifier); // its access key
         QVERIFY(t->platform.programs.isEmpty());
@@ -130,8 +123,7 @@ private slots:
         QVERIFY(t->ctx.LayoutMode);
     }
 
-    void rightClickOpensTheEditor()
-    {
+    void rightClickOpensTheEditor() {
         QString title;
         test::WhenModal([&](QWidget* w) {
             title = w->windowTitle();
@@ -143,14 +135,13 @@ private slots:
         QCOMPARE(title, QStringLiteral("Button Info - &Quit"));
         QCOMPARE(t->ctx.EditedButtonIndex, 3);
         QVERIFY(log().contains("\"Edited Button - &Quit\"")); // written even though the editor was cancelled
-        QCOMPARE(button(3)->pos(), pos); // a right click never moves
+        QCOMPARE(button(3)->pos(), pos);                      // a right click never moves
         QCOMPARE(button(3)->text(), QStringLiteral("&Quit"));
         QVERIFY(t->platform.powerActions.isEmpty()); // and never runs the action
         QVERIFY(t->ctx.LayoutMode);
     }
 
-    void okUpdatesTheScreenAtOnce()
-    {
+    void okUpdatesTheScreenAtOnce() {
         test::WhenModal([&](QWidget* w) {
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("&Editor"));
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonWidth"))->setText(QStringLiteral("2400"));
@@ -165,8 +156,7 @@ private slots:
     }
 
     // After a deletion every on-screen button addresses its own record of the compacted table.
-    void deletionRebuildsTheButtons()
-    {
+    void deletionRebuildsTheButtons() {
         test::WhenModal([&](QWidget* w) {
             MessageBox::setNextAnswer(MessageBox::Answer::Yes);
             ClickIn(w, "cmdDelete");
@@ -187,8 +177,7 @@ private slots:
         QCOMPARE(t->ctx.ButtonTable.size(), size_t(3));
     }
 
-    void deletingTheLastButtonShowsTheDefault()
-    {
+    void deletingTheLastButtonShowsTheDefault() {
         for (int n = 0; n < 3; ++n) {
             test::WhenModal([&](QWidget* w) {
                 MessageBox::setNextAnswer(MessageBox::Answer::Yes);
@@ -208,20 +197,19 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void exitLayoutFromTheEditor()
-    {
+    void exitLayoutFromTheEditor() {
         Mouse(button(1), QEvent::MouseMove, QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
         test::WhenModal([&](QWidget* w) { ClickIn(w, "cmdExit"); });
         RightClick(button(1));
         QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(main->isUnloading());
         QVERIFY(AdminScreen() && AdminScreen()->isVisible());
-        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains(
-            QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) + " \r\n"));
+        QVERIFY(t->read(QStringLiteral("butticon.lst"))
+                    .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) +
+                              " \r\n"));
     }
 
-    void rightClickOnTheScreenEndsLayout_data()
-    {
+    void rightClickOnTheScreenEndsLayout_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("ends");
         QTest::newRow("surface") << "frmMain" << true;
@@ -231,8 +219,7 @@ private slots:
         QTest::newRow("clock") << "lblTimeDate" << false;
     }
 
-    void rightClickOnTheScreenEndsLayout()
-    {
+    void rightClickOnTheScreenEndsLayout() {
         QFETCH(QString, target);
         QFETCH(bool, ends);
         QWidget* w = target == QLatin1String("frmMain") ? static_cast<QWidget*>(main)
@@ -245,16 +232,15 @@ private slots:
         QCOMPARE(AdminScreen() != nullptr, ends);
         if (ends) {
             // All moves are saved.
-            QVERIFY(t->read(QStringLiteral("butticon.lst")).contains(
-                "\"&Quit\"\r\n " + QByteArray::number(6000 - PixelsToTwips(15)) + " \r\n "
-                + QByteArray::number(600 + PixelsToTwips(15)) + " \r\n"));
+            QVERIFY(t->read(QStringLiteral("butticon.lst"))
+                        .contains("\"&Quit\"\r\n " + QByteArray::number(6000 - PixelsToTwips(15)) + " \r\n " +
+                                  QByteArray::number(600 + PixelsToTwips(15)) + " \r\n"));
         } else {
             QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Quit\"\r\n 6000 \r\n 600 \r\n"));
         }
     }
 
-    void outsideLayoutModeNothingIsEdited()
-    {
+    void outsideLayoutModeNothingIsEdited() {
         t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
         Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
         RightClick(main);
@@ -264,8 +250,7 @@ private slots:
     }
 
     // "Edit Button Layout" on the admin screen puts layout editing on the main screen it loads.
-    void adminScreenAttachesTheEditor()
-    {
+    void adminScreenAttachesTheEditor() {
         delete main;
         t->ctx.LayoutMode = false;
         Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {

@@ -13,22 +13,32 @@ using namespace wh;
 class OpenDialogTest : public QObject {
     Q_OBJECT
 
-private slots:
-    void splitPath_data()
-    {
+  private slots:
+    void splitPath_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("file");
-        QTest::newRow("program") << "/usr/apps/foo" << "/usr/apps/" << "foo";
-        QTest::newRow("special path") << "&admin" << "&admin" << "";
-        QTest::newRow("empty") << "" << "" << "";
-        QTest::newRow("root") << "/xterm" << "/" << "xterm";
-        QTest::newRow("folder only") << "/opt/games/" << "/opt/games/" << "";
-        QTest::newRow("argument with slash") << "/bin/ed /tmp/x" << "/bin/ed /tmp/" << "x";
+        QTest::newRow("program") << "/usr/apps/foo"
+                                 << "/usr/apps/"
+                                 << "foo";
+        QTest::newRow("special path") << "&admin"
+                                      << "&admin"
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
+        QTest::newRow("root") << "/xterm"
+                              << "/"
+                              << "xterm";
+        QTest::newRow("folder only") << "/opt/games/"
+                                     << "/opt/games/"
+                                     << "";
+        QTest::newRow("argument with slash") << "/bin/ed /tmp/x"
+                                             << "/bin/ed /tmp/"
+                                             << "x";
     }
 
-    void splitPath()
-    {
+    void splitPath() {
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QFETCH(QString, file);
@@ -36,17 +46,18 @@ private slots:
     }
 
     // The real dialog: title, filters, the selected filter, initial folder and file; the chosen path back.
-    void realDialog_data()
-    {
+    void realDialog_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("result"); // relative to the folder; "" = cancelled
-        QTest::newRow("existing file without extension") << "tool" << "tool";
-        QTest::newRow("default extension completes a name") << "game" << "game.exe";
-        QTest::newRow("cancelled") << "" << "";
+        QTest::newRow("existing file without extension") << "tool"
+                                                         << "tool";
+        QTest::newRow("default extension completes a name") << "game"
+                                                            << "game.exe";
+        QTest::newRow("cancelled") << ""
+                                   << "";
     }
 
-    void realDialog()
-    {
+    void realDialog() {
         QFETCH(QString, typed);
         QFETCH(QString, result);
         QTemporaryDir dir;
@@ -76,10 +87,11 @@ private slots:
             dlg->selectFile(typed);
             QMetaObject::invokeMethod(dlg, "accept");
         });
-        const QString chosen = ShowOpenDialog(nullptr, QStringLiteral("game.exe"), folder,
-                                              {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
-                                               {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
-                                              1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"));
+        const QString chosen =
+            ShowOpenDialog(nullptr, QStringLiteral("game.exe"), folder,
+                           {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
+                            {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
+                           1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"));
         QVERIFY(inspected);
         QCOMPARE(title, QStringLiteral("Select a program to run"));
         QCOMPARE(directory, dir.path());
@@ -92,13 +104,13 @@ private slots:
         QCOMPARE(chosen, result.isEmpty() ? QString() : dir.filePath(result));
     }
 
-    void seamRecordsTheCall()
-    {
+    void seamRecordsTheCall() {
         OpenDialogCalls().clear();
         SetNextOpenFileName(QStringLiteral("/x/y"));
-        const QString chosen = ShowOpenDialog(nullptr, QStringLiteral("f"), QStringLiteral("/d/"),
-                                              {{QStringLiteral("Pictures"), QStringLiteral("*.bmp;*.gif")}}, 1,
-                                              QStringLiteral(".bmp"), QStringLiteral("Open Picture File..."));
+        const QString chosen =
+            ShowOpenDialog(nullptr, QStringLiteral("f"), QStringLiteral("/d/"),
+                           {{QStringLiteral("Pictures"), QStringLiteral("*.bmp;*.gif")}}, 1,
+                           QStringLiteral(".bmp"), QStringLiteral("Open Picture File..."));
         QCOMPARE(chosen, QStringLiteral("/x/y"));
         QCOMPARE(OpenDialogCalls(), QStringList{QStringLiteral("Open Picture File...|/d/|f|Pictures")});
     }

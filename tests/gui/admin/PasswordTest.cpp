@@ -22,25 +22,24 @@ class PasswordTest : public QObject {
 
     test::TempContext* t = nullptr;
 
-    QLineEdit* box(QWidget* w, const char* name) { return w->findChild<QLineEdit*>(QString::fromLatin1(name)); }
+    QLineEdit* box(QWidget* w, const char* name) {
+        return w->findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
         t->store.save(Key::RecordLog, QStringLiteral("1"));
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         UnloadAdminScreen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
     }
 
-    void controls()
-    {
+    void controls() {
         frmPassword w(t->ctx);
         QCOMPARE(w.windowTitle(), QStringLiteral("Change Password"));
         QCOMPARE(w.size(), QSize(TwipsToPixels(3252), TwipsToPixels(1992)));
@@ -51,7 +50,8 @@ private slots:
             const char* label;
             const char* caption;
         } rows[] = {
-            {"txtOldPass", "Enter old definable password or root password", 120, "Label1", "Enter &old password:"},
+            {"txtOldPass", "Enter old definable password or root password", 120, "Label1",
+             "Enter &old password:"},
             {"txtNewPass", "Enter new definable password", 480, "Label2", "Enter &new password:"},
             {"txtNewVerify", "Re-enter new definable password", 840, "Label3", "&Verify new password:"},
         };
@@ -69,34 +69,57 @@ private slots:
         QCOMPARE(ok->text(), QStringLiteral("O&K"));
         QVERIFY(ok->isDefault());
         QCOMPARE(ok->geometry(), TwipsRect(240, 1320, 1332, 612));
-        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("CancelButton"))->geometry(), TwipsRect(1680, 1320, 1332, 612));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("CancelButton"))->geometry(),
+                 TwipsRect(1680, 1320, 1332, 612));
     }
 
-    void change_data()
-    {
+    void change_data() {
         QTest::addColumn<QString>("stored"); // the definable password in plain text; "-" for none stored
         QTest::addColumn<QString>("oldText");
         QTest::addColumn<QString>("newText");
         QTest::addColumn<QString>("verify");
-        QTest::addColumn<QString>("message"); // what the box says
+        QTest::addColumn<QString>("message");  // what the box says
         QTest::addColumn<QString>("selected"); // box whose text is selected afterwards ("" none)
-        QTest::addColumn<int>("event");       // 10, 11 or 0 for none
+        QTest::addColumn<int>("event");        // 10, 11 or 0 for none
 
         const QString ok = QStringLiteral("Success|Password set.  Be sure to write down the new password.");
         const QString badOld = QStringLiteral("Error|Old password not valid.");
         const QString mismatch = QStringLiteral("Error|New passwords do not match.");
-        QTest::newRow("definable, any case") << "Secret" << "sECRET" << "NewPw" << "newpw" << ok << "" << 10;
-        QTest::newRow("root, lower case") << "Secret" << "qx7b" << "NewPw" << "NEWPW" << ok << "" << 11;
-        QTest::newRow("none stored, empty old") << "-" << "" << "First" << "first" << ok << "" << 10;
-        QTest::newRow("old equals definable and root") << "QX7B" << "Qx7b" << "Other" << "other" << ok << "" << 11;
-        QTest::newRow("empty new password") << "Secret" << "secret" << "" << "" << ok << "" << 10;
-        QTest::newRow("both wrong: old first") << "Secret" << "wrong" << "a" << "b" << badOld << "txtOldPass" << 0;
-        QTest::newRow("verify differs") << "Secret" << "secret" << "abc" << "abd" << mismatch << "txtNewPass" << 0;
-        QTest::newRow("empty old against stored") << "Secret" << "" << "a" << "a" << badOld << "txtOldPass" << 0;
+        QTest::newRow("definable, any case") << "Secret"
+                                             << "sECRET"
+                                             << "NewPw"
+                                             << "newpw" << ok << "" << 10;
+        QTest::newRow("root, lower case") << "Secret"
+                                          << "qx7b"
+                                          << "NewPw"
+                                          << "NEWPW" << ok << "" << 11;
+        QTest::newRow("none stored, empty old") << "-"
+                                                << ""
+                                                << "First"
+                                                << "first" << ok << "" << 10;
+        QTest::newRow("old equals definable and root") << "QX7B"
+                                                       << "Qx7b"
+                                                       << "Other"
+                                                       << "other" << ok << "" << 11;
+        QTest::newRow("empty new password") << "Secret"
+                                            << "secret"
+                                            << ""
+                                            << "" << ok << "" << 10;
+        QTest::newRow("both wrong: old first") << "Secret"
+                                               << "wrong"
+                                               << "a"
+                                               << "b" << badOld << "txtOldPass" << 0;
+        QTest::newRow("verify differs") << "Secret"
+                                        << "secret"
+                                        << "abc"
+                                        << "abd" << mismatch << "txtNewPass" << 0;
+        QTest::newRow("empty old against stored") << "Secret"
+                                                  << ""
+                                                  << "a"
+                                                  << "a" << badOld << "txtOldPass" << 0;
     }
 
-    void change()
-    {
+    void change() {
         QFETCH(QString, stored);
         QFETCH(QString, oldText);
         QFETCH(QString, newText);
@@ -130,14 +153,14 @@ private slots:
         // Stored scrambled, its case kept.
         QCOMPARE(UnscramblePassword(t->store.read(Key::Password)), std::optional<QString>(newText));
         QCOMPARE(log.count("Admin Password Change"), 1);
-        QVERIFY(log.contains(event == 10 ? "\"Admin Password Change - Admin\"" : "\"Admin Password Change - Root\""));
+        QVERIFY(log.contains(event == 10 ? "\"Admin Password Change - Admin\""
+                                         : "\"Admin Password Change - Root\""));
         QVERIFY(!w || !w->isVisible());
         QVERIFY(AdminScreen() && AdminScreen()->isVisible());
     }
 
     // A password the scrambler cannot shift is refused whole: nothing stored, nothing logged.
-    void unstorableNewPassword()
-    {
+    void unstorableNewPassword() {
         frmPassword w(t->ctx);
         w.show();
         box(&w, "txtOldPass")->setText(QStringLiteral("QX7B"));
@@ -146,15 +169,15 @@ private slots:
         box(&w, "txtNewVerify")->setText(pw);
         w.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
         QCOMPARE(MessageBox::shown().size(), 1);
-        QVERIFY(MessageBox::shown().first().startsWith(QStringLiteral("Error|The new password holds a character")));
+        QVERIFY(MessageBox::shown().first().startsWith(
+            QStringLiteral("Error|The new password holds a character")));
         QVERIFY(t->store.read(Key::Password).isEmpty());
         QVERIFY(t->read(QStringLiteral("usage.log")).isEmpty());
         QVERIFY(w.isVisible());
         QCOMPARE(box(&w, "txtNewPass")->selectedText(), pw);
     }
 
-    void loggingOff()
-    {
+    void loggingOff() {
         t->store.save(Key::RecordLog, QStringLiteral("0"));
         frmPassword w(t->ctx);
         w.show();

@@ -10,17 +10,16 @@
 
 #include "../../support/TempContext.h"
 
-#include <QFontInfo>
 #include <QClipboard>
-#include <QScrollBar>
+#include <QFontInfo>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace wh;
 
 namespace {
-QByteArray Entry(const char* code, const char* text, const char* stamp)
-{
+QByteArray Entry(const char* code, const char* text, const char* stamp) {
     return QByteArray("\"") + code + "\"\r\n\"" + text + "\"\r\n\"" + stamp + "\"\r\n";
 }
 } // namespace
@@ -32,15 +31,13 @@ class LogViewerTest : public QObject {
 
     LogTextBox* listing(QWidget* w) { return w->findChild<LogTextBox*>(QStringLiteral("txtLog")); }
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         UnloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -49,11 +46,10 @@ private slots:
         delete t;
     }
 
-    void alignedColumns()
-    {
-        const QByteArray log = " 3 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM")
-                             + Entry("09", "Run Program - Notepad, big", "2001/01/31 03:08:00 PM")
-                             + Entry("15", "Viewed Log", "2001/02/01 12:00:00 AM");
+    void alignedColumns() {
+        const QByteArray log = " 3 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM") +
+                               Entry("09", "Run Program - Notepad, big", "2001/01/31 03:08:00 PM") +
+                               Entry("15", "Viewed Log", "2001/02/01 12:00:00 AM");
         // The longest text is followed by exactly two blanks; every timestamp starts in the same column.
         QCOMPARE(LogListing(log), QStringLiteral("01  Accessed                    2001/01/31 03:07:09 PM\n"
                                                  "09  Run Program - Notepad, big  2001/01/31 03:08:00 PM\n"
@@ -61,8 +57,7 @@ private slots:
     }
 
     // The listing holds exactly the entries the log reader finds, on every kind of file it accepts.
-    void agreesWithTheLogReader_data()
-    {
+    void agreesWithTheLogReader_data() {
         QTest::addColumn<QByteArray>("file");
         const QByteArray a = Entry("01", "Accessed", "2001/01/31 03:07:09 PM");
         const QByteArray b = Entry("07", "Failed Admin Login - caf\xe9", "2001/01/31 03:07:10 PM");
@@ -73,13 +68,15 @@ private slots:
         QTest::newRow("no count line") << a + b;
         QTest::newRow("last entry cut short") << " 2 \r\n" + a + "\"09\"\r\n\"Run Program - X\"\r\n";
         QTest::newRow("blank lines at the end") << " 2 \r\n" + a + b + "\r\n  \r\n";
-        QTest::newRow("LF line ends, no final one") << QByteArray(" 1 \n\"01\"\n\"Accessed\"\n\"2001/01/31 03:07:09 PM\"");
-        QTest::newRow("unquoted and blank fields") << QByteArray(" 1 \r\n 13 \r\n\r\n  \"2001/01/31 03:07:09 PM\"  \r\n");
-        QTest::newRow("comma in a field") << " 1 \r\n" + Entry("09", "Run Program - a, b", "2001/01/31 03:07:09 PM");
+        QTest::newRow("LF line ends, no final one")
+            << QByteArray(" 1 \n\"01\"\n\"Accessed\"\n\"2001/01/31 03:07:09 PM\"");
+        QTest::newRow("unquoted and blank fields")
+            << QByteArray(" 1 \r\n 13 \r\n\r\n  \"2001/01/31 03:07:09 PM\"  \r\n");
+        QTest::newRow("comma in a field")
+            << " 1 \r\n" + Entry("09", "Run Program - a, b", "2001/01/31 03:07:09 PM");
     }
 
-    void agreesWithTheLogReader()
-    {
+    void agreesWithTheLogReader() {
         QFETCH(QByteArray, file);
         t->write(QStringLiteral("usage.log"), file);
         const auto entries = ReadLog(t->path(QStringLiteral("usage.log")));
@@ -89,13 +86,13 @@ private slots:
             longest = std::max(longest, e.text.size());
         QString expected;
         for (const LogEntry& e : *entries)
-            expected += e.code + QStringLiteral("  ") + e.text + QString(longest + 2 - e.text.size(), QLatin1Char(' '))
-                      + e.timestamp + QLatin1Char('\n');
+            expected += e.code + QStringLiteral("  ") + e.text +
+                        QString(longest + 2 - e.text.size(), QLatin1Char(' ')) + e.timestamp +
+                        QLatin1Char('\n');
         QCOMPARE(LogListing(file), expected);
     }
 
-    void openingRecordsViewedLogFirst()
-    {
+    void openingRecordsViewedLogFirst() {
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         t->write(QStringLiteral("usage.log"), " 1 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM"));
         {
@@ -110,8 +107,7 @@ private slots:
         QVERIFY(lines[2].startsWith(QStringLiteral("15  Viewed Log")));
     }
 
-    void loggingOffWritesNothing()
-    {
+    void loggingOffWritesNothing() {
         t->store.save(Key::RecordLog, QStringLiteral("0"));
         frmLog w(t->ctx);
         QVERIFY(listing(&w)->toPlainText().isEmpty()); // no log: an empty listing, no message
@@ -119,8 +115,7 @@ private slots:
         QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log"))));
     }
 
-    void controls()
-    {
+    void controls() {
         frmLog w(t->ctx);
         QCOMPARE(w.windowTitle(), QStringLiteral("View Log"));
         QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -135,8 +130,7 @@ private slots:
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->text(), QStringLiteral("&Close"));
     }
 
-    void resizeRules_data()
-    {
+    void resizeRules_data() {
         QTest::addColumn<int>("widthTwips");
         QTest::addColumn<int>("heightTwips");
         QTest::addColumn<int>("expectedWidth");
@@ -147,8 +141,7 @@ private slots:
         QTest::newRow("too narrow") << 1500 << 5000 << 2000 << 5000;
     }
 
-    void resizeRules()
-    {
+    void resizeRules() {
         QFETCH(int, widthTwips);
         QFETCH(int, heightTwips);
         QFETCH(int, expectedWidth);
@@ -172,8 +165,7 @@ private slots:
         QCOMPARE(listing(&w)->size(), QSize(TwipsToPixels(wt - 1716), TwipsToPixels(ht - 480)));
     }
 
-    void clear_data()
-    {
+    void clear_data() {
         QTest::addColumn<QString>("recordLog");
         QTest::addColumn<int>("answer");
         QTest::newRow("logging on, yes") << "1" << int(MessageBox::Answer::Yes);
@@ -181,33 +173,33 @@ private slots:
         QTest::newRow("no") << "1" << int(MessageBox::Answer::No);
     }
 
-    void clear()
-    {
+    void clear() {
         QFETCH(QString, recordLog);
         QFETCH(int, answer);
         t->store.save(Key::RecordLog, recordLog);
-        const QByteArray old = " 2 \r\n" + Entry("01", "Accessed", "2000/12/31 11:59:59 PM")
-                             + Entry("22", "Logged Out", "2001/01/01 12:00:00 AM");
+        const QByteArray old = " 2 \r\n" + Entry("01", "Accessed", "2000/12/31 11:59:59 PM") +
+                               Entry("22", "Logged Out", "2001/01/01 12:00:00 AM");
         t->write(QStringLiteral("usage.log"), old);
         frmLog w(t->ctx);
         const QString before = listing(&w)->toPlainText();
         const QByteArray opened = t->read(QStringLiteral("usage.log"));
         MessageBox::setNextAnswer(MessageBox::Answer(answer));
         w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->click();
-        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Confirmation|Are you sure you want to clear the log?")});
+        QCOMPARE(MessageBox::shown(),
+                 QStringList{QStringLiteral("Confirmation|Are you sure you want to clear the log?")});
         if (MessageBox::Answer(answer) != MessageBox::Answer::Yes) {
             QCOMPARE(t->read(QStringLiteral("usage.log")), opened);
             QCOMPARE(listing(&w)->toPlainText(), before);
             return;
         }
-        QCOMPARE(t->read(QStringLiteral("usage.log")), " 1 \r\n" + Entry("00", "Reset Log", "2001/01/31 03:07:09 PM"));
+        QCOMPARE(t->read(QStringLiteral("usage.log")),
+                 " 1 \r\n" + Entry("00", "Reset Log", "2001/01/31 03:07:09 PM"));
         QCOMPARE(listing(&w)->toPlainText(), QStringLiteral("00  Reset Log  2001/01/31 03:07:09 PM"));
         QCOMPARE(listing(&w)->lineCount(), 1);
     }
 
     // The listing box: lines, scrolling over a long listing, selecting and copying.
-    void textBox()
-    {
+    void textBox() {
         LogTextBox box;
         box.resize(300, 200);
         QString text;
@@ -232,8 +224,8 @@ private slots:
         QWidget* vp = box.viewport();
         QTest::mousePress(vp, Qt::LeftButton, {}, QPoint(1, lineHeight / 2));
         QMouseEvent drag(QEvent::MouseMove, QPointF(3 + 4 * charWidth, lineHeight * 1.5),
-                         vp->mapToGlobal(QPointF(3 + 4 * charWidth, lineHeight * 1.5)), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
+                         vp->mapToGlobal(QPointF(3 + 4 * charWidth, lineHeight * 1.5)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(vp, &drag);
         QTest::mouseRelease(vp, Qt::LeftButton, {}, QPoint(3 + 4 * charWidth, lineHeight * 3 / 2));
         QCOMPARE(box.selectedText(), QStringLiteral("0000  Entry number 0000\n0001"));
@@ -244,8 +236,7 @@ private slots:
         QCOMPARE(box.selectedText(), text);
     }
 
-    void closingBringsTheAdminScreenBack()
-    {
+    void closingBringsTheAdminScreenBack() {
         QPointer<frmLog> w = new frmLog(t->ctx);
         w->show();
         QVERIFY(!AdminScreen());

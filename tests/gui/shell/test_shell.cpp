@@ -6,10 +6,10 @@
 #include "config/Settings.h"
 #include "config/mEncDec.h"
 #include "log/mLog.h"
+#include "platform/x11/CommandLine.h"
 #include "shell/MessageBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/Twips.h"
-#include "platform/x11/CommandLine.h"
 #include "shell/frmBlankSS.h"
 #include "shell/frmDialog.h"
 #include "shell/frmMain.h"
@@ -23,10 +23,10 @@
 #include <QApplication>
 #include <QDataStream>
 #include <QDir>
-#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -37,8 +37,7 @@ using namespace wh;
 namespace {
 
 // Runs fn on the next modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200)
-{
+void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
     QTimer::singleShot(5, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget())
             fn(w);
@@ -47,8 +46,7 @@ void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200)
     });
 }
 
-QStringList LoggedCodes(const test::TempContext& t)
-{
+QStringList LoggedCodes(const test::TempContext& t) {
     QStringList codes;
     if (auto entries = ReadLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
@@ -56,16 +54,14 @@ QStringList LoggedCodes(const test::TempContext& t)
     return codes;
 }
 
-QStringList Strings(std::initializer_list<const char*> list)
-{
+QStringList Strings(std::initializer_list<const char*> list) {
     QStringList out;
     for (const char* s : list)
         out << QString::fromUtf8(s);
     return out;
 }
 
-void MakeExecutable(const QString& file)
-{
+void MakeExecutable(const QString& file) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -74,14 +70,12 @@ void MakeExecutable(const QString& file)
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-void SendMouseMove(QWidget* w, QPoint pos)
-{
+void SendMouseMove(QWidget* w, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
 
-QString Expected69(int i)
-{
+QString Expected69(int i) {
     static const QString unshifted = QStringLiteral("`1234567890-=\\[];',./");
     static const QString shifted = QStringLiteral("~!@#$%^&*()_+|{}:\"<>?");
     if (i < 26)
@@ -101,25 +95,22 @@ class ShellTest : public QObject {
     test::TempContext* t = nullptr;
     QPointer<frmMain> main;
 
-    frmMain* LoadMain()
-    {
+    frmMain* LoadMain() {
         main = new frmMain(t->ctx);
         main->load();
         return main;
     }
 
-private slots:
+  private slots:
     void initTestCase() { MessageBox::setTestMode(true); }
 
-    void init()
-    {
+    void init() {
         t = new test::TempContext;
         MessageBox::reset();
         shellHooks() = ShellHooks{};
     }
 
-    void cleanup()
-    {
+    void cleanup() {
         delete main;
         delete t;
         shellHooks() = ShellHooks{};
@@ -127,8 +118,7 @@ private slots:
 
     // --- the prompt dialog -------------------------------------------------------------------------
 
-    void dialogConfigurations_data()
-    {
+    void dialogConfigurations_data() {
         QTest::addColumn<int>("use");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("picture");
@@ -136,21 +126,34 @@ private slots:
         QTest::addColumn<QString>("ok");
         QTest::addColumn<QString>("cancel");
         QTest::addColumn<bool>("input");
-        QTest::newRow("admin password") << int(DialogUse::AdminPassword) << "Enter Password" << "imgAdmin"
-                                        << "Enter administrator's password:" << "&OK" << "&Cancel" << true;
-        QTest::newRow("shut down") << int(DialogUse::ShutDown) << "Confirmation" << "imgShutdown"
-                                   << "Are you sure you want to shut down?" << "&Yes" << "&No" << false;
-        QTest::newRow("restart") << int(DialogUse::Restart) << "Confirmation" << "imgShutdown"
-                                 << "Are you sure you want to restart?" << "&Yes" << "&No" << false;
-        QTest::newRow("ms-dos") << int(DialogUse::MsDos) << "MS-DOS Mode" << "imgMSDOS"
-                                << "To exit MS-DOS mode, type 'exit' at the C:\\> prompt." << "&OK" << "&Cancel"
-                                << false;
-        QTest::newRow("auto-load") << int(DialogUse::InstallAutoLoad) << "Install Auto-Load" << "imgDisk"
-                                   << "Install it?" << "&Yes" << "&No" << false;
+        QTest::newRow("admin password") << int(DialogUse::AdminPassword) << "Enter Password"
+                                        << "imgAdmin"
+                                        << "Enter administrator's password:"
+                                        << "&OK"
+                                        << "&Cancel" << true;
+        QTest::newRow("shut down") << int(DialogUse::ShutDown) << "Confirmation"
+                                   << "imgShutdown"
+                                   << "Are you sure you want to shut down?"
+                                   << "&Yes"
+                                   << "&No" << false;
+        QTest::newRow("restart") << int(DialogUse::Restart) << "Confirmation"
+                                 << "imgShutdown"
+                                 << "Are you sure you want to restart?"
+                                 << "&Yes"
+                                 << "&No" << false;
+        QTest::newRow("ms-dos") << int(DialogUse::MsDos) << "MS-DOS Mode"
+                                << "imgMSDOS"
+                                << "To exit MS-DOS mode, type 'exit' at the C:\\> prompt."
+                                << "&OK"
+                                << "&Cancel" << false;
+        QTest::newRow("auto-load") << int(DialogUse::InstallAutoLoad) << "Install Auto-Load"
+                                   << "imgDisk"
+                                   << "Install it?"
+                                   << "&Yes"
+                                   << "&No" << false;
     }
 
-    void dialogConfigurations()
-    {
+    void dialogConfigurations() {
         QFETCH(int, use);
         QFETCH(QString, caption);
         QFETCH(QString, picture);
@@ -172,8 +175,7 @@ private slots:
         QCOMPARE(d.geometry().size(), QSize(TwipsToPixels(4656), TwipsToPixels(1284)));
     }
 
-    void dialogDesignState()
-    {
+    void dialogDesignState() {
         frmDialog d(t->ctx);
         QCOMPARE(d.windowTitle(), QStringLiteral("Dialog Caption"));
         QCOMPARE(d.lblText->text(), QStringLiteral("Text"));
@@ -188,25 +190,41 @@ private slots:
     }
 
     // How each way of closing answers, driven by keys and clicks as a person would.
-    void dialogAnswers_data()
-    {
+    void dialogAnswers_data() {
         QTest::addColumn<int>("use");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("result");
-        QTest::newRow("password, Enter") << int(DialogUse::AdminPassword) << "qx7b" << "enter" << "qx7b";
-        QTest::newRow("password empty, OK") << int(DialogUse::AdminPassword) << "" << "ok" << "";
-        QTest::newRow("password, Esc") << int(DialogUse::AdminPassword) << "abc" << "esc" << "False";
-        QTest::newRow("password, Cancel") << int(DialogUse::AdminPassword) << "abc" << "cancel" << "False";
-        QTest::newRow("password, closed") << int(DialogUse::AdminPassword) << "abc" << "close" << "";
-        QTest::newRow("shut down, Yes") << int(DialogUse::ShutDown) << "" << "ok" << "True";
-        QTest::newRow("shut down, Enter") << int(DialogUse::ShutDown) << "" << "enter" << "True";
-        QTest::newRow("restart, No") << int(DialogUse::Restart) << "" << "cancel" << "False";
-        QTest::newRow("ms-dos, Esc") << int(DialogUse::MsDos) << "" << "esc" << "False";
+        QTest::newRow("password, Enter") << int(DialogUse::AdminPassword) << "qx7b"
+                                         << "enter"
+                                         << "qx7b";
+        QTest::newRow("password empty, OK") << int(DialogUse::AdminPassword) << ""
+                                            << "ok"
+                                            << "";
+        QTest::newRow("password, Esc") << int(DialogUse::AdminPassword) << "abc"
+                                       << "esc"
+                                       << "False";
+        QTest::newRow("password, Cancel") << int(DialogUse::AdminPassword) << "abc"
+                                          << "cancel"
+                                          << "False";
+        QTest::newRow("password, closed") << int(DialogUse::AdminPassword) << "abc"
+                                          << "close"
+                                          << "";
+        QTest::newRow("shut down, Yes") << int(DialogUse::ShutDown) << ""
+                                        << "ok"
+                                        << "True";
+        QTest::newRow("shut down, Enter") << int(DialogUse::ShutDown) << ""
+                                          << "enter"
+                                          << "True";
+        QTest::newRow("restart, No") << int(DialogUse::Restart) << ""
+                                     << "cancel"
+                                     << "False";
+        QTest::newRow("ms-dos, Esc") << int(DialogUse::MsDos) << ""
+                                     << "esc"
+                                     << "False";
     }
 
-    void dialogAnswers()
-    {
+    void dialogAnswers() {
         QFETCH(int, use);
         QFETCH(QString, typed);
         QFETCH(QString, action);
@@ -220,7 +238,8 @@ private slots:
             if (!typed.isEmpty())
                 QTest::keyClicks(d->txtInput, typed);
             if (action == QLatin1String("enter"))
-                QTest::keyClick(d->txtInput->isHidden() ? static_cast<QWidget*>(d) : d->txtInput, Qt::Key_Return);
+                QTest::keyClick(d->txtInput->isHidden() ? static_cast<QWidget*>(d) : d->txtInput,
+                                Qt::Key_Return);
             else if (action == QLatin1String("esc"))
                 QTest::keyClick(d, Qt::Key_Escape);
             else if (action == QLatin1String("ok"))
@@ -235,8 +254,7 @@ private slots:
         QCOMPARE(t->ctx.DialogResult, result);
     }
 
-    void dialogSecondUseStartsAfresh()
-    {
+    void dialogSecondUseStartsAfresh() {
         frmDialog first(t->ctx);
         ConfigurePromptDialog(first, DialogUse::AdminPassword);
         QTest::keyClicks(first.txtInput, QStringLiteral("secret"));
@@ -248,8 +266,7 @@ private slots:
 
     // --- the admin shortcut --------------------------------------------------------------------------
 
-    void adminShortcutCaptions()
-    {
+    void adminShortcutCaptions() {
         const QStringList& list = AdminShortcutList();
         QCOMPARE(list.size(), 69);
         for (int i = 0; i < 69; ++i)
@@ -257,25 +274,43 @@ private slots:
         QCOMPARE(AdminShortcutCaption(QString()), QStringLiteral("&"));
     }
 
-    void adminShortcutFromSetting_data()
-    {
+    void adminShortcutFromSetting_data() {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("mnemonic");
-        QTest::newRow("0") << "0" << "&A" << "Alt+A";
-        QTest::newRow("25") << "25" << "&Z" << "Alt+Z";
-        QTest::newRow("47 space") << "47" << "& " << "Alt+Space";
-        QTest::newRow("49 !") << "49" << "&!" << "Alt+!";
-        QTest::newRow("55 ampersand") << "55" << "&&" << "";
-        QTest::newRow("68 ?") << "68" << "&?" << "Alt+?";
-        QTest::newRow("69 out of range") << "69" << "&" << "";
-        QTest::newRow("-1 out of range") << "-1" << "&" << "";
-        QTest::newRow("not a number") << "x" << "&" << "";
-        QTest::newRow("0.5 rounds to 0") << "0.5" << "&A" << "Alt+A";
+        QTest::newRow("0") << "0"
+                           << "&A"
+                           << "Alt+A";
+        QTest::newRow("25") << "25"
+                            << "&Z"
+                            << "Alt+Z";
+        QTest::newRow("47 space") << "47"
+                                  << "& "
+                                  << "Alt+Space";
+        QTest::newRow("49 !") << "49"
+                              << "&!"
+                              << "Alt+!";
+        QTest::newRow("55 ampersand") << "55"
+                                      << "&&"
+                                      << "";
+        QTest::newRow("68 ?") << "68"
+                              << "&?"
+                              << "Alt+?";
+        QTest::newRow("69 out of range") << "69"
+                                         << "&"
+                                         << "";
+        QTest::newRow("-1 out of range") << "-1"
+                                         << "&"
+                                         << "";
+        QTest::newRow("not a number") << "x"
+                                      << "&"
+                                      << "";
+        QTest::newRow("0.5 rounds to 0") << "0.5"
+                                         << "&A"
+                                         << "Alt+A";
     }
 
-    void adminShortcutFromSetting()
-    {
+    void adminShortcutFromSetting() {
         QFETCH(QString, stored);
         QFETCH(QString, caption);
         QFETCH(QString, mnemonic);
@@ -289,8 +324,7 @@ private slots:
         QVERIFY(main->cmdAdmin->x() >= main->width());
     }
 
-    void adminShortcutKeyUnlocksEvenWithDefaultButton()
-    {
+    void adminShortcutKeyUnlocksEvenWithDefaultButton() {
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         LoadMain();
         // "&Admin (Default)" carries Alt+A as well; the key still opens the password prompt.
@@ -306,8 +340,7 @@ private slots:
 
     // --- the load ----------------------------------------------------------------------------------
 
-    void freshLoad()
-    {
+    void freshLoad() {
         LoadMain();
         // Every default written, the run marked, the shell locked, the visit logged.
         QCOMPARE(t->store.read(Key::BackgroundType), QStringLiteral("1"));
@@ -338,8 +371,7 @@ private slots:
     }
 
     // What has happened by the time the auto-load offer runs (step 22), and what has not.
-    void loadOrder()
-    {
+    void loadOrder() {
         t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
         bool offered = false;
         shellHooks().installAutoLoadFile = [&](frmMain& m) {
@@ -362,8 +394,7 @@ private slots:
         QVERIFY(main->lblBuildNumber->isHidden());
     }
 
-    void layoutModeLoad()
-    {
+    void layoutModeLoad() {
         t->ctx.LayoutMode = true;
         t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
@@ -381,8 +412,7 @@ private slots:
         QVERIFY(main->tmrSS->isActive());
     }
 
-    void loginPanelOrButtons_data()
-    {
+    void loginPanelOrButtons_data() {
         QTest::addColumn<QString>("enableUsers");
         QTest::addColumn<QByteArray>("users"); // empty: no file
         QTest::addColumn<bool>("panel");
@@ -393,8 +423,7 @@ private slots:
         QTest::newRow("count 0") << "True" << QByteArray(" 0 \r\n") << false;
     }
 
-    void loginPanelOrButtons()
-    {
+    void loginPanelOrButtons() {
         QFETCH(QString, enableUsers);
         QFETCH(QByteArray, users);
         QFETCH(bool, panel);
@@ -411,8 +440,7 @@ private slots:
         }
     }
 
-    void closeRequestIgnored()
-    {
+    void closeRequestIgnored() {
         LoadMain();
         QVERIFY(!main->close());
         QVERIFY(main->isVisible());
@@ -423,8 +451,7 @@ private slots:
 
     // --- buttons -----------------------------------------------------------------------------------
 
-    void defaultAdminButton()
-    {
+    void defaultAdminButton() {
         t->store.save(Key::ButtonFontBold, QStringLiteral("True"));
         t->store.save(Key::ButtonFontSize, QStringLiteral("14"));
         LoadMain();
@@ -438,12 +465,12 @@ private slots:
         QVERIFY(main->cmdButton[0]->isHidden());
     }
 
-    void buttonsFromTheList()
-    {
+    void buttonsFromTheList() {
         t->ctx.ButtonCount = 2;
-        t->ctx.ButtonTable = {ButtonRecord{},
-                              ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
-                              ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}};
+        t->ctx.ButtonTable = {
+            ButtonRecord{},
+            ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
+            ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}};
         SaveButtonList(t->ctx);
         t->ctx.ButtonCount = 0;
         t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
@@ -472,23 +499,34 @@ private slots:
 
     // --- the admin log-in from the lock screen -------------------------------------------------------
 
-    void adminLogIn_data()
-    {
+    void adminLogIn_data() {
         QTest::addColumn<QString>("stored"); // definable password, plain
         QTest::addColumn<QString>("typed");  // "<cancel>" cancels
         QTest::addColumn<bool>("unlocks");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("root, lower case") << "" << "qx7b" << true << Strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
-        QTest::newRow("definable, other case") << "Secret" << "sECRET" << true << Strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
+        QTest::newRow("root, lower case")
+            << ""
+            << "qx7b" << true << Strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
+        QTest::newRow("definable, other case")
+            << "Secret"
+            << "sECRET" << true << Strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
         // The log never keeps the typed password.
-        QTest::newRow("wrong") << "Secret" << "nope" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
-        QTest::newRow("typed False") << "Secret" << "False" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
-        QTest::newRow("empty, no definable") << "" << "" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
-        QTest::newRow("cancel") << "" << "<cancel>" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
+        QTest::newRow("wrong") << "Secret"
+                               << "nope" << false
+                               << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+        QTest::newRow("typed False") << "Secret"
+                                     << "False" << false
+                                     << Strings(
+                                            {"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+        QTest::newRow("empty, no definable")
+            << ""
+            << "" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
+        QTest::newRow("cancel") << ""
+                                << "<cancel>" << false
+                                << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
     }
 
-    void adminLogIn()
-    {
+    void adminLogIn() {
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, unlocks);
@@ -512,14 +550,15 @@ private slots:
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(adminShown, unlocks ? 1 : 0);
         QCOMPARE(t->platform.unlockCount, unlocks ? 1 : 0);
-        QCOMPARE(t->store.read(Key::CurrentlyRunning), unlocks ? QStringLiteral("False") : QStringLiteral("True"));
-        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Invalid Password|Invalid password.")), !unlocks);
+        QCOMPARE(t->store.read(Key::CurrentlyRunning),
+                 unlocks ? QStringLiteral("False") : QStringLiteral("True"));
+        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Invalid Password|Invalid password.")),
+                 !unlocks);
         if (unlocks)
             QTRY_VERIFY(main.isNull());
     }
 
-    void layoutModeIgnoresUnlock()
-    {
+    void layoutModeIgnoresUnlock() {
         t->ctx.LayoutMode = true;
         LoadMain();
         QTest::mouseClick(main->lblUnlock, Qt::LeftButton);
@@ -530,8 +569,7 @@ private slots:
 
     // --- background --------------------------------------------------------------------------------
 
-    void gradientRows()
-    {
+    void gradientRows() {
         // One unit per row: exact values all the way down.
         const QList<QRgb> ramp = GradientRows(255 * 15, 15, 0, 255, 255, 0, 7, 7);
         QCOMPARE(ramp.size(), 256);
@@ -553,8 +591,7 @@ private slots:
         QCOMPARE(def[384], qRgb(0, 0, 128)); // 127.5 rounds to the even 128
     }
 
-    void drawGradientOnSurface()
-    {
+    void drawGradientOnSurface() {
         PaintSurface s;
         s.resize(40, 30);
         DrawGradient(s, 10, 10, 20, 20, 30, 30);
@@ -566,8 +603,7 @@ private slots:
         QVERIFY(s.drawing().isNull());
     }
 
-    void backgroundKinds_data()
-    {
+    void backgroundKinds_data() {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QColor>("back");
         QTest::addColumn<bool>("drawn");
@@ -579,8 +615,7 @@ private slots:
         QTest::newRow("picture") << "0" << QColor(Qt::black) << false << true;
     }
 
-    void backgroundKinds()
-    {
+    void backgroundKinds() {
         QFETCH(QString, type);
         QFETCH(QColor, back);
         QFETCH(bool, drawn);
@@ -602,8 +637,7 @@ private slots:
             QCOMPARE(main->drawing().pixel(5, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
     }
 
-    void pictureStretchedOrCentred_data()
-    {
+    void pictureStretchedOrCentred_data() {
         QTest::addColumn<QString>("stretch");
         QTest::addColumn<QSize>("picture");
         QTest::addColumn<bool>("fills");
@@ -612,8 +646,7 @@ private slots:
         QTest::newRow("centred, larger than the screen") << "0" << QSize(2000, 1500) << false;
     }
 
-    void pictureStretchedOrCentred()
-    {
+    void pictureStretchedOrCentred() {
         QFETCH(QString, stretch);
         QFETCH(QSize, picture);
         QFETCH(bool, fills);
@@ -637,8 +670,7 @@ private slots:
     }
 
     // A Windows metafile is drawn through ImageMagick: a red rectangle two inches by one.
-    void metafilePicture()
-    {
+    void metafilePicture() {
         if (!QFileInfo(QStringLiteral("/usr/bin/convert")).isExecutable())
             QSKIP("ImageMagick is not installed");
         QByteArray wmf;
@@ -653,8 +685,8 @@ private slots:
         }
         out << checksum;
         // Header, then a solid red brush selected, a rectangle filled with it, and the end record.
-        out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + 7 + 4 + 7 + 3) << quint16(1) << quint32(7)
-            << quint16(0);
+        out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + 7 + 4 + 7 + 3) << quint16(1)
+            << quint32(7) << quint16(0);
         out << quint32(7) << quint16(0x02FC) << quint16(0) << quint32(0x000000FF) << quint16(0);
         out << quint32(4) << quint16(0x012D) << quint16(0);
         out << quint32(7) << quint16(0x041B) << qint16(1440) << qint16(2880) << qint16(0) << qint16(0);
@@ -671,8 +703,7 @@ private slots:
         QVERIFY(!main->pctBackground->isHidden());
     }
 
-    void missingPictureLeavesBlack()
-    {
+    void missingPictureLeavesBlack() {
         t->store.save(Key::BackgroundType, QStringLiteral("0"));
         t->store.save(Key::PicturePath, t->path(QStringLiteral("nothing.jpg")));
         LoadMain();
@@ -682,21 +713,34 @@ private slots:
 
     // --- start-up ----------------------------------------------------------------------------------
 
-    void appPath_data()
-    {
+    void appPath_data() {
         QTest::addColumn<QString>("dataDir");
         QTest::addColumn<QString>("home");
         QTest::addColumn<QString>("exe");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("--data-dir wins") << "/srv/kiosk" << "/home/k" << "/usr/bin" << "/srv/kiosk/";
-        QTest::newRow("then WARDENHOUSE_HOME") << "" << "/home/k/" << "/usr/bin" << "/home/k/";
-        QTest::newRow("then the executable's folder") << "" << "" << "/opt/wh" << "/opt/wh/";
-        QTest::newRow("root keeps one slash") << "/" << "" << "" << "/";
-        QTest::newRow("cleaned") << "/srv//kiosk/./data/" << "" << "" << "/srv/kiosk/data/";
+        QTest::newRow("--data-dir wins") << "/srv/kiosk"
+                                         << "/home/k"
+                                         << "/usr/bin"
+                                         << "/srv/kiosk/";
+        QTest::newRow("then WARDENHOUSE_HOME") << ""
+                                               << "/home/k/"
+                                               << "/usr/bin"
+                                               << "/home/k/";
+        QTest::newRow("then the executable's folder") << ""
+                                                      << ""
+                                                      << "/opt/wh"
+                                                      << "/opt/wh/";
+        QTest::newRow("root keeps one slash") << "/"
+                                              << ""
+                                              << ""
+                                              << "/";
+        QTest::newRow("cleaned") << "/srv//kiosk/./data/"
+                                 << ""
+                                 << ""
+                                 << "/srv/kiosk/data/";
     }
 
-    void appPath()
-    {
+    void appPath() {
         QFETCH(QString, dataDir);
         QFETCH(QString, home);
         QFETCH(QString, exe);
@@ -704,8 +748,7 @@ private slots:
         QCOMPARE(ResolveAppPath(dataDir, home, exe), expected);
     }
 
-    void startupLoadsMainScreenOnce()
-    {
+    void startupLoadsMainScreenOnce() {
         // A picture of the program shipped in the data folder stands for the program's icon.
         QFile picture(t->ctx.AppPath + QStringLiteral("Wardenhouse.png"));
         QVERIFY(picture.open(QIODevice::WriteOnly));
@@ -713,9 +756,11 @@ private slots:
         frmStartup startup(t->ctx);
         QCOMPARE(frmStartup::instance(), &startup);
         startup.load();
-        QCOMPARE(t->platform.associations,
-                 QStringList{QStringLiteral(".whd|Wardenhouse.AutoLoad|C:\\Windows\\notepad.exe %1|Wardenhouse "
-                                            "Auto-Load Data File|") + t->ctx.AppPath + QStringLiteral("Wardenhouse.exe|0")});
+        QCOMPARE(
+            t->platform.associations,
+            QStringList{QStringLiteral(".whd|Wardenhouse.AutoLoad|C:\\Windows\\notepad.exe %1|Wardenhouse "
+                                       "Auto-Load Data File|") +
+                        t->ctx.AppPath + QStringLiteral("Wardenhouse.exe|0")});
         frmMain* first = startup.mainScreen();
         QVERIFY(first);
         QCOMPARE(t->platform.lockCount, 1);
@@ -745,8 +790,7 @@ private slots:
 
     // --- button clicks and special actions -----------------------------------------------------------
 
-    frmMain* LoadWithButtons(const std::vector<ButtonRecord>& buttons)
-    {
+    frmMain* LoadWithButtons(const std::vector<ButtonRecord>& buttons) {
         t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
         t->ctx.ButtonTable.insert(t->ctx.ButtonTable.end(), buttons.begin(), buttons.end());
         t->ctx.ButtonCount = static_cast<qint16>(buttons.size());
@@ -758,34 +802,47 @@ private slots:
         return main;
     }
 
-    void buttonDispatch_data()
-    {
+    void buttonDispatch_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("answer"); // how a prompt is answered: "yes", "no", "" (none expected)
         QTest::addColumn<QStringList>("events");
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QString>("prompt");
-        QTest::newRow("program with argument") << "&Edit" << "/usr/bin/edit /R" << "" << Strings({"09 Run Program - &Edit"})
-                                               << Strings({"/usr/bin/edit /R"}) << "";
-        QTest::newRow("empty path") << "Nothing" << "" << "" << Strings({"09 Run Program - Nothing"}) << QStringList() << "";
-        QTest::newRow("unknown special path") << "Reboot" << "&reboot" << "" << Strings({"09 Run Program - Reboot"})
-                                              << QStringList() << "";
-        QTest::newRow("restart in lower case, No") << "R" << "&restart" << "no"
-                                                   << Strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
-                                                   << "Confirmation";
-        QTest::newRow("admin caption wins over the path") << "&Admin (Default)" << "/usr/bin/edit" << "no"
-                                                          << Strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
-                                                                      "07 Failed Admin Login - False"})
-                                                          << QStringList() << "Enter Password";
-        QTest::newRow("ms-dos, OK") << "Dos" << "&MsDos" << "yes" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+        QTest::newRow("program with argument")
+            << "&Edit"
+            << "/usr/bin/edit /R"
+            << "" << Strings({"09 Run Program - &Edit"}) << Strings({"/usr/bin/edit /R"}) << "";
+        QTest::newRow("empty path") << "Nothing"
+                                    << ""
+                                    << "" << Strings({"09 Run Program - Nothing"}) << QStringList() << "";
+        QTest::newRow("unknown special path")
+            << "Reboot"
+            << "&reboot"
+            << "" << Strings({"09 Run Program - Reboot"}) << QStringList() << "";
+        QTest::newRow("restart in lower case, No")
+            << "R"
+            << "&restart"
+            << "no" << Strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
+            << "Confirmation";
+        QTest::newRow("admin caption wins over the path")
+            << "&Admin (Default)"
+            << "/usr/bin/edit"
+            << "no"
+            << Strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
+                        "07 Failed Admin Login - False"})
+            << QStringList() << "Enter Password";
+        QTest::newRow("ms-dos, OK") << "Dos"
+                                    << "&MsDos"
+                                    << "yes" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
                                     << Strings({"my-terminal -e sh"}) << "MS-DOS Mode";
-        QTest::newRow("ms-dos, Cancel") << "Dos" << "&msdos" << "no" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+        QTest::newRow("ms-dos, Cancel") << "Dos"
+                                        << "&msdos"
+                                        << "no" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
                                         << QStringList() << "MS-DOS Mode";
     }
 
-    void buttonDispatch()
-    {
+    void buttonDispatch() {
         QFETCH(QString, caption);
         QFETCH(QString, path);
         QFETCH(QString, answer);
@@ -793,7 +850,8 @@ private slots:
         QFETCH(QStringList, programs);
         QFETCH(QString, prompt);
         t->ctx.conf.CommandShell = QStringLiteral("my-terminal -e sh");
-        LoadWithButtons({ButtonRecord{caption, 0, 0, 1500, 600, path}, ButtonRecord{QStringLiteral("Other"), 0, 900, 1500, 600, {}}});
+        LoadWithButtons({ButtonRecord{caption, 0, 0, 1500, 600, path},
+                         ButtonRecord{QStringLiteral("Other"), 0, 900, 1500, 600, {}}});
         QString asked;
         if (!answer.isEmpty())
             WhenModal([&](QWidget* w) {
@@ -811,12 +869,12 @@ private slots:
     }
 
     // While a program runs: the buttons and the screen take no input, the timer waits, the grab is let go.
-    void programRun()
-    {
+    void programRun() {
         const QString dir = t->path(QStringLiteral("tools"));
         QDir().mkpath(dir);
-        LoadWithButtons({ButtonRecord{QStringLiteral("&Tool"), 0, 0, 1500, 600, dir + QStringLiteral("/tool -x")},
-                         ButtonRecord{QStringLiteral("Bare"), 0, 900, 1500, 600, QStringLiteral("bare-program")}});
+        LoadWithButtons(
+            {ButtonRecord{QStringLiteral("&Tool"), 0, 0, 1500, 600, dir + QStringLiteral("/tool -x")},
+             ButtonRecord{QStringLiteral("Bare"), 0, 900, 1500, 600, QStringLiteral("bare-program")}});
         bool checked = false;
         t->platform.onRunProgram = [&](const QString&) {
             checked = true;
@@ -860,18 +918,18 @@ private slots:
         QDir::setCurrent(QDir::tempPath());
     }
 
-    void shutdownAndRestart_data()
-    {
+    void shutdownAndRestart_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("events");
-        QTest::newRow("shut down, Yes") << "&SHUTDOWN" << true << Strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
+        QTest::newRow("shut down, Yes")
+            << "&SHUTDOWN" << true << Strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
         QTest::newRow("shut down, No") << "&ShutDown" << false << Strings({"02 Attempted Shutdown"});
-        QTest::newRow("restart, Yes") << "&Restart" << true << Strings({"04 Attempted Restart", "05 Completed Restart"});
+        QTest::newRow("restart, Yes")
+            << "&Restart" << true << Strings({"04 Attempted Restart", "05 Completed Restart"});
     }
 
-    void shutdownAndRestart()
-    {
+    void shutdownAndRestart() {
         QFETCH(QString, path);
         QFETCH(bool, yes);
         QFETCH(QStringList, events);
@@ -885,14 +943,15 @@ private slots:
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(t->platform.powerActions.size(), yes ? 1 : 0);
         if (yes)
-            QCOMPARE(t->platform.powerActions.first(),
-                     path.toUpper() == QLatin1String("&RESTART") ? PowerAction::Restart : PowerAction::Shutdown);
+            QCOMPARE(t->platform.powerActions.first(), path.toUpper() == QLatin1String("&RESTART")
+                                                           ? PowerAction::Restart
+                                                           : PowerAction::Shutdown);
         QCOMPARE(t->platform.unlockCount, yes ? 1 : 0);
-        QCOMPARE(t->store.read(Key::CurrentlyRunning), yes ? QStringLiteral("False") : QStringLiteral("True"));
+        QCOMPARE(t->store.read(Key::CurrentlyRunning),
+                 yes ? QStringLiteral("False") : QStringLiteral("True"));
     }
 
-    void floppyExplorer()
-    {
+    void floppyExplorer() {
         LoadWithButtons({ButtonRecord{QStringLiteral("&Files"), 0, 0, 1500, 600, QStringLiteral("&explore")},
                          ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, {}}});
         int shown = 0;
@@ -911,14 +970,17 @@ private slots:
 
     // --- user log-in -------------------------------------------------------------------------------
 
-    void logInPanelLayout()
-    {
+    void logInPanelLayout() {
         LoadWithButtons({});
         main->RunSpecialPath(QStringLiteral("&LogOut"));
         QVERIFY(!main->pctLogIn->isHidden());
-        const struct { QWidget* w; int left, top, width, height; } cases[] = {
-            {main->txtUsername, 960, 600, 1452, 288}, {main->txtPassword, 960, 924, 1452, 288},
-            {main->cmdLogIn, 0, 1320, 1092, 852},     {main->cmdShutDown, 1320, 1320, 1092, 852}};
+        const struct {
+            QWidget* w;
+            int left, top, width, height;
+        } cases[] = {{main->txtUsername, 960, 600, 1452, 288},
+                     {main->txtPassword, 960, 924, 1452, 288},
+                     {main->cmdLogIn, 0, 1320, 1092, 852},
+                     {main->cmdShutDown, 1320, 1320, 1092, 852}};
         for (const auto& c : cases)
             QCOMPARE(c.w->geometry(), TwipsRect(c.left, c.top, c.width, c.height));
         QCOMPARE(main->lblUsername->pos(), QPoint(0, TwipsToPixels(600)));
@@ -938,14 +1000,16 @@ private slots:
         QCOMPARE(LoggedCodes(*t), Strings({"22 Logged Out"}));
         // Shut Down asks the shut-down question.
         QString asked;
-        WhenModal([&](QWidget* w) { asked = qobject_cast<frmDialog*>(w)->lblText->text(); qobject_cast<frmDialog*>(w)->CancelButton->click(); });
+        WhenModal([&](QWidget* w) {
+            asked = qobject_cast<frmDialog*>(w)->lblText->text();
+            qobject_cast<frmDialog*>(w)->CancelButton->click();
+        });
         QTest::mouseClick(main->cmdShutDown, Qt::LeftButton);
         QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
     }
 
     // The unlock key also works while the cursor is in a log-in box (which would take Alt+A as text).
-    void adminShortcutFromTheLogInPanel()
-    {
+    void adminShortcutFromTheLogInPanel() {
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
@@ -963,25 +1027,31 @@ private slots:
         }
     }
 
-    void logInRules_data()
-    {
+    void logInRules_data() {
         QTest::addColumn<QByteArray>("users"); // empty: no users.lst
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("password");
         QTest::addColumn<QStringList>("events");
         const QByteArray list(" 2 \r\n\"Ann\"\r\n\"Secret\"\r\n\"Smith, J.\"\r\n\"pw\"\r\n");
-        QTest::newRow("user in mixed case") << list << "aNN" << "sECRET" << Strings({"20 Completed User Login - aNN"});
-        QTest::newRow("name with a comma") << list << "smith, j." << "PW" << Strings({"20 Completed User Login - smith, j."});
-        QTest::newRow("root without a list") << QByteArray() << "kelp" << "Qx7b" << Strings({"20 Completed User Login - kelp"});
-        QTest::newRow("wrong password") << list << "Ann" << "secrets" << Strings({"21 Failed User Login - Ann, ********"});
-        QTest::newRow("password of another user") << list << "Ann" << "pw" << Strings({"21 Failed User Login - Ann, ********"});
-        QTest::newRow("nothing typed") << list << "" << "" << Strings({"21 Failed User Login - , "});
-        QTest::newRow("list shorter than its count") << QByteArray(" 3 \r\n\"Ann\"\r\n\"Secret\"\r\n") << "ann" << "secret"
-                                                     << Strings({"20 Completed User Login - ann"});
+        QTest::newRow("user in mixed case") << list << "aNN"
+                                            << "sECRET" << Strings({"20 Completed User Login - aNN"});
+        QTest::newRow("name with a comma") << list << "smith, j."
+                                           << "PW" << Strings({"20 Completed User Login - smith, j."});
+        QTest::newRow("root without a list") << QByteArray() << "kelp"
+                                             << "Qx7b" << Strings({"20 Completed User Login - kelp"});
+        QTest::newRow("wrong password") << list << "Ann"
+                                        << "secrets" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("password of another user")
+            << list << "Ann"
+            << "pw" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("nothing typed") << list << ""
+                                       << "" << Strings({"21 Failed User Login - , "});
+        QTest::newRow("list shorter than its count")
+            << QByteArray(" 3 \r\n\"Ann\"\r\n\"Secret\"\r\n") << "ann"
+            << "secret" << Strings({"20 Completed User Login - ann"});
     }
 
-    void logInRules()
-    {
+    void logInRules() {
         QFETCH(QByteArray, users);
         QFETCH(QString, name);
         QFETCH(QString, password);
@@ -1001,7 +1071,8 @@ private slots:
         QTest::keyClick(main->txtPassword, Qt::Key_Return);
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(main->pctLogIn->isHidden(), accepted);
-        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")), !accepted);
+        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")),
+                 !accepted);
         QCOMPARE(main->txtUsername->text(), name);
         QCOMPARE(main->txtPassword->text(), password);
         QCOMPARE(main->cmdButton.size(), accepted ? 2 : 1);
@@ -1013,8 +1084,7 @@ private slots:
 
     // Log-in, log-out, log-in again: the list is read afresh, the buttons are numbered from 1 again, and the
     // boxes still hold the previous user's name and password.
-    void logOutAndInAgain()
-    {
+    void logOutAndInAgain() {
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
         t->store.save(Key::EnableUsers, QStringLiteral("1"));
         LoadWithButtons({ButtonRecord{QStringLiteral("&Out"), 0, 0, 1500, 600, QStringLiteral("&LogOut")},
@@ -1039,15 +1109,14 @@ private slots:
         QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
         main->cmdButton[2]->click();
         QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/two")});
-        QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out", "22 Logged Out",
-                                           "21 Failed User Login - ann, ********", "20 Completed User Login - ann",
-                                           "09 Run Program - Two"}));
+        QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out",
+                                           "22 Logged Out", "21 Failed User Login - ann, ********",
+                                           "20 Completed User Login - ann", "09 Run Program - Two"}));
     }
 
     // --- idle timer, clock, screen savers ------------------------------------------------------------
 
-    frmMain* LoadForTicks(const QString& delay, const QString& saver)
-    {
+    frmMain* LoadForTicks(const QString& delay, const QString& saver) {
         t->store.save(Key::ScreenSaverDelay, delay);
         t->store.save(Key::ScreenSaverPath, saver);
         LoadWithButtons({});
@@ -1056,23 +1125,28 @@ private slots:
         return main;
     }
 
-    void idleCountAndDelay_data()
-    {
+    void idleCountAndDelay_data() {
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QString>("saver");
         QTest::addColumn<int>("ticks");
         QTest::addColumn<int>("idle"); // the count after the ticks
-        QTest::newRow("(None) resets at the delay") << "3" << "(None)" << 3 << 0;
-        QTest::newRow("(None), one more tick") << "3" << "(None)" << 4 << 1;
-        QTest::newRow("empty saver counts as (None)") << "2" << "" << 2 << 0;
-        QTest::newRow("short saver counts as (None)") << "2" << "ab" << 2 << 0;
-        QTest::newRow("delay not a number") << "soon" << "(None)" << 5 << 5;
-        QTest::newRow("delay 0 never reached") << "0" << "(None)" << 5 << 5;
-        QTest::newRow("delay with a fraction") << "2.5" << "(None)" << 5 << 5;
+        QTest::newRow("(None) resets at the delay") << "3"
+                                                    << "(None)" << 3 << 0;
+        QTest::newRow("(None), one more tick") << "3"
+                                               << "(None)" << 4 << 1;
+        QTest::newRow("empty saver counts as (None)") << "2"
+                                                      << "" << 2 << 0;
+        QTest::newRow("short saver counts as (None)") << "2"
+                                                      << "ab" << 2 << 0;
+        QTest::newRow("delay not a number") << "soon"
+                                            << "(None)" << 5 << 5;
+        QTest::newRow("delay 0 never reached") << "0"
+                                               << "(None)" << 5 << 5;
+        QTest::newRow("delay with a fraction") << "2.5"
+                                               << "(None)" << 5 << 5;
     }
 
-    void idleCountAndDelay()
-    {
+    void idleCountAndDelay() {
         QFETCH(QString, delay);
         QFETCH(QString, saver);
         QFETCH(int, ticks);
@@ -1085,8 +1159,7 @@ private slots:
         QVERIFY(LoggedCodes(*t).isEmpty());
     }
 
-    void idleCountStopsAtItsMaximum()
-    {
+    void idleCountStopsAtItsMaximum() {
         LoadForTicks(QStringLiteral("0"), QStringLiteral("Blank Screen"));
         t->ctx.IdleSeconds = 32766;
         main->tmrSS_Timer();
@@ -1094,8 +1167,7 @@ private slots:
         QCOMPARE(int(t->ctx.IdleSeconds), 32767);
     }
 
-    void activityResetsTheCount()
-    {
+    void activityResetsTheCount() {
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         auto check = [&](const char* what, auto act) {
             t->ctx.IdleSeconds = 7;
@@ -1116,8 +1188,7 @@ private slots:
         QCOMPARE(int(t->ctx.IdleSeconds), 7);
     }
 
-    void blankScreen()
-    {
+    void blankScreen() {
         LoadForTicks(QStringLiteral("2"), QStringLiteral("Blank Screen"));
         main->tmrSS->setInterval(3600 * 1000);
         main->tmrSS->start(); // active, but never firing during the test
@@ -1131,7 +1202,8 @@ private slots:
             reached = true;
             QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
             QCOMPARE(blank->geometry(), LockScreenGeometry());
-            QVERIFY(QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
+            QVERIFY(QGuiApplication::overrideCursor() &&
+                    QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
             QVERIFY(!main->tmrSS->isActive());
             QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver"}));
             // Clicks, Shift and the arrows and five moves leave it up; the sixth move ends it.
@@ -1153,8 +1225,7 @@ private slots:
         QVERIFY(main->tmrSS->isActive());
     }
 
-    void blankScreenEndsOnACharacter()
-    {
+    void blankScreenEndsOnACharacter() {
         frmBlankSS blank;
         bool up = false;
         QTimer::singleShot(10, &blank, [&] {
@@ -1167,20 +1238,24 @@ private slots:
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
 
-    void saverPrograms_data()
-    {
+    void saverPrograms_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("command"); // relative to AppPath; empty: nothing runs
-        QTest::newRow("[w]") << "Marquee[w]" << "savers/Marquee.scr /s";
-        QTest::newRow("[w] with a blank") << "My Saver[w]" << "savers/My Saver.scr /s";
-        QTest::newRow("[s]") << "Flying[s]" << "system/Flying.scr /s";
-        QTest::newRow("not in the folder") << "Gone[w]" << "";
-        QTest::newRow("a path of its own") << "../tools/evil[w]" << "";
-        QTest::newRow("a command line of its own") << "xterm -e sh[s]" << "";
+        QTest::newRow("[w]") << "Marquee[w]"
+                             << "savers/Marquee.scr /s";
+        QTest::newRow("[w] with a blank") << "My Saver[w]"
+                                          << "savers/My Saver.scr /s";
+        QTest::newRow("[s]") << "Flying[s]"
+                             << "system/Flying.scr /s";
+        QTest::newRow("not in the folder") << "Gone[w]"
+                                           << "";
+        QTest::newRow("a path of its own") << "../tools/evil[w]"
+                                           << "";
+        QTest::newRow("a command line of its own") << "xterm -e sh[s]"
+                                                   << "";
     }
 
-    void saverPrograms()
-    {
+    void saverPrograms() {
         QFETCH(QString, entry);
         QFETCH(QString, command);
         MakeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
@@ -1191,7 +1266,9 @@ private slots:
         LoadForTicks(QStringLiteral("1"), entry);
         t->ctx.IdleSeconds = 0;
         bool grabbedMeanwhile = false;
-        t->platform.onRunProgram = [&](const QString&) { grabbedMeanwhile = t->platform.grabbed || main->isEnabled(); };
+        t->platform.onRunProgram = [&](const QString&) {
+            grabbedMeanwhile = t->platform.grabbed || main->isEnabled();
+        };
         main->tmrSS_Timer();
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
         QVERIFY(!grabbedMeanwhile);
@@ -1201,8 +1278,7 @@ private slots:
         QVERIFY(main->isEnabled() && t->platform.grabbed);
     }
 
-    void clock_data()
-    {
+    void clock_data() {
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("caption");
         QTest::newRow("midnight") << QTime(0, 0) << "12:00 AM";
@@ -1213,8 +1289,7 @@ private slots:
         QTest::newRow("last minute") << QTime(23, 59, 59) << "11:59 PM";
     }
 
-    void clock()
-    {
+    void clock() {
         QFETCH(QTime, time);
         QFETCH(QString, caption);
         const QLocale before;
@@ -1228,9 +1303,10 @@ private slots:
 
     // The clock changes on the tick whose seconds read 00, or on the first tick of a new minute when the
     // tick of second 00 came a little late; other ticks leave it.
-    void clockOnFullMinutes()
-    {
-        auto at = [&](int h, int m, int sec) { t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(h, m, sec)); };
+    void clockOnFullMinutes() {
+        auto at = [&](int h, int m, int sec) {
+            t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(h, m, sec));
+        };
         at(14, 58, 30);
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
@@ -1245,54 +1321,65 @@ private slots:
         at(15, 0, 1);
         main->tmrSS_Timer();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("stale")); // not refreshed within the minute
-        at(15, 1, 1); // the tick of 15:01:00 came late
+        at(15, 1, 1);                                                 // the tick of 15:01:00 came late
         main->tmrSS_Timer();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:01 PM"));
     }
 
     // --- command lines -----------------------------------------------------------------------------
 
-    void commandLines_data()
-    {
+    void commandLines_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("program and argument") << "/opt/tools/edit /R" << "/opt/tools/edit" << Strings({"/R"});
-        QTest::newRow("blank in the folder") << "/opt/My Games/run -x \"a b\"" << "/opt/My Games/run" << Strings({"-x", "a b"});
-        QTest::newRow("blank in the name") << "/opt/savers/My Saver.scr /s" << "/opt/savers/My Saver.scr" << Strings({"/s"});
-        QTest::newRow("longest part wins") << "/opt/tools/edit now" << "/opt/tools/edit now" << QStringList();
-        QTest::newRow("quoted") << "\"/opt/My Games/run\" -x" << "/opt/My Games/run" << Strings({"-x"});
-        QTest::newRow("unknown: words") << "/opt/none here -y" << "/opt/none" << Strings({"here", "-y"});
-        QTest::newRow("bare name") << "xmessage  -default okay" << "xmessage" << Strings({"-default", "okay"});
-        QTest::newRow("blanks around") << "  /opt/tools/edit   /R  " << "/opt/tools/edit" << Strings({"/R"});
-        QTest::newRow("empty") << "   " << "" << QStringList();
+        QTest::newRow("program and argument") << "/opt/tools/edit /R"
+                                              << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("blank in the folder") << "/opt/My Games/run -x \"a b\""
+                                             << "/opt/My Games/run" << Strings({"-x", "a b"});
+        QTest::newRow("blank in the name") << "/opt/savers/My Saver.scr /s"
+                                           << "/opt/savers/My Saver.scr" << Strings({"/s"});
+        QTest::newRow("longest part wins") << "/opt/tools/edit now"
+                                           << "/opt/tools/edit now" << QStringList();
+        QTest::newRow("quoted") << "\"/opt/My Games/run\" -x"
+                                << "/opt/My Games/run" << Strings({"-x"});
+        QTest::newRow("unknown: words") << "/opt/none here -y"
+                                        << "/opt/none" << Strings({"here", "-y"});
+        QTest::newRow("bare name") << "xmessage  -default okay"
+                                   << "xmessage" << Strings({"-default", "okay"});
+        QTest::newRow("blanks around") << "  /opt/tools/edit   /R  "
+                                       << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("empty") << "   "
+                               << "" << QStringList();
     }
 
-    void commandLines()
-    {
+    void commandLines() {
         QFETCH(QString, line);
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         const QStringList programs{QStringLiteral("/opt/tools/edit"), QStringLiteral("/opt/tools/edit now"),
-                                   QStringLiteral("/opt/My Games/run"), QStringLiteral("/opt/savers/My Saver.scr")};
-        const ProgramCall call = SplitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
+                                   QStringLiteral("/opt/My Games/run"),
+                                   QStringLiteral("/opt/savers/My Saver.scr")};
+        const ProgramCall call =
+            SplitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
         QCOMPARE(call.program, program);
         QCOMPARE(call.arguments, arguments);
     }
 
-    void systemSaverNames()
-    {
+    void systemSaverNames() {
         MakeExecutable(t->path(QStringLiteral("system/Flying")));
         t->write(QStringLiteral("system/Plain"), "not a program");
         const QString folder = t->path(QStringLiteral("system"));
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}), folder + QStringLiteral("/Flying"));
-        QCOMPARE(SystemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
                  folder + QStringLiteral("/Flying"));
+        QCOMPARE(
+            SystemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+            folder + QStringLiteral("/Flying"));
         QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
         QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());
         QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying"), folder, {}), QString());
         QCOMPARE(SystemSaverFor(t->path(QStringLiteral("Flying.scr")), folder, {}), QString());
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}), folder + QStringLiteral("/Flying"));
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}),
+                 folder + QStringLiteral("/Flying"));
     }
 };
 
