@@ -242,6 +242,12 @@ e2e_assert_eq()
 
 e2e_finish()
 {
+    # A sanitizer build's finding in the program fails the test even when the program went on.
+    if [ -f "$E2E_TMP/wardenhouse.log" ] &&
+        grep -qE 'runtime error:|ERROR: (AddressSanitizer|LeakSanitizer)' "$E2E_TMP/wardenhouse.log"; then
+        e2e_fail "the sanitizer reported a fault in wardenhouse"
+        grep -E -A12 'runtime error:|ERROR: (Address|Leak)Sanitizer' "$E2E_TMP/wardenhouse.log" | head -n 40 >&2
+    fi
     if [ "$E2E_FAILED" -ne 0 ]; then
         if [ -f "$E2E_TMP/wardenhouse.log" ]; then
             echo "--- wardenhouse output:" >&2

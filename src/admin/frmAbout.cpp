@@ -76,7 +76,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner) {
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setToolTip(QStringLiteral("Close this window"));
     ok->setIcon(AdminPicture(Picture::Ok));
-    ok->setGeometry(TwipsRect((5772 - 1332) / 2, 4260, 1332, 732));
+    ok->setGeometry(TwipsRect((5772 - 1332) / 2.0, 4260, 1332, 732));
     ok->setDefault(true);
     // Esc rejects the dialog, Enter presses the default button: both close it.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -35,7 +35,7 @@ QString IconPictureOf(const QString& iconFile) {
     const QString folder = info.path() + QLatin1Char('/');
     for (const QString& base : {info.completeBaseName(), info.completeBaseName().toLower()}) {
         for (const char* suffix : {".svg", ".png", ".xpm"}) {
-            const QString candidate = folder + base + QLatin1String(suffix);
+            QString candidate = folder + base + QLatin1String(suffix);
             if (QFileInfo(candidate).isFile())
                 return candidate;
         }

@@ -156,15 +156,14 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
         const fs::file_status st = entry.symlink_status(ec);
         if (ec)
             continue;
-        if (what == Listing::Folders) {
-            if (fs::is_directory(st))
-                names << name;
-        } else if (fs::is_regular_file(st)) {
+        // A link is listed as a file only when it leads to a file inside the drive.
+        const bool listed =
+            what == Listing::Folders
+                ? fs::is_directory(st)
+                : fs::is_regular_file(st) || (fs::is_symlink(st) && drive.resolve(prefix + name) &&
+                                              fs::is_regular_file(entry.path(), ec));
+        if (listed)
             names << name;
-        } else if (fs::is_symlink(st) && drive.resolve(prefix + name) &&
-                   fs::is_regular_file(entry.path(), ec)) {
-            names << name;
-        }
     }
     std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
         const int c = a.compare(b, Qt::CaseInsensitive);

@@ -341,9 +341,8 @@ Append AppendToKnownLog(const QString& path, const QByteArray& entry) {
 
     if (!WriteAllAt(fd.get(), entry.constData(), entry.size(), st.st_size)) {
         // A full disk: take back whatever part of the entry was written; the log stays as it was.
-        if (::ftruncate(fd.get(), st.st_size) != 0)
-            Forget(path); // the next write rescans and repairs
-        else if (::fstat(fd.get(), &st) == 0)
+        // When the cut or the look at the file fails, the next write rescans and repairs.
+        if (::ftruncate(fd.get(), st.st_size) == 0 && ::fstat(fd.get(), &st) == 0)
             Remember(path, st, known.count, known.tail);
         else
             Forget(path);

@@ -133,8 +133,8 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
 void MessageBox::setNextAnswer(Answer answer) {
     answers().enqueue(answer);
 }
-void MessageBox::setNextInput(std::optional<QString> input) {
-    inputs().enqueue(std::move(input));
+void MessageBox::setNextInput(const std::optional<QString>& input) {
+    inputs().enqueue(input);
 }
 QStringList& MessageBox::shown() {
     static QStringList list;

@@ -28,7 +28,7 @@ class MessageBox {
     // Test seam. While answers are queued, show() and inputBox() take the next one instead of opening a
     // window. Each call, real or not, is recorded as "title|text".
     static void setNextAnswer(Answer answer);
-    static void setNextInput(std::optional<QString> input);
+    static void setNextInput(const std::optional<QString>& input);
     static QStringList& shown();
     static void reset();
     // When set, a call without a queued answer fails the test instead of blocking (gives Cancel/No/empty).

@@ -242,6 +242,13 @@ void frmMain::WatchActivity(QWidget* w) {
 }
 
 frmMain::~frmMain() {
+    // Helpers that watch this screen's events (layout editing) go first, while this is still a whole lock
+    // screen: the widgets destroyed after this body send events to them, and the helpers look at the
+    // screen they watch.
+    const QObjectList helpers = children();
+    for (QObject* child : helpers)
+        if (!child->isWidgetType())
+            delete child;
     while (m_cursorHidden > 0)
         ShowCursor();
 }

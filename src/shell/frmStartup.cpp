@@ -86,12 +86,12 @@ void frmStartup::load() {
 QString frmStartup::ProgramIconFile() const {
     // A Wardenhouse picture shipped in the data folder stands for the program; otherwise the tray's icon is
     // written to the user's cache once, so .whd files still get the program's icon.
-    const QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
+    QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
     if (!AssociationIconPicture(program).isEmpty())
         return program;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                            QStringLiteral("/Wardenhouse");
-    const QString picture = folder + QStringLiteral("/Wardenhouse.png");
+    QString picture = folder + QStringLiteral("/Wardenhouse.png");
     if (QFileInfo::exists(picture))
         return picture;
     if (QDir().mkpath(folder) && ProgramIcon().pixmap(48, 48).save(picture, "PNG"))

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-struct _XDisplay;
+// Xlib's own name for a display connection, declared here so that this header needs no Xlib.
+struct _XDisplay; // NOLINT(bugprone-reserved-identifier)
 
 namespace wh {
 
@@ -23,7 +24,7 @@ class EarlyCover {
 
   private:
     EarlyCover() = default;
-    ::_XDisplay* m_display = nullptr;
+    ::_XDisplay* m_display = nullptr; // NOLINT(bugprone-reserved-identifier)
     unsigned long m_window = 0;
     bool m_keyboard = false;
     bool m_pointer = false;
