@@ -3,12 +3,12 @@
 // the peak resident memory of the process while it opens. Goal for 100,000 entries: under 300 ms and
 // under 80 MiB. The summary at the end says whether it holds (non-zero exit when it does not).
 
+#include "admin/EventLogViewer.h"
 #include "config/ItemFile.h"
-#include "config/Settings.h"
-#include "log/frmLog.h"
-#include "log/mLog.h"
+#include "config/SettingsStore.h"
+#include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -98,7 +98,7 @@ void BM_OpenLogViewer(benchmark::State& state) {
     for (auto _ : state) {
         ResetPeak();
         const auto t0 = std::chrono::steady_clock::now();
-        auto* viewer = new frmLog(ctx);
+        auto* viewer = new EventLogViewer(ctx);
         viewer->show();
         QCoreApplication::processEvents(); // laid out and painted
         const auto t1 = std::chrono::steady_clock::now();

@@ -6,8 +6,8 @@
 // than the reference. The summary at the end says whether it holds (non-zero exit when it does not).
 
 #include "config/ItemFile.h"
-#include "config/Settings.h"
-#include "log/mLog.h"
+#include "config/SettingsStore.h"
+#include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QFile>

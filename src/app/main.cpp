@@ -1,21 +1,22 @@
 // Wardenhouse: argument parsing and wiring.
 
 #include "admin/AdminHooks.h"
-#include "admin/frmAdmin.h"
-#include "autoload/frmAutoLoad.h"
-#include "autoload/mInstallAutoLoad.h"
+#include "admin/AdminScreen.h"
+#include "autoload/AutoLoadDiskDialog.h"
+#include "autoload/AutoLoadInstaller.h"
 #include "config/AppContext.h"
+#include "config/Clock.h"
 #include "config/DeployConfig.h"
-#include "config/Settings.h"
-#include "explorer/frmExplorer.h"
-#include "platform/Clock.h"
+#include "config/SettingsStore.h"
+#include "explorer/FloppyExplorer.h"
+#include "lock/ShellHooks.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
-#include "settings/frmSettings.h"
-#include "shell/Fonts.h"
-#include "shell/ShellHooks.h"
-#include "shell/frmMain.h"
-#include "shell/frmStartup.h"
+#include "settings/SettingsDialog.h"
+#include "shell/ApplicationController.h"
+#include "shell/LayoutEditor.h"
+#include "shell/LockScreen.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -136,28 +137,31 @@ int main(int argc, char* argv[]) {
     platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 
-    wh::frmStartup startup(ctx);
+    wh::ApplicationController startup(ctx);
 
     // How the windows of one subsystem open those of another.
     wh::ShellHooks& shell = wh::shellHooks();
     shell.showAdminScreen = [&ctx] { wh::ShowAdminScreen(ctx); };
-    shell.installAutoLoadFile = [](wh::frmMain& main) { wh::InstallAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::frmMain& main) { wh::ShowFloppyExplorer(ctx, &main); };
-    wh::AdminHooks& admin = wh::Hooks();
+    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::InstallAutoLoadFile(main); };
+    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) { wh::ShowFloppyExplorer(ctx, &main); };
+    wh::AdminHooks& admin = wh::adminHooks();
     admin.showSettings = [](wh::AppContext& c) -> QWidget* {
-        auto* settings = new wh::frmSettings(c);
-        QObject::connect(settings, &wh::frmSettings::returnToAdmin, [&c] { wh::ShowAdminScreen(c); });
+        auto* settings = new wh::SettingsDialog(c);
+        QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::ShowAdminScreen(c); });
         settings->Load();
         return settings;
     };
     admin.showAutoLoad = [](wh::AppContext& c) -> QWidget* {
-        auto* dialog = new wh::frmAutoLoad(c);
+        auto* dialog = new wh::AutoLoadDiskDialog(c);
         dialog->show();
         return dialog;
     };
     admin.loadMainScreen = [&startup](wh::AppContext&) -> QWidget* { return startup.showMainScreen(); };
+    admin.editLayout = [](wh::AppContext& c, QWidget* main) {
+        wh::AttachLayoutEditor(c, qobject_cast<wh::LockScreen*>(main));
+    };
     admin.unloadMainScreen = [&startup](wh::AppContext&) {
-        if (wh::frmMain* main = startup.mainScreen())
+        if (wh::LockScreen* main = startup.mainScreen())
             main->unload();
     };
     admin.exitProgram = [&startup](wh::AppContext&) {

@@ -2,10 +2,10 @@
 
 #include "autoload/AutoLoadFormat.h"
 #include "config/ButtonList.h"
+#include "config/Clock.h"
 #include "config/ItemFile.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/UserList.h"
-#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "config/AdminPassword.h"
 
-#include "config/mEncDec.h"
+#include "config/PasswordScrambler.h"
 
 namespace wh {
 

@@ -1,7 +1,7 @@
 #include "config/ButtonList.h"
 
 #include "config/ItemFile.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 

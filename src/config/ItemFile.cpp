@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 

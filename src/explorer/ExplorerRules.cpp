@@ -1,6 +1,6 @@
 #include "explorer/ExplorerRules.h"
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 

@@ -2,7 +2,7 @@
 // A plain box that shows one colour, kept as the settings store keeps colours (0x00BBGGRR, red in the low
 // byte).
 
-#include "shell/Colors.h"
+#include "ui/Colors.h"
 
 #include <QFrame>
 

@@ -1,6 +1,6 @@
 #include "platform/x11/X11Platform.h"
 
-#include "autoload/mCreateAssociation.h"
+#include "platform/FileTypeRegistration.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
@@ -21,7 +21,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "autoload/mCreateAssociation.h"
+#include "platform/FileTypeRegistration.h"
 
 namespace wh {
 

@@ -1,8 +1,8 @@
 // Item files, butticon.lst, users.lst and the password scrambler.
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"
+#include "config/PasswordScrambler.h"
 #include "config/UserList.h"
-#include "config/mEncDec.h"
 
 #include "../../support/TempContext.h"
 

@@ -2,14 +2,14 @@
 
 #include "GuiTest.h"
 
+#include "admin/AboutBox.h"
 #include "admin/AdminHooks.h"
-#include "admin/frmAbout.h"
-#include "admin/frmAdmin.h"
-#include "admin/frmPassword.h"
+#include "admin/AdminScreen.h"
+#include "admin/EventLogViewer.h"
+#include "admin/PasswordChangeDialog.h"
 #include "config/ButtonList.h"
-#include "log/frmLog.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
 
@@ -38,13 +38,13 @@ class AdminScreenTest : public QObject {
         t = new test::TempContext;
         MessageBox::reset();
         hookCalls.clear();
-        Hooks() = AdminHooks{};
-        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+        adminHooks() = AdminHooks{};
+        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
             hookCalls << QStringLiteral("main:%1").arg(ctx.LayoutMode);
             return nullptr;
         };
-        Hooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
-        Hooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
+        adminHooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
+        adminHooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
     }
 
     void cleanup() {
@@ -54,11 +54,11 @@ class AdminScreenTest : public QObject {
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
     }
 
     void controls() {
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = ShowAdminScreen(t->ctx);
         QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
         QCOMPARE(a->size(), QSize(TwipsToPixels(5532), TwipsToPixels(5616)));
         QCOMPARE(a->minimumSize(), a->maximumSize()); // fixed size
@@ -119,7 +119,7 @@ class AdminScreenTest : public QObject {
                                                            QStringLiteral("/bin/true")}};
         t->ctx.ButtonCount = 1;
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = ShowAdminScreen(t->ctx);
         a->button("cmdAdd")->click();
 
         QVERIFY(MessageBox::shown().first().startsWith(
@@ -139,7 +139,7 @@ class AdminScreenTest : public QObject {
         QCOMPARE(MessageBox::shown().last(),
                  QStringLiteral("Success|Button added.\nClick Edit Button Layout to edit further."));
         QCOMPARE(CountEvents(*t, "Added Button - &Tester\""), 1);
-        QVERIFY(AdminScreen()); // the admin screen stays
+        QVERIFY(currentAdminScreen()); // the admin screen stays
     }
 
     // The button list cannot carry these: refused with a message, nothing changes.
@@ -182,7 +182,7 @@ class AdminScreenTest : public QObject {
         QCOMPARE(hookCalls, hook.split(QLatin1Char(',')));
         if (button == QLatin1String("cmdReturn")) {
             QVERIFY(!t->ctx.LayoutMode);
-            QVERIFY(!AdminScreen()); // unloaded
+            QVERIFY(!currentAdminScreen()); // unloaded
         }
     }
 
@@ -195,7 +195,7 @@ class AdminScreenTest : public QObject {
                                     "screen or on a button and click Exit Layout.")});
         QCOMPARE(hookCalls, QStringList{QStringLiteral("main:1")}); // the main screen loads in layout mode
         QVERIFY(t->ctx.LayoutMode);
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     // Every window opened from the admin screen unloads it and brings it back however it closes.
@@ -215,7 +215,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, window);
         QFETCH(int, how);
         ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == window && top->isVisible())
@@ -230,8 +230,8 @@ class AdminScreenTest : public QObject {
             w->close();
         }
         QVERIFY(!w->isVisible());
-        QVERIFY(AdminScreen());
-        QVERIFY(AdminScreen()->isVisible());
+        QVERIFY(currentAdminScreen());
+        QVERIFY(currentAdminScreen()->isVisible());
     }
 
     void hookedWindows_data() {
@@ -247,12 +247,12 @@ class AdminScreenTest : public QObject {
             hookCalls << button;
             return &opened;
         };
-        Hooks().showSettings = open;
-        Hooks().showAutoLoad = open;
+        adminHooks().showSettings = open;
+        adminHooks().showAutoLoad = open;
         ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(hookCalls, QStringList{button});
         QVERIFY(opened.isVisible());
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     void aboutBox_data() {
@@ -263,10 +263,10 @@ class AdminScreenTest : public QObject {
 
     void aboutBox() {
         QFETCH(int, key);
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = ShowAdminScreen(t->ctx);
         bool seen = false;
         test::WhenModal([&](QWidget* w) {
-            auto* about = qobject_cast<frmAbout*>(w);
+            auto* about = qobject_cast<AboutBox*>(w);
             QVERIFY(about);
             seen = true;
             QCOMPARE(about->parentWidget(), static_cast<QWidget*>(a));
@@ -284,7 +284,7 @@ class AdminScreenTest : public QObject {
         });
         a->button("cmdAbout")->click(); // returns when the box is closed
         QVERIFY(seen);
-        QCOMPARE(AdminScreen(), a); // the admin screen stays
+        QCOMPARE(currentAdminScreen(), a); // the admin screen stays
         QVERIFY(!QApplication::activeModalWidget());
     }
 
@@ -295,9 +295,9 @@ class AdminScreenTest : public QObject {
     }
 
     void closeBoxUnloadsOnly() {
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = ShowAdminScreen(t->ctx);
         a->close();
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
         QVERIFY(hookCalls.isEmpty());
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         // Loaded anew when shown again.

@@ -1,7 +1,7 @@
 #pragma once
 // Several Qt Test classes in one executable: each registers itself, main runs them all.
 
-#include "shell/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QObject>

@@ -3,13 +3,13 @@
 #include "GuiTest.h"
 
 #include "admin/AdminHooks.h"
-#include "admin/LayoutEditor.h"
-#include "admin/frmAdmin.h"
-#include "admin/frmInfo.h"
+#include "admin/AdminScreen.h"
+#include "admin/ButtonEditor.h"
 #include "config/ButtonList.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
+#include "shell/LayoutEditor.h"
+#include "shell/LockScreen.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
 
@@ -41,7 +41,7 @@ class LayoutEditorTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
-    QPointer<frmMain> main;
+    QPointer<LockScreen> main;
 
     QPushButton* button(int i) { return main->cmdButton[i]; }
     int screenW() { return static_cast<int>(std::lround(main->widthTwips())); }
@@ -52,14 +52,14 @@ class LayoutEditorTest : public QObject {
     void init() {
         t = new test::TempContext;
         MessageBox::reset();
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         t->write(QStringLiteral("butticon.lst"),
                  " 3 \r\n\"&Games\"\r\n 300 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/games/solitaire\"\r\n"
                  "\"&Write\"\r\n 3000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/bin/editor\"\r\n"
                  "\"&Quit\"\r\n 6000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"&shutdown\"\r\n");
         t->ctx.LayoutMode = true;
-        main = new frmMain(t->ctx);
+        main = new LockScreen(t->ctx);
         main->load();
         AttachLayoutEditor(t->ctx, main);
         QCOMPARE(main->cmdButton.size(), 4);
@@ -70,7 +70,7 @@ class LayoutEditorTest : public QObject {
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
     }
 
     void dragFollowsThePointerWithinBounds_data() {
@@ -203,7 +203,7 @@ class LayoutEditorTest : public QObject {
         RightClick(button(1));
         QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(main->isUnloading());
-        QVERIFY(AdminScreen() && AdminScreen()->isVisible());
+        QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
         QVERIFY(t->read(QStringLiteral("butticon.lst"))
                     .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) +
                               " \r\n"));
@@ -229,7 +229,7 @@ class LayoutEditorTest : public QObject {
         RightClick(w);
         QCOMPARE(t->ctx.LayoutMode, !ends);
         QCOMPARE(main->isUnloading(), ends);
-        QCOMPARE(AdminScreen() != nullptr, ends);
+        QCOMPARE(currentAdminScreen() != nullptr, ends);
         if (ends) {
             // All moves are saved.
             QVERIFY(t->read(QStringLiteral("butticon.lst"))
@@ -246,17 +246,20 @@ class LayoutEditorTest : public QObject {
         RightClick(main);
         QCOMPARE(t->ctx.ButtonTable[1].Left, 300);
         QVERIFY(!main->isUnloading());
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     // "Edit Button Layout" on the admin screen puts layout editing on the main screen it loads.
     void adminScreenAttachesTheEditor() {
         delete main;
         t->ctx.LayoutMode = false;
-        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
-            main = new frmMain(ctx);
+        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+            main = new LockScreen(ctx);
             main->load();
             return main;
+        };
+        adminHooks().editLayout = [](AppContext& ctx, QWidget* w) {
+            AttachLayoutEditor(ctx, qobject_cast<LockScreen*>(w));
         };
         ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
         QVERIFY(main);
@@ -264,7 +267,7 @@ class LayoutEditorTest : public QObject {
         QVERIFY(main->findChild<LayoutEditor*>());
         QVERIFY(!log().contains("\"Accessed\"")); // a layout load is not an access
         RightClick(main);
-        QVERIFY(AdminScreen());
+        QVERIFY(currentAdminScreen());
         QVERIFY(!t->ctx.LayoutMode);
     }
 };

@@ -2,7 +2,7 @@
 
 #include "GuiTest.h"
 
-#include "admin/mShowOpenSave.h"
+#include "ui/FileDialogs.h"
 
 #include <QFile>
 #include <QFileDialog>

@@ -2,12 +2,12 @@
 // A settings dialog over a temporary data folder, a recording settings store, a fake platform and a fake
 // clock.
 
-#include "admin/mShowOpenSave.h"
-#include "config/Settings.h"
-#include "settings/frmPreview.h"
-#include "settings/frmSettings.h"
-#include "settings/mShowColorFont.h"
-#include "shell/MessageBox.h"
+#include "config/SettingsStore.h"
+#include "settings/SettingsDialog.h"
+#include "settings/SettingsPreview.h"
+#include "ui/ColorFontDialogs.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 
 #include "../../support/TempContext.h"
 
@@ -40,7 +40,7 @@ class RecordingStore final : public SettingsStore {
 struct SettingsFixture {
     TempContext t;
     RecordingStore store;
-    QPointer<frmSettings> dlg;
+    QPointer<SettingsDialog> dlg;
     std::unique_ptr<QSignalSpy> returned;
 
     SettingsFixture() {
@@ -59,9 +59,9 @@ struct SettingsFixture {
 
     void set(Key key, const QString& value) { store.inner.save(key, value); }
 
-    frmSettings* open() {
-        dlg = new frmSettings(t.ctx);
-        returned = std::make_unique<QSignalSpy>(dlg.data(), &frmSettings::returnToAdmin);
+    SettingsDialog* open() {
+        dlg = new SettingsDialog(t.ctx);
+        returned = std::make_unique<QSignalSpy>(dlg.data(), &SettingsDialog::returnToAdmin);
         dlg->Load();
         store.saves.clear();
         return dlg;
@@ -94,7 +94,7 @@ inline void ResetSeams() {
     ResetColorFontSeam();
     SetColorFontTestMode(true);
     OpenDialogCalls().clear();
-    frmSettings::SetDisplayDepthOverride(0);
+    SettingsDialog::SetDisplayDepthOverride(0);
 }
 
 } // namespace wh::test

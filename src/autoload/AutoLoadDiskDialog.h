@@ -1,0 +1,46 @@
+#pragma once
+// AutoLoadDiskDialog: the auto-load disk dialog. The administrator ticks what the disk carries and writes
+// "A:\autoload.whd"; the admin screen comes back when the dialog closes.
+
+#include "autoload/AutoLoadFile.h"
+
+#include <QDialog>
+
+#include <array>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace wh {
+
+class AutoLoadDiskDialog final : public QDialog {
+    Q_OBJECT
+  public:
+    // Loads the dialog (deleted when closed). Show it without waiting.
+    explicit AutoLoadDiskDialog(AppContext& ctx, QWidget* parent = nullptr);
+
+    // The ticked boxes as include flags.
+    AutoLoadSelection selection() const;
+
+    // The control array chkSetting(0..9), indexed as the include flags.
+    std::array<QCheckBox*, 10> chkSetting{};
+    QGroupBox* fraInclude = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLabel* lblStatus = nullptr;
+
+  public slots:
+    void done(int result) override;
+
+  private:
+    void chkSetting_Click();
+    void OKButton_Click();
+    void setStatus(const QString& text);
+
+    AppContext& m_ctx;
+    bool m_adminShown = false;
+};
+
+} // namespace wh

@@ -1,0 +1,46 @@
+#pragma once
+// The preview window beside the settings dialog: the chosen background painted on its persistent drawing, the
+// background picture, and a sample button in the chosen button font that can be dragged around.
+
+#include "ui/PaintSurface.h"
+
+#include <QPixmap>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace wh {
+
+class SettingsPreview final : public PaintSurface {
+    Q_OBJECT
+
+  public:
+    explicit SettingsPreview(QWidget* owner);
+
+    // The background picture (pctBackground). An empty path clears it; a file that cannot be loaded leaves
+    // the previous picture and answers false.
+    bool LoadPicture(const QString& path);
+    bool HasPicture() const { return !m_picture.isNull(); }
+    // Shows the picture stretched over the window, or at its own size centred.
+    void ShowPicture(bool stretch);
+    void HidePicture();
+
+    QLabel* pctBackground() const { return m_pctBackground; }
+    QPushButton* Command1() const { return m_command1; }
+
+    // Runs when the window is resized, including its first showing; the settings dialog repaints from it.
+    std::function<void()> onResize;
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QPixmap m_picture;
+    QLabel* m_pctBackground = nullptr;
+    QPushButton* m_command1 = nullptr;
+};
+
+} // namespace wh

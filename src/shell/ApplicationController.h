@@ -1,0 +1,63 @@
+#pragma once
+// ApplicationController: the hidden start-up form. It lives for the whole run, owns the tray icon and its
+// menu, and loads the main screen.
+
+#include <QIcon>
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+class QMenu;
+class QSystemTrayIcon;
+
+namespace wh {
+
+struct AppContext;
+class LockScreen;
+
+// The data folder: the --data-dir value, else $WARDENHOUSE_HOME, else the executable's folder; absolute
+// and always ending with "/".
+QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder);
+
+class ApplicationController final : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ApplicationController(AppContext& ctx);
+    ~ApplicationController() override;
+
+    // The one instance of the run (nullptr before it exists).
+    static ApplicationController* instance();
+
+    // Start-up: tray icon, file-type registration, then the main screen.
+    void load();
+    // Removes the tray icon (the admin screen's exit unloads the start-up form before ending).
+    void unload();
+
+    // The main screen when it is loaded, else nullptr.
+    LockScreen* mainScreen() const;
+    // Loads the main screen (running its whole load) unless it is loaded, then shows it.
+    LockScreen* showMainScreen();
+
+    // Tray menu items.
+    void mnuRestore_Click();
+    void mnuReturn_Click();
+    void mnuExit_Click();
+
+    QSystemTrayIcon* trayIcon() const { return m_tray; }
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuRestore = nullptr;
+    QAction* mnuReturn = nullptr;
+    QAction* mnuExit = nullptr;
+
+  private:
+    void AddTrayIcon();
+    // The program's icon, and a picture file of it for the desktop's file types.
+    QIcon ProgramIcon() const;
+    QString ProgramIconFile() const;
+
+    AppContext& m_ctx;
+    QSystemTrayIcon* m_tray = nullptr;
+    QPointer<LockScreen> m_main;
+};
+
+} // namespace wh

@@ -1,0 +1,800 @@
+#include "shell/LockScreen.h"
+
+#include "autoload/AutoLoadInstaller.h"
+#include "config/AdminPassword.h"
+#include "config/AppContext.h"
+#include "config/ButtonList.h"
+#include "config/Clock.h"
+#include "config/ScreenSaverList.h"
+#include "config/SettingsStore.h"
+#include "config/UserList.h"
+#include "lock/BlankSaver.h"
+#include "lock/LockSession.h"
+#include "lock/ShellHooks.h"
+#include "log/EventLog.h"
+#include "platform/Platform.h"
+#include "shell/ProgramLauncher.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+#include "ui/Gradient.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureFile.h"
+#include "ui/PromptDialog.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+
+#include <limits>
+
+namespace wh {
+
+QString AdminShortcutCaption(const QString& text) {
+    if (text.size() == 5)
+        return QLatin1Char('&') + text.right(1);
+    if (text.startsWith(QLatin1String("Alt+Space")))
+        return QStringLiteral("& ");
+    // "Alt+Shift+1 (!)": the shifted character in parentheses is the 14th.
+    return QLatin1Char('&') + text.mid(13, 1);
+}
+
+namespace {
+QFont SansSerif(double points, bool bold) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A typed secret as the log keeps it: the fact that something was typed, never the text.
+QString MaskedSecret(const QString& typed) {
+    return typed.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+// The minute a time falls in, as the clock shows it.
+QDateTime ClockMinute(const QDateTime& t) {
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
+}
+
+// A command button in graphical style: its picture above its caption.
+class GraphicalButton final : public QPushButton {
+  public:
+    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent)
+        : QPushButton(icon, text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const int textHeight = fontMetrics().height();
+        const QSize iconSize =
+            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
+        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
+        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
+        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                       QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
+    setBackColor(Qt::black);
+    setAutoRedraw(true);
+    setMouseTracking(true);
+
+    // Created first so that it lies beneath every label and button.
+    pctBackground = new QLabel(this);
+    pctBackground->setObjectName(QStringLiteral("pctBackground"));
+    pctBackground->setScaledContents(true);
+    pctBackground->hide();
+
+    lblTitle = new QLabel(this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setFont(SansSerif(24, true));
+    WatchActivity(lblTitle);
+    WatchActivity(pctBackground);
+
+    lblUnlock = new QLabel(QStringLiteral("Unlock"), this);
+    lblUnlock->setObjectName(QStringLiteral("lblUnlock"));
+    lblUnlock->setToolTip(QStringLiteral("Unlock this computer"));
+    lblUnlock->setAutoFillBackground(true);
+    lblUnlock->adjustSize();
+    WatchActivity(lblUnlock);
+
+    lblTimeDate = new QLabel(this);
+    lblTimeDate->setObjectName(QStringLiteral("lblTimeDate"));
+    lblTimeDate->setFont(SansSerif(12, true));
+    lblTimeDate->setAutoFillBackground(true);
+
+    lblBuildNumber = new QLabel(this);
+    lblBuildNumber->setObjectName(QStringLiteral("lblBuildNumber"));
+    lblBuildNumber->setFont(SansSerif(12, true));
+    {
+        QPalette pal = lblBuildNumber->palette();
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+        lblBuildNumber->setPalette(pal);
+    }
+    lblBuildNumber->hide();
+
+    cmdAdmin = new QPushButton(this);
+    cmdAdmin->setObjectName(QStringLiteral("cmdAdmin"));
+    cmdAdmin->setGeometry(TwipsRect(0, 0, 132, 132));
+    cmdAdmin->setFocusPolicy(Qt::NoFocus);
+    connect(cmdAdmin, &QPushButton::clicked, this, &LockScreen::lblUnlock_Click);
+
+    lstAdminButton = new QListWidget(this);
+    lstAdminButton->setObjectName(QStringLiteral("lstAdminButton"));
+    lstAdminButton->addItems(AdminShortcutList());
+    lstAdminButton->setCurrentRow(-1);
+    lstAdminButton->hide();
+
+    auto* template0 = new QPushButton(this);
+    template0->setObjectName(QStringLiteral("cmdButton_0"));
+    template0->hide();
+    cmdButton.append(template0);
+
+    BuildLogInPanel();
+
+    tmrSS = new QTimer(this);
+    tmrSS->setObjectName(QStringLiteral("tmrSS"));
+    tmrSS->setInterval(1000);
+    connect(tmrSS, &QTimer::timeout, this, &LockScreen::tmrSS_Timer);
+}
+
+void LockScreen::BuildLogInPanel() {
+    pctLogIn = new QWidget(this);
+    pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
+    pctLogIn->resize(TwipsToPixels(2412), TwipsToPixels(2172));
+    pctLogIn->setAutoFillBackground(true);
+    pctLogIn->hide();
+
+    lblLogIn = new QLabel(QStringLiteral("Log In"), pctLogIn);
+    lblLogIn->setObjectName(QStringLiteral("lblLogIn"));
+    lblLogIn->setFont(SansSerif(24, false));
+    lblLogIn->move(0, 0);
+    lblLogIn->adjustSize();
+
+    lblUsername = new QLabel(QStringLiteral("&Username:"), pctLogIn);
+    lblUsername->setObjectName(QStringLiteral("lblUsername"));
+    lblUsername->move(0, TwipsToPixels(600));
+    lblUsername->adjustSize();
+    txtUsername = new QLineEdit(pctLogIn);
+    txtUsername->setObjectName(QStringLiteral("txtUsername"));
+    txtUsername->setToolTip(QStringLiteral("Enter user name"));
+    txtUsername->setGeometry(TwipsRect(960, 600, 1452, 288));
+    txtUsername->setContextMenuPolicy(Qt::NoContextMenu);
+    lblUsername->setBuddy(txtUsername);
+
+    lblPassword = new QLabel(QStringLiteral("&Password:"), pctLogIn);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    lblPassword->move(0, TwipsToPixels(960));
+    lblPassword->adjustSize();
+    txtPassword = new QLineEdit(pctLogIn);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setToolTip(QStringLiteral("Enter user password"));
+    txtPassword->setGeometry(TwipsRect(960, 924, 1452, 288));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
+    txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
+    lblPassword->setBuddy(txtPassword);
+
+    cmdLogIn = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), pctLogIn);
+    cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
+    cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
+    cmdLogIn->setGeometry(TwipsRect(0, 1320, 1092, 852));
+    cmdLogIn->setIconSize(QSize(32, 32));
+    cmdLogIn->setDefault(true);
+    cmdShutDown = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), pctLogIn);
+    cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
+    cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
+    cmdShutDown->setGeometry(TwipsRect(1320, 1320, 1092, 852));
+    cmdShutDown->setIconSize(QSize(32, 32));
+
+    // Enter in either box presses the default button.
+    connect(txtUsername, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
+    connect(txtPassword, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
+    connect(cmdLogIn, &QPushButton::clicked, this, &LockScreen::cmdLogIn_Click);
+    connect(cmdShutDown, &QPushButton::clicked, this, &LockScreen::cmdShutDown_Click);
+    for (QWidget* w : {static_cast<QWidget*>(txtUsername), static_cast<QWidget*>(txtPassword),
+                       static_cast<QWidget*>(cmdLogIn), static_cast<QWidget*>(cmdShutDown)})
+        w->installEventFilter(this);
+}
+
+void LockScreen::WatchActivity(QWidget* w) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+LockScreen::~LockScreen() {
+    while (m_cursorHidden > 0)
+        ShowCursor();
+}
+
+void LockScreen::load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    SettingsStore& store = *m_ctx.store;
+
+    WriteDefaultSettings(store); // 1
+
+    setGeometry(LockScreenGeometry()); // 2
+    show();                            // 3
+    activateWindow();
+    const double W = widthTwips();
+    const double H = heightTwips();
+
+    // 4: the log-in panel in the middle of the screen.
+    pctLogIn->move(TwipsToPixels((W - 2412) / 2), TwipsToPixels((H - 2172) / 2));
+
+    // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
+    cmdAdmin->move(TwipsToPixels(W + 100), cmdAdmin->y());
+    cmdAdmin->show();
+
+    // 6: the admin shortcut. An index outside the list selects nothing.
+    if (auto index = ToInteger(store.read(Key::AdminButton));
+        index && *index >= 0 && *index < lstAdminButton->count())
+        lstAdminButton->setCurrentRow(*index);
+    {
+        const QListWidgetItem* item = lstAdminButton->currentItem();
+        cmdAdmin->setText(AdminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
+    }
+
+    // 7
+    pctBackground->hide();
+    lblUnlock->hide();
+    lblTitle->hide();
+    lblTimeDate->hide();
+
+    // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
+    lblUnlock->adjustSize();
+    lblUnlock->move(TwipsToPixels(W - PixelsToTwips(lblUnlock->width())),
+                    TwipsToPixels(H - PixelsToTwips(lblUnlock->height())));
+    lblTimeDate->adjustSize();
+    lblTimeDate->move(0, TwipsToPixels(H - PixelsToTwips(lblTimeDate->height())));
+
+    ApplyTitle(); // 10
+
+    if (!m_ctx.LayoutMode) // 11
+        LockShell(m_ctx, this);
+
+    // 12: shown only while the screen is being built.
+    lblBuildNumber->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
+    lblBuildNumber->adjustSize();
+    lblBuildNumber->move(0, 0);
+    lblBuildNumber->show();
+    lblBuildNumber->raise();
+
+    HideCursor(); // 13
+
+    lblUnlock->show(); // 14
+    lblTitle->show();
+    lblTimeDate->show();
+
+    UpdateClock(); // 15
+
+    pctBackground->hide(); // 16
+    pctBackground->setScaledContents(true);
+    m_stretchPicture = true;
+
+    if (!m_ctx.LayoutMode) // 17
+        LogEvent(m_ctx, 1);
+
+    LoadPicture(); // 18
+
+    PaintBackground(); // 19
+
+    LoadButtonFont(); // 20
+
+    ShowCursor(); // 21
+
+    if (!m_ctx.LayoutMode && shellHooks().installAutoLoadFile) // 22
+        shellHooks().installAutoLoadFile(*this);
+    if (m_unloading)
+        return;
+
+    tmrSS->start(); // 23
+
+    // 24: users exist when users.lst opens and its count is not 0.
+    const std::optional<int> userCount = ReadUserCount(m_ctx);
+    const bool usersExist = userCount && *userCount != 0;
+    // 25
+    if (usersExist && ToFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+        ShowLogInPanel();
+    } else {
+        CreateButtons();
+    }
+
+    // 26: a run that ended without an admin log-in or a confirmed shutdown.
+    if (!m_ctx.LayoutMode) {
+        if (store.read(Key::CurrentlyRunning) == QLatin1String("True"))
+            MessageBox::show(this,
+                             QStringLiteral("The computer was shut down incorrectly.\n"
+                                            "Be sure to shut down correctly next time!"),
+                             QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
+        store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+    }
+
+    lblBuildNumber->hide(); // 27
+}
+
+void LockScreen::unload() {
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    tmrSS->stop();
+    while (m_cursorHidden > 0)
+        ShowCursor();
+    close();
+    emit unloaded();
+    deleteLater();
+}
+
+void LockScreen::closeEvent(QCloseEvent* event) {
+    // The lock screen ignores close requests; only its own unload closes it.
+    if (!m_unloading)
+        event->ignore();
+}
+
+bool LockScreen::IsAdminShortcut(const QKeyEvent& event) const {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(cmdAdmin->text());
+    if (mnemonic.isEmpty() || !cmdAdmin->isVisible() || !cmdAdmin->isEnabled())
+        return false;
+    const QString key = cmdAdmin->text().mid(1, 1);
+    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    // The shifted characters ("Alt+Shift+1 (!)") arrive with Shift held; letters must come without it.
+    if (!key.at(0).isLetter())
+        mods &= ~Qt::ShiftModifier;
+    return mods == Qt::AltModifier && event.key() == mnemonic[0].key();
+}
+
+bool LockScreen::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove)
+        m_ctx.IdleSeconds = 0;
+    // The admin access key wins over a button caption that happens to carry the same one ("&Admin
+    // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
+    if (event->type() == QEvent::ShortcutOverride && IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return PaintSurface::event(event);
+}
+
+void LockScreen::keyPressEvent(QKeyEvent* event) {
+    if (IsAdminShortcut(*event)) {
+        cmdAdmin->animateClick();
+        return;
+    }
+    PaintSurface::keyPressEvent(event);
+}
+
+void LockScreen::ApplyTitle() {
+    const SettingsStore& store = *m_ctx.store;
+    QFont f = lblTitle->font();
+    if (auto v = ToFlag(store.read(Key::TitleFontBold)))
+        f.setBold(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontItalic)))
+        f.setItalic(*v);
+    f.setFamily(store.read(Key::TitleFontName));
+    if (auto v = ToNumber(store.read(Key::TitleFontSize)); v && *v > 0)
+        f.setPointSizeF(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontStrikeThru)))
+        f.setStrikeOut(*v);
+    if (auto v = ToFlag(store.read(Key::TitleFontUnderline)))
+        f.setUnderline(*v);
+    lblTitle->setFont(f);
+    lblTitle->setText(store.read(Key::TitleCaption));
+    if (auto v = ToLongInteger(store.read(Key::TitleColor))) {
+        QPalette pal = lblTitle->palette();
+        pal.setColor(QPalette::WindowText, ColorFromStored(*v));
+        lblTitle->setPalette(pal);
+    }
+    lblTitle->adjustSize();
+    lblTitle->move(TwipsToPixels((widthTwips() - PixelsToTwips(lblTitle->width())) / 2), TwipsToPixels(50));
+}
+
+void LockScreen::LoadButtonFont() {
+    const SettingsStore& store = *m_ctx.store;
+    ButtonFontSpec& font = m_ctx.ButtonFont;
+    if (auto v = ToInteger(store.read(Key::ButtonFontSize)))
+        font.Size = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontBold)))
+        font.Bold = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontItalic)))
+        font.Italic = *v;
+    font.Name = store.read(Key::ButtonFontName);
+    if (auto v = ToFlag(store.read(Key::ButtonFontUnderline)))
+        font.Underline = *v;
+    if (auto v = ToFlag(store.read(Key::ButtonFontStrikeThru)))
+        font.StrikeThru = *v;
+}
+
+void LockScreen::LoadPicture() {
+    const QString path = m_ctx.store->read(Key::PicturePath);
+    m_picture = QPixmap::fromImage(ReadPictureFile(path));
+    if (m_picture.isNull())
+        pctBackground->clear();
+    else
+        pctBackground->setPixmap(m_picture);
+}
+
+void LockScreen::PlacePicture(bool stretch) {
+    m_stretchPicture = stretch;
+    pctBackground->setScaledContents(stretch);
+    if (stretch) {
+        pctBackground->setGeometry(0, 0, width(), height());
+        return;
+    }
+    // Its own size, centred; a picture larger than the screen is cut on all sides.
+    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
+    const double w = PixelsToTwips(own.width());
+    const double h = PixelsToTwips(own.height());
+    pctBackground->setGeometry(TwipsToPixels((widthTwips() - w) / 2), TwipsToPixels((heightTwips() - h) / 2),
+                               own.width(), own.height());
+}
+
+void LockScreen::PaintBackground() {
+    const SettingsStore& store = *m_ctx.store;
+    const std::optional<double> type = ToNumber(store.read(Key::BackgroundType));
+    if (!type)
+        return;
+    if (*type == 0) {
+        pctBackground->show();
+        pctBackground->lower();
+        LoadPicture();
+        const std::optional<double> stretch = ToNumber(store.read(Key::StretchPicture));
+        PlacePicture(stretch && *stretch == 1);
+    } else if (*type == 1) {
+        pctBackground->hide();
+        auto c = [&store](Key k) { return ToInteger(store.read(k)).value_or(0); };
+        DrawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
+                     c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
+    } else if (*type == 2) {
+        pctBackground->hide();
+        auto c = [&store](Key k) { return std::clamp<int>(ToInteger(store.read(k)).value_or(0), 0, 255); };
+        setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
+    }
+}
+
+QPushButton* LockScreen::NewButton() {
+    // The new element takes the number one above the highest existing one.
+    const int index = static_cast<int>(cmdButton.size());
+    auto* b = new QPushButton(this);
+    b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
+    b->setFocusPolicy(Qt::TabFocus);
+    WatchActivity(b);
+    cmdButton.append(b);
+    connect(b, &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
+    return b;
+}
+
+void LockScreen::CreateButtons(bool withToolTips) {
+    ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
+                   static_cast<int>(std::lround(heightTwips())));
+    if (m_ctx.ButtonCount == 0) {
+        QPushButton* b = NewButton();
+        b->setText(QStringLiteral("&Admin (Default)"));
+        if (withToolTips)
+            b->setToolTip(QStringLiteral("&Admin (Default)"));
+        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(TwipsRect(0, 0, 2200, 400));
+        b->show();
+        return;
+    }
+    const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
+    for (int i = 1; i <= count; ++i) {
+        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+        QPushButton* b = NewButton();
+        b->setText(rec.Caption);
+        if (withToolTips)
+            b->setToolTip(rec.Caption);
+        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->show();
+    }
+}
+
+void LockScreen::UpdateClock() {
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    m_clockMinute = ClockMinute(now);
+    const int hour = now.time().hour();
+    QString hourText;
+    QString suffix;
+    if (hour == 0) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" AM");
+    } else if (hour < 12) {
+        hourText = QString::number(hour);
+        suffix = QStringLiteral(" AM");
+    } else if (hour == 12) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" PM");
+    } else {
+        hourText = QString::number(hour - 12);
+        suffix = QStringLiteral(" PM");
+    }
+    lblTimeDate->setText(hourText + QLatin1Char(':') +
+                         QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
+    lblTimeDate->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
+                                .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
+    lblTimeDate->adjustSize();
+}
+
+void LockScreen::tmrSS_Timer() {
+    QPointer<LockScreen> guard(this);
+    // The idle count stops at its maximum instead of wrapping.
+    if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
+        ++m_ctx.IdleSeconds;
+    // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
+    const std::optional<double> delay = ToNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    if (delay && m_ctx.IdleSeconds == *delay) {
+        const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
+        if (saver.size() < 3 || saver == QLatin1String("(None)"))
+            m_ctx.IdleSeconds = 0;
+        else
+            RunScreenSaver(saver);
+        if (!guard || m_unloading)
+            return;
+    }
+    // The clock follows each full minute; a tick that came just too late for second 00 (the timer is not
+    // tied to the wall clock) still brings the new minute.
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    if (now.time().second() == 0 || ClockMinute(now) != m_clockMinute)
+        UpdateClock();
+}
+
+void LockScreen::RunScreenSaver(const QString& saver) {
+    QPointer<LockScreen> guard(this);
+    // No tick while the saver runs: it is one tick, however long it lasts.
+    const bool timerWasActive = tmrSS->isActive();
+    tmrSS->stop();
+    LogEvent(m_ctx, 18);
+    if (saver == QLatin1String("Blank Screen")) {
+        QPointer<BlankSaver> blank = new BlankSaver(this);
+        blank->exec();
+        delete blank.data();
+    } else {
+        // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
+        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+        if (ScreenSaverEntries(folders).contains(saver))
+            RunProgram(m_ctx, ScreenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
+    }
+    if (!guard)
+        return;
+    LogEvent(m_ctx, 19);
+    m_ctx.IdleSeconds = 0;
+    if (timerWasActive && !m_unloading)
+        tmrSS->start();
+}
+
+void LockScreen::HideCursor() {
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    ++m_cursorHidden;
+}
+
+void LockScreen::ShowCursor() {
+    if (m_cursorHidden <= 0)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    --m_cursorHidden;
+}
+
+bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
+    // its picture or its buttons (not over the log-in panel).
+    if (event->type() == QEvent::KeyPress) {
+        m_ctx.IdleSeconds = 0;
+        // The unlock key works from every control, also from the log-in boxes, which would otherwise
+        // take Alt and a letter as typed text.
+        if (IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+            cmdAdmin->animateClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
+               watched != cmdLogIn && watched != cmdShutDown)
+        m_ctx.IdleSeconds = 0;
+    if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && lblUnlock->rect().contains(me->position().toPoint()))
+            lblUnlock_Click();
+    }
+    return PaintSurface::eventFilter(watched, event);
+}
+
+void LockScreen::lblUnlock_Click() {
+    if (m_ctx.LayoutMode)
+        return;
+    RunSpecialPath(QStringLiteral("&Admin"));
+}
+
+void LockScreen::cmdButton_Click(int index) {
+    if (m_ctx.LayoutMode || index <= 0 || index >= cmdButton.size())
+        return;
+    const QString caption = cmdButton[index]->text();
+    LogEvent(m_ctx, 9, caption);
+    if (caption == QLatin1String("&Admin (Default)")) {
+        RunSpecialPath(QStringLiteral("&Admin"));
+        return;
+    }
+    const QString path =
+        index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    if (path.startsWith(QLatin1Char('&'))) {
+        RunSpecialPath(path);
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    // Program buttons: the launcher.
+    RunButtonProgram(m_ctx, *this, path);
+}
+
+void LockScreen::RunSpecialPath(const QString& path) {
+    const QString p = path.toUpper();
+    if (p == QLatin1String("&ADMIN"))
+        RunAdminLogIn();
+    else if (p == QLatin1String("&MSDOS"))
+        RunMsDos();
+    else if (p == QLatin1String("&LOGOUT"))
+        LogOut();
+    else if (p == QLatin1String("&EXPLORE"))
+        RunExplorer();
+    else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
+        const bool shutdown = p == QLatin1String("&SHUTDOWN");
+        LogEvent(m_ctx, shutdown ? 2 : 4);
+        ShowPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
+        if (m_ctx.DialogResult == QLatin1String("True")) {
+            LogEvent(m_ctx, shutdown ? 3 : 5);
+            m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            UnlockShell(m_ctx);
+            m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
+        }
+    }
+}
+
+void LockScreen::RunAdminLogIn() {
+    QPointer<LockScreen> guard(this);
+    LogEvent(m_ctx, 6);
+    const int answer = ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    if (!guard)
+        return;
+    const AdminPasswordCheck check = CheckAdminPassword(m_ctx, m_ctx.DialogResult);
+    if (check.accepted()) {
+        if (check.definable)
+            LogEvent(m_ctx, 8);
+        if (check.root)
+            LogEvent(m_ctx, 16);
+        m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+        UnlockShell(m_ctx);
+        if (shellHooks().showAdminScreen)
+            shellHooks().showAdminScreen();
+        unload();
+        return;
+    }
+    // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
+    const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
+    LogEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : MaskedSecret(m_ctx.DialogResult));
+    MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
+                     MessageBox::Icon::Critical);
+}
+
+void LockScreen::RunMsDos() {
+    QPointer<LockScreen> guard(this);
+    LogEvent(m_ctx, 17);
+    ShowPromptDialog(m_ctx, this, DialogUse::MsDos);
+    if (!guard || m_ctx.DialogResult != QLatin1String("True"))
+        return;
+    QString command = m_ctx.conf.CommandShell.trimmed();
+    // The default terminal, else the one every X installation has.
+    if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
+                              QStandardPaths::findExecutable(command).isEmpty()))
+        command = QStringLiteral("xterm");
+    RunProgram(m_ctx, command, this);
+}
+
+void LockScreen::RunExplorer() {
+    QPointer<LockScreen> guard(this);
+    LogEvent(m_ctx, 25);
+    ReadButtonCount(m_ctx);
+    EnableButtons(m_ctx, *this, false);
+    if (shellHooks().showFloppyExplorer)
+        shellHooks().showFloppyExplorer(*this);
+    if (!guard)
+        return;
+    ReadButtonCount(m_ctx);
+    EnableButtons(m_ctx, *this, true);
+}
+
+void LockScreen::RemoveButtons() {
+    while (cmdButton.size() > 1) {
+        QPushButton* b = cmdButton.takeLast();
+        b->hide();
+        // The clicked button may be the log-out button itself, still in its click handler.
+        b->deleteLater();
+    }
+}
+
+void LockScreen::LogOut() {
+    LogEvent(m_ctx, 22);
+    RemoveButtons();
+    ShowLogInPanel();
+}
+
+void LockScreen::LoadPanelIcons() {
+    if (m_panelIcons)
+        return;
+    m_panelIcons = true;
+    cmdLogIn->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
+    cmdShutDown->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
+}
+
+void LockScreen::ShowLogInPanel() {
+    LoadPanelIcons();
+    pctLogIn->show();
+    pctLogIn->raise();
+    txtUsername->setFocus();
+}
+
+void LockScreen::cmdShutDown_Click() {
+    RunSpecialPath(QStringLiteral("&ShutDown"));
+}
+
+void LockScreen::cmdLogIn_Click() {
+    if (pctLogIn->isHidden())
+        return;
+    const QString name = txtUsername->text();
+    const QString password = txtPassword->text();
+    // users.lst is read afresh at every attempt; the root account works whatever it holds.
+    const bool match = UserMatches(m_ctx, name, password) ||
+                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
+    if (!match) {
+        LogEvent(m_ctx, 21, name + QStringLiteral(", ") + MaskedSecret(password));
+        MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    LogEvent(m_ctx, 20, name);
+    pctLogIn->hide();
+    CreateButtons(false);
+}
+
+bool InstallAutoLoadFile(LockScreen& mainScreen) {
+    return InstallAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
+        mainScreen.PaintBackground();
+        mainScreen.LoadButtonFont();
+        mainScreen.ApplyTitle();
+    });
+}
+
+} // namespace wh

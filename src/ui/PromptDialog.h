@@ -1,0 +1,51 @@
+#pragma once
+// PromptDialog: the small prompt dialog of the lock shell. The caller sets it up completely (caption, text,
+// one picture, button captions, the text box), shows it and reads the answer from DialogResult.
+
+#include <QDialog>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wh {
+
+struct AppContext;
+
+class PromptDialog final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit PromptDialog(AppContext& ctx, QWidget* owner = nullptr);
+
+    // Password character of txtInput: '*' shows a star for every character, a null character shows the text.
+    void setPasswordChar(QChar c);
+
+    QLabel* lblText = nullptr;
+    QLineEdit* txtInput = nullptr;
+    QPushButton* OKButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLabel* imgAdmin = nullptr;
+    QLabel* imgShutdown = nullptr;
+    QLabel* imgLogOff = nullptr;
+    QLabel* imgMSDOS = nullptr;
+    QLabel* imgDisk = nullptr;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void OKButton_Click();
+    void CancelButton_Click();
+
+    AppContext& m_ctx;
+};
+
+// The five ways the lock shell uses the dialog. Each sets DialogResult to the empty text, shows a freshly
+// built dialog modally over the owner and returns when it has closed: QDialog::Accepted after OK,
+// QDialog::Rejected after Cancel or a close by other means.
+enum class DialogUse { AdminPassword, ShutDown, Restart, MsDos, InstallAutoLoad };
+int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
+// Sets up a new dialog for one of the uses (caption, picture, text, buttons, text box) without showing it.
+void ConfigurePromptDialog(PromptDialog& dialog, DialogUse use, const QString& text = {});
+
+} // namespace wh

@@ -1,0 +1,1388 @@
+// The lock screen's windows: the prompt dialog, the main screen's load and its buttons, the admin shortcut,
+// the background painter, the start-up form; the button actions and special actions, the idle timer, the
+// clock and the screen savers, the user log-in; how command lines become programs.
+
+#include "shell/LockScreen.h"
+#include "config/ButtonList.h"
+#include "config/PasswordScrambler.h"
+#include "config/SettingsStore.h"
+#include "lock/BlankSaver.h"
+#include "lock/LockSession.h"
+#include "lock/ShellHooks.h"
+#include "log/EventLog.h"
+#include "platform/x11/CommandLine.h"
+#include "shell/ApplicationController.h"
+#include "shell/ProgramLauncher.h"
+#include "ui/Gradient.h"
+#include "ui/MessageBox.h"
+#include "ui/PromptDialog.h"
+#include "ui/Twips.h"
+
+#include "../../support/TempContext.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace wh;
+
+namespace {
+
+// Runs fn on the next modal dialog once it is up.
+void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
+    QTimer::singleShot(5, [fn = std::move(fn), attempts]() mutable {
+        if (QWidget* w = QApplication::activeModalWidget())
+            fn(w);
+        else if (attempts > 0)
+            WhenModal(std::move(fn), attempts - 1);
+    });
+}
+
+QStringList LoggedCodes(const test::TempContext& t) {
+    QStringList codes;
+    if (auto entries = ReadLog(t.path(QStringLiteral("usage.log"))))
+        for (const LogEntry& e : *entries)
+            codes << e.code + QLatin1Char(' ') + e.text;
+    return codes;
+}
+
+QStringList Strings(std::initializer_list<const char*> list) {
+    QStringList out;
+    for (const char* s : list)
+        out << QString::fromUtf8(s);
+    return out;
+}
+
+void MakeExecutable(const QString& file) {
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    QFile f(file);
+    f.open(QIODevice::WriteOnly);
+    f.write("#!/bin/sh\n");
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+}
+
+void SendMouseMove(QWidget* w, QPoint pos) {
+    QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &move);
+}
+
+QString Expected69(int i) {
+    static const QString unshifted = QStringLiteral("`1234567890-=\\[];',./");
+    static const QString shifted = QStringLiteral("~!@#$%^&*()_+|{}:\"<>?");
+    if (i < 26)
+        return QLatin1Char('&') + QChar(u'A' + i);
+    if (i < 47)
+        return QLatin1Char('&') + unshifted.at(i - 26);
+    if (i == 47)
+        return QStringLiteral("& ");
+    return QLatin1Char('&') + shifted.at(i - 48);
+}
+
+} // namespace
+
+class ShellTest : public QObject {
+    Q_OBJECT
+
+    test::TempContext* t = nullptr;
+    QPointer<LockScreen> main;
+
+    LockScreen* LoadMain() {
+        main = new LockScreen(t->ctx);
+        main->load();
+        return main;
+    }
+
+  private slots:
+    void initTestCase() { MessageBox::setTestMode(true); }
+
+    void init() {
+        t = new test::TempContext;
+        MessageBox::reset();
+        shellHooks() = ShellHooks{};
+    }
+
+    void cleanup() {
+        delete main;
+        delete t;
+        shellHooks() = ShellHooks{};
+    }
+
+    // --- the prompt dialog -------------------------------------------------------------------------
+
+    void dialogConfigurations_data() {
+        QTest::addColumn<int>("use");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("ok");
+        QTest::addColumn<QString>("cancel");
+        QTest::addColumn<bool>("input");
+        QTest::newRow("admin password") << int(DialogUse::AdminPassword) << "Enter Password"
+                                        << "imgAdmin"
+                                        << "Enter administrator's password:"
+                                        << "&OK"
+                                        << "&Cancel" << true;
+        QTest::newRow("shut down") << int(DialogUse::ShutDown) << "Confirmation"
+                                   << "imgShutdown"
+                                   << "Are you sure you want to shut down?"
+                                   << "&Yes"
+                                   << "&No" << false;
+        QTest::newRow("restart") << int(DialogUse::Restart) << "Confirmation"
+                                 << "imgShutdown"
+                                 << "Are you sure you want to restart?"
+                                 << "&Yes"
+                                 << "&No" << false;
+        QTest::newRow("ms-dos") << int(DialogUse::MsDos) << "MS-DOS Mode"
+                                << "imgMSDOS"
+                                << "To exit MS-DOS mode, type 'exit' at the C:\\> prompt."
+                                << "&OK"
+                                << "&Cancel" << false;
+        QTest::newRow("auto-load") << int(DialogUse::InstallAutoLoad) << "Install Auto-Load"
+                                   << "imgDisk"
+                                   << "Install it?"
+                                   << "&Yes"
+                                   << "&No" << false;
+    }
+
+    void dialogConfigurations() {
+        QFETCH(int, use);
+        QFETCH(QString, caption);
+        QFETCH(QString, picture);
+        QFETCH(QString, text);
+        QFETCH(QString, ok);
+        QFETCH(QString, cancel);
+        QFETCH(bool, input);
+        PromptDialog d(t->ctx);
+        ConfigurePromptDialog(d, DialogUse(use), QStringLiteral("Install it?"));
+        QCOMPARE(d.windowTitle(), caption);
+        QCOMPARE(d.lblText->text(), text);
+        QCOMPARE(d.OKButton->text(), ok);
+        QCOMPARE(d.CancelButton->text(), cancel);
+        QCOMPARE(!d.txtInput->isHidden(), input);
+        QCOMPARE(d.txtInput->echoMode() == QLineEdit::Password, input);
+        for (QLabel* img : {d.imgAdmin, d.imgShutdown, d.imgLogOff, d.imgMSDOS, d.imgDisk})
+            QCOMPARE(!img->isHidden(), img->objectName() == picture);
+        QVERIFY(d.OKButton->isDefault());
+        QCOMPARE(d.geometry().size(), QSize(TwipsToPixels(4656), TwipsToPixels(1284)));
+    }
+
+    void dialogDesignState() {
+        PromptDialog d(t->ctx);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Dialog Caption"));
+        QCOMPARE(d.lblText->text(), QStringLiteral("Text"));
+        QCOMPARE(d.OKButton->text(), QStringLiteral("&OKButton"));
+        QCOMPARE(d.CancelButton->text(), QStringLiteral("&CancelButton"));
+        QCOMPARE(d.OKButton->toolTip(), QStringLiteral("Accept and close"));
+        QCOMPARE(d.CancelButton->toolTip(), QStringLiteral("Reject and close"));
+        QVERIFY(d.txtInput->isHidden());
+        QCOMPARE(d.txtInput->echoMode(), QLineEdit::Normal);
+        QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
+        QCOMPARE(d.txtInput->geometry(), TwipsRect(720, 480, 3852, 288));
+    }
+
+    // How each way of closing answers, driven by keys and clicks as a person would.
+    void dialogAnswers_data() {
+        QTest::addColumn<int>("use");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("password, Enter") << int(DialogUse::AdminPassword) << "qx7b"
+                                         << "enter"
+                                         << "qx7b";
+        QTest::newRow("password empty, OK") << int(DialogUse::AdminPassword) << ""
+                                            << "ok"
+                                            << "";
+        QTest::newRow("password, Esc") << int(DialogUse::AdminPassword) << "abc"
+                                       << "esc"
+                                       << "False";
+        QTest::newRow("password, Cancel") << int(DialogUse::AdminPassword) << "abc"
+                                          << "cancel"
+                                          << "False";
+        QTest::newRow("password, closed") << int(DialogUse::AdminPassword) << "abc"
+                                          << "close"
+                                          << "";
+        QTest::newRow("shut down, Yes") << int(DialogUse::ShutDown) << ""
+                                        << "ok"
+                                        << "True";
+        QTest::newRow("shut down, Enter") << int(DialogUse::ShutDown) << ""
+                                          << "enter"
+                                          << "True";
+        QTest::newRow("restart, No") << int(DialogUse::Restart) << ""
+                                     << "cancel"
+                                     << "False";
+        QTest::newRow("ms-dos, Esc") << int(DialogUse::MsDos) << ""
+                                     << "esc"
+                                     << "False";
+    }
+
+    void dialogAnswers() {
+        QFETCH(int, use);
+        QFETCH(QString, typed);
+        QFETCH(QString, action);
+        QFETCH(QString, result);
+        t->ctx.DialogResult = QStringLiteral("stale");
+        bool reached = false;
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QVERIFY(d);
+            reached = true;
+            if (!typed.isEmpty())
+                QTest::keyClicks(d->txtInput, typed);
+            if (action == QLatin1String("enter"))
+                QTest::keyClick(d->txtInput->isHidden() ? static_cast<QWidget*>(d) : d->txtInput,
+                                Qt::Key_Return);
+            else if (action == QLatin1String("esc"))
+                QTest::keyClick(d, Qt::Key_Escape);
+            else if (action == QLatin1String("ok"))
+                QTest::mouseClick(d->OKButton, Qt::LeftButton);
+            else if (action == QLatin1String("cancel"))
+                QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+            else
+                d->close();
+        });
+        ShowPromptDialog(t->ctx, nullptr, DialogUse(use));
+        QVERIFY(reached);
+        QCOMPARE(t->ctx.DialogResult, result);
+    }
+
+    void dialogSecondUseStartsAfresh() {
+        PromptDialog first(t->ctx);
+        ConfigurePromptDialog(first, DialogUse::AdminPassword);
+        QTest::keyClicks(first.txtInput, QStringLiteral("secret"));
+        PromptDialog second(t->ctx);
+        second.txtInput->show();
+        QCOMPARE(second.txtInput->echoMode(), QLineEdit::Normal);
+        QCOMPARE(second.txtInput->text(), QString());
+    }
+
+    // --- the admin shortcut --------------------------------------------------------------------------
+
+    void adminShortcutCaptions() {
+        const QStringList& list = AdminShortcutList();
+        QCOMPARE(list.size(), 69);
+        for (int i = 0; i < 69; ++i)
+            QCOMPARE(AdminShortcutCaption(list[i]), Expected69(i));
+        QCOMPARE(AdminShortcutCaption(QString()), QStringLiteral("&"));
+    }
+
+    void adminShortcutFromSetting_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("mnemonic");
+        QTest::newRow("0") << "0"
+                           << "&A"
+                           << "Alt+A";
+        QTest::newRow("25") << "25"
+                            << "&Z"
+                            << "Alt+Z";
+        QTest::newRow("47 space") << "47"
+                                  << "& "
+                                  << "Alt+Space";
+        QTest::newRow("49 !") << "49"
+                              << "&!"
+                              << "Alt+!";
+        QTest::newRow("55 ampersand") << "55"
+                                      << "&&"
+                                      << "";
+        QTest::newRow("68 ?") << "68"
+                              << "&?"
+                              << "Alt+?";
+        QTest::newRow("69 out of range") << "69"
+                                         << "&"
+                                         << "";
+        QTest::newRow("-1 out of range") << "-1"
+                                         << "&"
+                                         << "";
+        QTest::newRow("not a number") << "x"
+                                      << "&"
+                                      << "";
+        QTest::newRow("0.5 rounds to 0") << "0.5"
+                                         << "&A"
+                                         << "Alt+A";
+    }
+
+    void adminShortcutFromSetting() {
+        QFETCH(QString, stored);
+        QFETCH(QString, caption);
+        QFETCH(QString, mnemonic);
+        t->store.save(Key::AdminButton, stored);
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        LoadMain();
+        QCOMPARE(main->cmdAdmin->text(), caption);
+        QCOMPARE(QKeySequence::mnemonic(main->cmdAdmin->text()).toString(), mnemonic);
+        // Off screen, yet visible and enabled so that its access key works.
+        QVERIFY(main->cmdAdmin->isVisible() && main->cmdAdmin->isEnabled());
+        QVERIFY(main->cmdAdmin->x() >= main->width());
+    }
+
+    void adminShortcutKeyUnlocksEvenWithDefaultButton() {
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        LoadMain();
+        // "&Admin (Default)" carries Alt+A as well; the key still opens the password prompt.
+        bool prompted = false;
+        WhenModal([&](QWidget* w) {
+            prompted = w->windowTitle() == QLatin1String("Enter Password");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        QTest::keyClick(main, Qt::Key_A, Qt::AltModifier);
+        QTRY_VERIFY(prompted);
+        QTRY_VERIFY(MessageBox::shown().contains(QStringLiteral("Invalid Password|Invalid password.")));
+    }
+
+    // --- the load ----------------------------------------------------------------------------------
+
+    void freshLoad() {
+        LoadMain();
+        // Every default written, the run marked, the shell locked, the visit logged.
+        QCOMPARE(t->store.read(Key::BackgroundType), QStringLiteral("1"));
+        QCOMPARE(t->store.read(Key::TitleCaption), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
+        QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True"));
+        QVERIFY(!t->store.contains(QStringLiteral("Settings"), QStringLiteral("PicturePath")));
+        QCOMPARE(t->platform.lockCount, 1);
+        QCOMPARE(t->platform.cover, main->windowHandle());
+        QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
+        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(main->tmrSS->isActive());
+        QVERIFY(main->lblBuildNumber->isHidden());
+        QCOMPARE(main->lblBuildNumber->text(), QStringLiteral("Build 62"));
+        QCOMPARE(main->windowTitle(), QStringLiteral("Wardenhouse 2001 - Main Screen"));
+        QCOMPARE(main->geometry(), LockScreenGeometry());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        // The labels at their places.
+        QCOMPARE(main->lblUnlock->geometry().bottomRight(), main->rect().bottomRight());
+        QCOMPARE(main->lblTimeDate->geometry().bottomLeft(), main->rect().bottomLeft());
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:07 PM"));
+        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
+        const QRect title = main->lblTitle->geometry();
+        QVERIFY(qAbs(title.left() - (main->width() - title.right() - 1)) <= 1);
+        QCOMPARE(title.top(), TwipsToPixels(50));
+        QCOMPARE(main->lblTitle->text(), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
+        QCOMPARE(main->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(main->lblTitle->font().bold());
+    }
+
+    // What has happened by the time the auto-load offer runs (step 22), and what has not.
+    void loadOrder() {
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+        bool offered = false;
+        shellHooks().installAutoLoadFile = [&](LockScreen& m) {
+            offered = true;
+            QCOMPARE(t->platform.lockCount, 1);
+            QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
+            QVERIFY(!m.drawing().isNull());         // background painted
+            QVERIFY(!m.lblBuildNumber->isHidden()); // still building
+            QVERIFY(!m.tmrSS->isActive());          // timer not yet started
+            QCOMPARE(m.cmdButton.size(), 1);        // no buttons yet
+            QVERIFY(MessageBox::shown().isEmpty()); // the improper-shutdown message comes last
+            QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        };
+        LoadMain();
+        QVERIFY(offered);
+        QCOMPARE(MessageBox::shown(),
+                 QStringList{QStringLiteral("Wardenhouse|The computer was shut down incorrectly.\n"
+                                            "Be sure to shut down correctly next time!")});
+        QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True"));
+        QVERIFY(main->lblBuildNumber->isHidden());
+    }
+
+    void layoutModeLoad() {
+        t->ctx.LayoutMode = true;
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"ann\"\r\n\"pw\"\r\n");
+        bool offered = false;
+        shellHooks().installAutoLoadFile = [&](LockScreen&) { offered = true; };
+        LoadMain();
+        QCOMPARE(t->platform.lockCount, 0);
+        QVERIFY(!offered);
+        QVERIFY(LoggedCodes(*t).isEmpty());
+        QVERIFY(MessageBox::shown().isEmpty());
+        QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True")); // neither read nor written
+        QVERIFY(main->pctLogIn->isHidden());
+        QCOMPARE(main->cmdButton.size(), 2);
+        QVERIFY(main->tmrSS->isActive());
+    }
+
+    void loginPanelOrButtons_data() {
+        QTest::addColumn<QString>("enableUsers");
+        QTest::addColumn<QByteArray>("users"); // empty: no file
+        QTest::addColumn<bool>("panel");
+        QTest::newRow("users and enabled") << "True" << QByteArray(" 1 \r\n\"ann\"\r\n\"pw\"\r\n") << true;
+        QTest::newRow("enabled as 1") << "1" << QByteArray(" 1 \r\n\"ann\"\r\n\"pw\"\r\n") << true;
+        QTest::newRow("not enabled") << "False" << QByteArray(" 1 \r\n\"ann\"\r\n\"pw\"\r\n") << false;
+        QTest::newRow("no users.lst") << "True" << QByteArray() << false;
+        QTest::newRow("count 0") << "True" << QByteArray(" 0 \r\n") << false;
+    }
+
+    void loginPanelOrButtons() {
+        QFETCH(QString, enableUsers);
+        QFETCH(QByteArray, users);
+        QFETCH(bool, panel);
+        t->store.save(Key::EnableUsers, enableUsers);
+        if (!users.isEmpty())
+            t->write(QStringLiteral("users.lst"), users);
+        LoadMain();
+        QCOMPARE(!main->pctLogIn->isHidden(), panel);
+        QCOMPARE(main->cmdButton.size(), panel ? 1 : 2);
+        if (panel) {
+            const QRect r = main->pctLogIn->geometry();
+            QCOMPARE(r.size(), QSize(TwipsToPixels(2412), TwipsToPixels(2172)));
+            QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
+        }
+    }
+
+    void closeRequestIgnored() {
+        LoadMain();
+        QVERIFY(!main->close());
+        QVERIFY(main->isVisible());
+        main->unload();
+        QVERIFY(!main->tmrSS->isActive());
+        QTRY_VERIFY(main.isNull());
+    }
+
+    // --- buttons -----------------------------------------------------------------------------------
+
+    void defaultAdminButton() {
+        t->store.save(Key::ButtonFontBold, QStringLiteral("True"));
+        t->store.save(Key::ButtonFontSize, QStringLiteral("14"));
+        LoadMain();
+        QCOMPARE(main->cmdButton.size(), 2);
+        QPushButton* b = main->cmdButton[1];
+        QCOMPARE(b->text(), QStringLiteral("&Admin (Default)"));
+        QCOMPARE(b->toolTip(), QStringLiteral("&Admin (Default)"));
+        QCOMPARE(b->geometry(), TwipsRect(0, 0, 2200, 400));
+        QVERIFY(b->font().bold());
+        QCOMPARE(b->font().pointSize(), 14);
+        QVERIFY(main->cmdButton[0]->isHidden());
+    }
+
+    void buttonsFromTheList() {
+        t->ctx.ButtonCount = 2;
+        t->ctx.ButtonTable = {
+            ButtonRecord{},
+            ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
+            ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}};
+        SaveButtonList(t->ctx);
+        t->ctx.ButtonCount = 0;
+        t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
+        t->store.save(Key::ButtonFontItalic, QStringLiteral("1"));
+        t->store.save(Key::ButtonFontName, QStringLiteral("DejaVu Serif"));
+        t->store.save(Key::ButtonFontUnderline, QStringLiteral("True"));
+        LoadMain();
+        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
+        QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&Write"));
+        QCOMPARE(main->cmdButton[1]->toolTip(), QStringLiteral("&Write"));
+        QCOMPARE(main->cmdButton[1]->geometry(), TwipsRect(150, 300, 1500, 600));
+        QCOMPARE(main->cmdButton[2]->text(), QStringLiteral("Games, Maps"));
+        QCOMPARE(main->cmdButton[2]->geometry(), TwipsRect(0, 900, 2200, 450)); // pulled back on screen
+        for (int i = 1; i <= 2; ++i) {
+            const QFont f = main->cmdButton[i]->font();
+            QVERIFY(f.italic());
+            QVERIFY(f.underline());
+            QVERIFY(!f.bold());
+            QCOMPARE(f.family(), QStringLiteral("DejaVu Serif"));
+            QCOMPARE(f.pointSize(), 10);
+        }
+        QCOMPARE(t->ctx.ButtonFont.Name, QStringLiteral("DejaVu Serif"));
+        QVERIFY(t->ctx.ButtonFont.Italic);
+    }
+
+    // --- the admin log-in from the lock screen -------------------------------------------------------
+
+    void adminLogIn_data() {
+        QTest::addColumn<QString>("stored"); // definable password, plain
+        QTest::addColumn<QString>("typed");  // "<cancel>" cancels
+        QTest::addColumn<bool>("unlocks");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("root, lower case")
+            << ""
+            << "qx7b" << true << Strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
+        QTest::newRow("definable, other case")
+            << "Secret"
+            << "sECRET" << true << Strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
+        // The log never keeps the typed password.
+        QTest::newRow("wrong") << "Secret"
+                               << "nope" << false
+                               << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+        QTest::newRow("typed False") << "Secret"
+                                     << "False" << false
+                                     << Strings(
+                                            {"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+        QTest::newRow("empty, no definable")
+            << ""
+            << "" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
+        QTest::newRow("cancel") << ""
+                                << "<cancel>" << false
+                                << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
+    }
+
+    void adminLogIn() {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, unlocks);
+        QFETCH(QStringList, events);
+        if (!stored.isEmpty())
+            t->store.save(Key::Password, *ScramblePassword(stored));
+        int adminShown = 0;
+        shellHooks().showAdminScreen = [&] { ++adminShown; };
+        LoadMain();
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            if (typed == QLatin1String("<cancel>")) {
+                QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(d->txtInput, typed);
+            QTest::keyClick(d->txtInput, Qt::Key_Return);
+        });
+        QTest::mouseClick(main->lblUnlock, Qt::LeftButton);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(adminShown, unlocks ? 1 : 0);
+        QCOMPARE(t->platform.unlockCount, unlocks ? 1 : 0);
+        QCOMPARE(t->store.read(Key::CurrentlyRunning),
+                 unlocks ? QStringLiteral("False") : QStringLiteral("True"));
+        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Invalid Password|Invalid password.")),
+                 !unlocks);
+        if (unlocks)
+            QTRY_VERIFY(main.isNull());
+    }
+
+    void layoutModeIgnoresUnlock() {
+        t->ctx.LayoutMode = true;
+        LoadMain();
+        QTest::mouseClick(main->lblUnlock, Qt::LeftButton);
+        QTest::mouseClick(main->cmdButton[1], Qt::LeftButton);
+        QVERIFY(LoggedCodes(*t).isEmpty());
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
+
+    // --- background --------------------------------------------------------------------------------
+
+    void gradientRows() {
+        // One unit per row: exact values all the way down.
+        const QList<QRgb> ramp = GradientRows(255 * 15, 15, 0, 255, 255, 0, 7, 7);
+        QCOMPARE(ramp.size(), 256);
+        for (int k = 0; k <= 255; ++k)
+            QCOMPARE(ramp[k], qRgb(k, 255 - k, 7));
+        // Halves go to the even neighbour: 0, 0.5, 1, 1.5, 2, 2.5, 3.
+        const QList<QRgb> halves = GradientRows(6 * 15, 15, 0, 3, 0, 0, 0, 0);
+        QList<int> reds;
+        for (QRgb c : halves)
+            reds << qRed(c);
+        QCOMPARE(reds, (QList<int>{0, 0, 1, 2, 2, 2, 3}));
+        // A component above 255 counts as 255.
+        QCOMPARE(GradientRows(15, 15, 300, 300, 0, 0, 0, 0).first(), qRgb(255, 0, 0));
+        // Defaults on a 768-row screen: blue on top, black at the bottom row.
+        const QList<QRgb> def = GradientRows(768 * 15, 15, 0, 0, 0, 0, 255, 0);
+        QCOMPARE(def.size(), 769);
+        QCOMPARE(def.first(), qRgb(0, 0, 255));
+        QCOMPARE(def[767], qRgb(0, 0, 0));
+        QCOMPARE(def[384], qRgb(0, 0, 128)); // 127.5 rounds to the even 128
+    }
+
+    void drawGradientOnSurface() {
+        PaintSurface s;
+        s.resize(40, 30);
+        DrawGradient(s, 10, 10, 20, 20, 30, 30);
+        QVERIFY(s.autoRedraw());
+        QCOMPARE(s.drawing().size(), QSize(40, 30));
+        for (int y : {0, 15, 29})
+            QCOMPARE(s.drawing().pixel(39, y) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
+        s.setBackColor(Qt::red); // setting the back colour clears the drawing
+        QVERIFY(s.drawing().isNull());
+    }
+
+    void backgroundKinds_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QColor>("back");
+        QTest::addColumn<bool>("drawn");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("gradient") << "1" << QColor(Qt::black) << true << false;
+        QTest::newRow("solid") << "2" << QColor(10, 20, 30) << false << false;
+        QTest::newRow("unknown 3") << "3" << QColor(Qt::black) << false << false;
+        QTest::newRow("not a number") << "x" << QColor(Qt::black) << false << false;
+        QTest::newRow("picture") << "0" << QColor(Qt::black) << false << true;
+    }
+
+    void backgroundKinds() {
+        QFETCH(QString, type);
+        QFETCH(QColor, back);
+        QFETCH(bool, drawn);
+        QFETCH(bool, picture);
+        QImage img(20, 10, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        const QString file = t->path(QStringLiteral("pic.png"));
+        QVERIFY(img.save(file));
+        t->store.save(Key::BackgroundType, type);
+        t->store.save(Key::GradientIniR, QStringLiteral("10"));
+        t->store.save(Key::GradientIniG, QStringLiteral("20"));
+        t->store.save(Key::GradientIniB, QStringLiteral("30"));
+        t->store.save(Key::PicturePath, file);
+        LoadMain();
+        QCOMPARE(main->backColor(), back);
+        QCOMPARE(!main->drawing().isNull(), drawn);
+        QCOMPARE(!main->pctBackground->isHidden(), picture);
+        if (drawn)
+            QCOMPARE(main->drawing().pixel(5, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
+    }
+
+    void pictureStretchedOrCentred_data() {
+        QTest::addColumn<QString>("stretch");
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<bool>("fills");
+        QTest::newRow("stretched") << "1" << QSize(20, 10) << true;
+        QTest::newRow("centred") << "0" << QSize(20, 10) << false;
+        QTest::newRow("centred, larger than the screen") << "0" << QSize(2000, 1500) << false;
+    }
+
+    void pictureStretchedOrCentred() {
+        QFETCH(QString, stretch);
+        QFETCH(QSize, picture);
+        QFETCH(bool, fills);
+        QImage img(picture, QImage::Format_RGB32);
+        img.fill(Qt::green);
+        const QString file = t->path(QStringLiteral("pic.bmp"));
+        QVERIFY(img.save(file));
+        t->store.save(Key::BackgroundType, QStringLiteral("0"));
+        t->store.save(Key::StretchPicture, stretch);
+        t->store.save(Key::PicturePath, file);
+        LoadMain();
+        const QRect r = main->pctBackground->geometry();
+        if (fills) {
+            QCOMPARE(r, main->rect());
+            QVERIFY(main->pctBackground->hasScaledContents());
+        } else {
+            QCOMPARE(r.size(), picture);
+            QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
+            QVERIFY(qAbs(r.center().y() - main->rect().center().y()) <= 1);
+        }
+    }
+
+    // A Windows metafile is drawn through ImageMagick: a red rectangle two inches by one.
+    void metafilePicture() {
+        if (!QFileInfo(QStringLiteral("/usr/bin/convert")).isExecutable())
+            QSKIP("ImageMagick is not installed");
+        QByteArray wmf;
+        QDataStream out(&wmf, QIODevice::WriteOnly);
+        out.setByteOrder(QDataStream::LittleEndian);
+        // Placeable header: key, handle, box 0,0-2880,1440 at 1440 units per inch, reserved, checksum.
+        const quint16 head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 2880, 1440, 1440, 0, 0};
+        quint16 checksum = 0;
+        for (quint16 w : head) {
+            out << w;
+            checksum ^= w;
+        }
+        out << checksum;
+        // Header, then a solid red brush selected, a rectangle filled with it, and the end record.
+        out << quint16(1) << quint16(9) << quint16(0x0300) << quint32(9 + 7 + 4 + 7 + 3) << quint16(1)
+            << quint32(7) << quint16(0);
+        out << quint32(7) << quint16(0x02FC) << quint16(0) << quint32(0x000000FF) << quint16(0);
+        out << quint32(4) << quint16(0x012D) << quint16(0);
+        out << quint32(7) << quint16(0x041B) << qint16(1440) << qint16(2880) << qint16(0) << qint16(0);
+        out << quint32(3) << quint16(0);
+        t->write(QStringLiteral("red.wmf"), wmf);
+        t->store.save(Key::BackgroundType, QStringLiteral("0"));
+        t->store.save(Key::StretchPicture, QStringLiteral("0"));
+        t->store.save(Key::PicturePath, t->path(QStringLiteral("red.wmf")));
+        LoadMain();
+        const QPixmap picture = main->pctBackground->pixmap();
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.width() > picture.height());
+        QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
+        QVERIFY(!main->pctBackground->isHidden());
+    }
+
+    void missingPictureLeavesBlack() {
+        t->store.save(Key::BackgroundType, QStringLiteral("0"));
+        t->store.save(Key::PicturePath, t->path(QStringLiteral("nothing.jpg")));
+        LoadMain();
+        QVERIFY(main->pctBackground->pixmap().isNull());
+        QCOMPARE(main->backColor(), QColor(Qt::black));
+    }
+
+    // --- start-up ----------------------------------------------------------------------------------
+
+    void appPath_data() {
+        QTest::addColumn<QString>("dataDir");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("exe");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("--data-dir wins") << "/srv/kiosk"
+                                         << "/home/k"
+                                         << "/usr/bin"
+                                         << "/srv/kiosk/";
+        QTest::newRow("then WARDENHOUSE_HOME") << ""
+                                               << "/home/k/"
+                                               << "/usr/bin"
+                                               << "/home/k/";
+        QTest::newRow("then the executable's folder") << ""
+                                                      << ""
+                                                      << "/opt/wh"
+                                                      << "/opt/wh/";
+        QTest::newRow("root keeps one slash") << "/"
+                                              << ""
+                                              << ""
+                                              << "/";
+        QTest::newRow("cleaned") << "/srv//kiosk/./data/"
+                                 << ""
+                                 << ""
+                                 << "/srv/kiosk/data/";
+    }
+
+    void appPath() {
+        QFETCH(QString, dataDir);
+        QFETCH(QString, home);
+        QFETCH(QString, exe);
+        QFETCH(QString, expected);
+        QCOMPARE(ResolveAppPath(dataDir, home, exe), expected);
+    }
+
+    void startupLoadsMainScreenOnce() {
+        // A picture of the program shipped in the data folder stands for the program's icon.
+        QFile picture(t->ctx.AppPath + QStringLiteral("Wardenhouse.png"));
+        QVERIFY(picture.open(QIODevice::WriteOnly));
+        picture.close();
+        ApplicationController startup(t->ctx);
+        QCOMPARE(ApplicationController::instance(), &startup);
+        startup.load();
+        QCOMPARE(
+            t->platform.associations,
+            QStringList{QStringLiteral(".whd|Wardenhouse.AutoLoad|C:\\Windows\\notepad.exe %1|Wardenhouse "
+                                       "Auto-Load Data File|") +
+                        t->ctx.AppPath + QStringLiteral("Wardenhouse.exe|0")});
+        LockScreen* first = startup.mainScreen();
+        QVERIFY(first);
+        QCOMPARE(t->platform.lockCount, 1);
+        QCOMPARE(startup.mnuPopup->actions().size(), 3);
+        QCOMPARE(startup.mnuRestore->text(), QStringLiteral("Restore &Admin Window"));
+        QCOMPARE(startup.mnuReturn->text(), QStringLiteral("&Return to Lock Mode"));
+        QCOMPARE(startup.mnuExit->text(), QStringLiteral("&Exit Wardenhouse"));
+        // Return to lock mode while the main screen is loaded (layout editing): shown, not rebuilt.
+        t->ctx.LayoutMode = true;
+        startup.mnuReturn_Click();
+        QCOMPARE(startup.mainScreen(), first);
+        QVERIFY(!t->ctx.LayoutMode);
+        QCOMPARE(t->platform.lockCount, 1);
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+        // Unloaded (admin mode): return builds it anew, which locks again.
+        first->unload();
+        QTRY_VERIFY(startup.mainScreen() == nullptr);
+        startup.mnuReturn_Click();
+        QVERIFY(startup.mainScreen());
+        QCOMPARE(t->platform.lockCount, 2);
+        // The tray's restore item opens the admin screen.
+        int adminShown = 0;
+        shellHooks().showAdminScreen = [&] { ++adminShown; };
+        startup.mnuRestore_Click();
+        QCOMPARE(adminShown, 1);
+    }
+
+    // --- button clicks and special actions -----------------------------------------------------------
+
+    LockScreen* LoadWithButtons(const std::vector<ButtonRecord>& buttons) {
+        t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
+        t->ctx.ButtonTable.insert(t->ctx.ButtonTable.end(), buttons.begin(), buttons.end());
+        t->ctx.ButtonCount = static_cast<qint16>(buttons.size());
+        SaveButtonList(t->ctx);
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        LoadMain();
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        return main;
+    }
+
+    void buttonDispatch_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("answer"); // how a prompt is answered: "yes", "no", "" (none expected)
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QStringList>("programs");
+        QTest::addColumn<QString>("prompt");
+        QTest::newRow("program with argument")
+            << "&Edit"
+            << "/usr/bin/edit /R"
+            << "" << Strings({"09 Run Program - &Edit"}) << Strings({"/usr/bin/edit /R"}) << "";
+        QTest::newRow("empty path") << "Nothing"
+                                    << ""
+                                    << "" << Strings({"09 Run Program - Nothing"}) << QStringList() << "";
+        QTest::newRow("unknown special path")
+            << "Reboot"
+            << "&reboot"
+            << "" << Strings({"09 Run Program - Reboot"}) << QStringList() << "";
+        QTest::newRow("restart in lower case, No")
+            << "R"
+            << "&restart"
+            << "no" << Strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
+            << "Confirmation";
+        QTest::newRow("admin caption wins over the path")
+            << "&Admin (Default)"
+            << "/usr/bin/edit"
+            << "no"
+            << Strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
+                        "07 Failed Admin Login - False"})
+            << QStringList() << "Enter Password";
+        QTest::newRow("ms-dos, OK") << "Dos"
+                                    << "&MsDos"
+                                    << "yes" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                    << Strings({"my-terminal -e sh"}) << "MS-DOS Mode";
+        QTest::newRow("ms-dos, Cancel") << "Dos"
+                                        << "&msdos"
+                                        << "no" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                        << QStringList() << "MS-DOS Mode";
+    }
+
+    void buttonDispatch() {
+        QFETCH(QString, caption);
+        QFETCH(QString, path);
+        QFETCH(QString, answer);
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, programs);
+        QFETCH(QString, prompt);
+        t->ctx.conf.CommandShell = QStringLiteral("my-terminal -e sh");
+        LoadWithButtons({ButtonRecord{caption, 0, 0, 1500, 600, path},
+                         ButtonRecord{QStringLiteral("Other"), 0, 900, 1500, 600, {}}});
+        QString asked;
+        if (!answer.isEmpty())
+            WhenModal([&](QWidget* w) {
+                asked = w->windowTitle();
+                auto* d = qobject_cast<PromptDialog*>(w);
+                QVERIFY(d);
+                (answer == QLatin1String("yes") ? d->OKButton : d->CancelButton)->click();
+            });
+        main->cmdButton[1]->click();
+        QCOMPARE(asked, prompt);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(t->platform.programs, programs);
+        QVERIFY(main && main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+        QVERIFY(t->platform.powerActions.isEmpty());
+    }
+
+    // While a program runs: the buttons and the screen take no input, the timer waits, the grab is let go.
+    void programRun() {
+        const QString dir = t->path(QStringLiteral("tools"));
+        QDir().mkpath(dir);
+        LoadWithButtons(
+            {ButtonRecord{QStringLiteral("&Tool"), 0, 0, 1500, 600, dir + QStringLiteral("/tool -x")},
+             ButtonRecord{QStringLiteral("Bare"), 0, 900, 1500, 600, QStringLiteral("bare-program")}});
+        bool checked = false;
+        t->platform.onRunProgram = [&](const QString&) {
+            checked = true;
+            QVERIFY(!main->cmdButton[1]->isEnabled() && !main->cmdButton[2]->isEnabled());
+            QVERIFY(!main->isEnabled());
+            QVERIFY(!main->tmrSS->isActive());
+            QVERIFY(t->platform.locked && !t->platform.grabbed);
+            // Keys typed at the lock screen meanwhile are dropped, not kept for later.
+            QTest::keyClick(main, Qt::Key_A, Qt::AltModifier);
+        };
+        main->cmdButton[1]->click();
+        QVERIFY(checked);
+        // Had the key been kept, the admin prompt would open now.
+        bool prompted = false;
+        {
+            QTimer closer;
+            connect(&closer, &QTimer::timeout, [&] {
+                if (QWidget* w = QApplication::activeModalWidget()) {
+                    prompted = true;
+                    w->close();
+                }
+            });
+            closer.start(5);
+            QTest::qWait(400);
+        }
+        QVERIFY(!prompted);
+        QVERIFY(!LoggedCodes(*t).join(QLatin1Char(' ')).contains(QLatin1String("06 ")));
+        QCOMPARE(t->platform.workingFolders, QStringList{dir});
+        QVERIFY(main->isEnabled() && main->cmdButton[1]->isEnabled() && main->tmrSS->isActive());
+        QVERIFY(t->platform.grabbed);
+        QCOMPARE(t->platform.suspendCount, 1);
+        QCOMPARE(t->platform.resumeCount, 1);
+        // A bare program name runs in the program's folder; one that cannot start leaves only event 9.
+        t->platform.onRunProgram = nullptr;
+        t->platform.programStarts = false;
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        main->cmdButton[2]->click();
+        QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.AppPath);
+        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - Bare"}));
+        QVERIFY(main->isEnabled() && main->cmdButton[2]->isEnabled() && t->platform.grabbed);
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void shutdownAndRestart_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("events");
+        QTest::newRow("shut down, Yes")
+            << "&SHUTDOWN" << true << Strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
+        QTest::newRow("shut down, No") << "&ShutDown" << false << Strings({"02 Attempted Shutdown"});
+        QTest::newRow("restart, Yes")
+            << "&Restart" << true << Strings({"04 Attempted Restart", "05 Completed Restart"});
+    }
+
+    void shutdownAndRestart() {
+        QFETCH(QString, path);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, events);
+        LoadWithButtons({});
+        WhenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QVERIFY2(d, w->metaObject()->className());
+            (yes ? d->OKButton : d->CancelButton)->click();
+        });
+        main->RunSpecialPath(path);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(t->platform.powerActions.size(), yes ? 1 : 0);
+        if (yes)
+            QCOMPARE(t->platform.powerActions.first(), path.toUpper() == QLatin1String("&RESTART")
+                                                           ? PowerAction::Restart
+                                                           : PowerAction::Shutdown);
+        QCOMPARE(t->platform.unlockCount, yes ? 1 : 0);
+        QCOMPARE(t->store.read(Key::CurrentlyRunning),
+                 yes ? QStringLiteral("False") : QStringLiteral("True"));
+    }
+
+    void floppyExplorer() {
+        LoadWithButtons({ButtonRecord{QStringLiteral("&Files"), 0, 0, 1500, 600, QStringLiteral("&explore")},
+                         ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, {}}});
+        int shown = 0;
+        shellHooks().showFloppyExplorer = [&](LockScreen& m) {
+            ++shown;
+            QCOMPARE(&m, main.data());
+            QVERIFY(!m.cmdButton[1]->isEnabled() && !m.cmdButton[2]->isEnabled());
+            // The button list file went away meanwhile: the count stays, the same buttons come back.
+            QFile::remove(t->path(QStringLiteral("butticon.lst")));
+        };
+        main->cmdButton[1]->click();
+        QCOMPARE(shown, 1);
+        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));
+        QVERIFY(main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+    }
+
+    // --- user log-in -------------------------------------------------------------------------------
+
+    void logInPanelLayout() {
+        LoadWithButtons({});
+        main->RunSpecialPath(QStringLiteral("&LogOut"));
+        QVERIFY(!main->pctLogIn->isHidden());
+        const struct {
+            QWidget* w;
+            int left, top, width, height;
+        } cases[] = {{main->txtUsername, 960, 600, 1452, 288},
+                     {main->txtPassword, 960, 924, 1452, 288},
+                     {main->cmdLogIn, 0, 1320, 1092, 852},
+                     {main->cmdShutDown, 1320, 1320, 1092, 852}};
+        for (const auto& c : cases)
+            QCOMPARE(c.w->geometry(), TwipsRect(c.left, c.top, c.width, c.height));
+        QCOMPARE(main->lblUsername->pos(), QPoint(0, TwipsToPixels(600)));
+        QCOMPARE(main->lblPassword->pos(), QPoint(0, TwipsToPixels(960)));
+        QCOMPARE(main->lblLogIn->text(), QStringLiteral("Log In"));
+        QCOMPARE(main->lblLogIn->font().pointSize(), 24);
+        QCOMPARE(main->txtPassword->echoMode(), QLineEdit::Password);
+        QCOMPARE(main->txtUsername->toolTip(), QStringLiteral("Enter user name"));
+        QCOMPARE(main->txtPassword->toolTip(), QStringLiteral("Enter user password"));
+        QCOMPARE(main->cmdLogIn->text(), QStringLiteral("&Log In"));
+        QCOMPARE(main->cmdShutDown->text(), QStringLiteral("&Shut Down"));
+        QVERIFY(main->cmdLogIn->isDefault());
+        QCOMPARE(main->cmdLogIn->toolTip(), QStringLiteral("Log in with this user name and password"));
+        QCOMPARE(main->cmdShutDown->toolTip(), QStringLiteral("Shut down the computer"));
+        // The log-out left the button table alone and removed every run-time button.
+        QCOMPARE(main->cmdButton.size(), 1);
+        QCOMPARE(LoggedCodes(*t), Strings({"22 Logged Out"}));
+        // Shut Down asks the shut-down question.
+        QString asked;
+        WhenModal([&](QWidget* w) {
+            asked = qobject_cast<PromptDialog*>(w)->lblText->text();
+            qobject_cast<PromptDialog*>(w)->CancelButton->click();
+        });
+        QTest::mouseClick(main->cmdShutDown, Qt::LeftButton);
+        QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
+    }
+
+    // The unlock key also works while the cursor is in a log-in box (which would take Alt+A as text).
+    void adminShortcutFromTheLogInPanel() {
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        LoadMain();
+        QVERIFY(!main->pctLogIn->isHidden());
+        for (QLineEdit* box : {main->txtUsername, main->txtPassword}) {
+            QString title;
+            WhenModal([&](QWidget* w) {
+                title = w->windowTitle();
+                qobject_cast<PromptDialog*>(w)->CancelButton->click();
+            });
+            QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
+            QTRY_COMPARE(title, QStringLiteral("Enter Password"));
+            QCOMPARE(box->text(), QString());
+        }
+    }
+
+    void logInRules_data() {
+        QTest::addColumn<QByteArray>("users"); // empty: no users.lst
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QStringList>("events");
+        const QByteArray list(" 2 \r\n\"Ann\"\r\n\"Secret\"\r\n\"Smith, J.\"\r\n\"pw\"\r\n");
+        QTest::newRow("user in mixed case") << list << "aNN"
+                                            << "sECRET" << Strings({"20 Completed User Login - aNN"});
+        QTest::newRow("name with a comma") << list << "smith, j."
+                                           << "PW" << Strings({"20 Completed User Login - smith, j."});
+        QTest::newRow("root without a list") << QByteArray() << "kelp"
+                                             << "Qx7b" << Strings({"20 Completed User Login - kelp"});
+        QTest::newRow("wrong password") << list << "Ann"
+                                        << "secrets" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("password of another user")
+            << list << "Ann"
+            << "pw" << Strings({"21 Failed User Login - Ann, ********"});
+        QTest::newRow("nothing typed") << list << ""
+                                       << "" << Strings({"21 Failed User Login - , "});
+        QTest::newRow("list shorter than its count")
+            << QByteArray(" 3 \r\n\"Ann\"\r\n\"Secret\"\r\n") << "ann"
+            << "secret" << Strings({"20 Completed User Login - ann"});
+    }
+
+    void logInRules() {
+        QFETCH(QByteArray, users);
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        QFETCH(QStringList, events);
+        const bool accepted = events.first().startsWith(QLatin1String("20"));
+        if (!users.isEmpty())
+            t->write(QStringLiteral("users.lst"), users);
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        LoadWithButtons({ButtonRecord{QStringLiteral("&One"), 0, 0, 1500, 600, {}}});
+        if (users.isEmpty())
+            main->RunSpecialPath(QStringLiteral("&LOGOUT"));
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        QVERIFY(!main->pctLogIn->isHidden());
+        QCOMPARE(main->cmdButton.size(), 1);
+        QTest::keyClicks(main->txtUsername, name);
+        QTest::keyClicks(main->txtPassword, password);
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(main->pctLogIn->isHidden(), accepted);
+        QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")),
+                 !accepted);
+        QCOMPARE(main->txtUsername->text(), name);
+        QCOMPARE(main->txtPassword->text(), password);
+        QCOMPARE(main->cmdButton.size(), accepted ? 2 : 1);
+        if (accepted) {
+            QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&One"));
+            QCOMPARE(main->cmdButton[1]->toolTip(), QString()); // no tooltips after a log-in
+        }
+    }
+
+    // Log-in, log-out, log-in again: the list is read afresh, the buttons are numbered from 1 again, and the
+    // boxes still hold the previous user's name and password.
+    void logOutAndInAgain() {
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Ann\"\r\n\"pw\"\r\n");
+        t->store.save(Key::EnableUsers, QStringLiteral("1"));
+        LoadWithButtons({ButtonRecord{QStringLiteral("&Out"), 0, 0, 1500, 600, QStringLiteral("&LogOut")},
+                         ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, QStringLiteral("/bin/two")}});
+        QTest::keyClicks(main->txtUsername, QStringLiteral("ann"));
+        QTest::keyClicks(main->txtPassword, QStringLiteral("PW"));
+        QTest::keyClick(main->txtUsername, Qt::Key_Return);
+        QCOMPARE(main->cmdButton.size(), 3);
+        main->cmdButton[1]->click(); // log out
+        QCOMPARE(main->cmdButton.size(), 1);
+        QVERIFY(!main->pctLogIn->isHidden());
+        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(main->txtUsername->text(), QStringLiteral("ann"));
+        // The user is gone from the list: the same name and password no longer open.
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"Bob\"\r\n\"pw\"\r\n");
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QVERIFY(!main->pctLogIn->isHidden());
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"ANN\"\r\n\"pw\"\r\n");
+        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QVERIFY(main->pctLogIn->isHidden());
+        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
+        main->cmdButton[2]->click();
+        QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/two")});
+        QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out",
+                                           "22 Logged Out", "21 Failed User Login - ann, ********",
+                                           "20 Completed User Login - ann", "09 Run Program - Two"}));
+    }
+
+    // --- idle timer, clock, screen savers ------------------------------------------------------------
+
+    LockScreen* LoadForTicks(const QString& delay, const QString& saver) {
+        t->store.save(Key::ScreenSaverDelay, delay);
+        t->store.save(Key::ScreenSaverPath, saver);
+        LoadWithButtons({});
+        // Ticks come from the test alone (the real timer would fire once a second).
+        main->tmrSS->stop();
+        return main;
+    }
+
+    void idleCountAndDelay_data() {
+        QTest::addColumn<QString>("delay");
+        QTest::addColumn<QString>("saver");
+        QTest::addColumn<int>("ticks");
+        QTest::addColumn<int>("idle"); // the count after the ticks
+        QTest::newRow("(None) resets at the delay") << "3"
+                                                    << "(None)" << 3 << 0;
+        QTest::newRow("(None), one more tick") << "3"
+                                               << "(None)" << 4 << 1;
+        QTest::newRow("empty saver counts as (None)") << "2"
+                                                      << "" << 2 << 0;
+        QTest::newRow("short saver counts as (None)") << "2"
+                                                      << "ab" << 2 << 0;
+        QTest::newRow("delay not a number") << "soon"
+                                            << "(None)" << 5 << 5;
+        QTest::newRow("delay 0 never reached") << "0"
+                                               << "(None)" << 5 << 5;
+        QTest::newRow("delay with a fraction") << "2.5"
+                                               << "(None)" << 5 << 5;
+    }
+
+    void idleCountAndDelay() {
+        QFETCH(QString, delay);
+        QFETCH(QString, saver);
+        QFETCH(int, ticks);
+        QFETCH(int, idle);
+        LoadForTicks(delay, saver);
+        t->ctx.IdleSeconds = 0;
+        for (int i = 0; i < ticks; ++i)
+            main->tmrSS_Timer();
+        QCOMPARE(int(t->ctx.IdleSeconds), idle);
+        QVERIFY(LoggedCodes(*t).isEmpty());
+    }
+
+    void idleCountStopsAtItsMaximum() {
+        LoadForTicks(QStringLiteral("0"), QStringLiteral("Blank Screen"));
+        t->ctx.IdleSeconds = 32766;
+        main->tmrSS_Timer();
+        main->tmrSS_Timer();
+        QCOMPARE(int(t->ctx.IdleSeconds), 32767);
+    }
+
+    void activityResetsTheCount() {
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        auto check = [&](const char* what, auto act) {
+            t->ctx.IdleSeconds = 7;
+            act();
+            if (t->ctx.IdleSeconds != 0)
+                QFAIL(what);
+        };
+        check("move over the window", [&] { SendMouseMove(main, QPoint(300, 300)); });
+        check("move over Unlock", [&] { SendMouseMove(main->lblUnlock, QPoint(1, 1)); });
+        check("move over the title", [&] { SendMouseMove(main->lblTitle, QPoint(1, 1)); });
+        check("move over the picture", [&] { SendMouseMove(main->pctBackground, QPoint(1, 1)); });
+        check("move over a button", [&] { SendMouseMove(main->cmdButton[1], QPoint(1, 1)); });
+        check("key on the window", [&] { QTest::keyClick(main, Qt::Key_X); });
+        check("key on a button", [&] { QTest::keyClick(main->cmdButton[1], Qt::Key_X); });
+        // Moving over the log-in panel is not activity.
+        t->ctx.IdleSeconds = 7;
+        SendMouseMove(main->txtUsername, QPoint(1, 1));
+        QCOMPARE(int(t->ctx.IdleSeconds), 7);
+    }
+
+    void blankScreen() {
+        LoadForTicks(QStringLiteral("2"), QStringLiteral("Blank Screen"));
+        main->tmrSS->setInterval(3600 * 1000);
+        main->tmrSS->start(); // active, but never firing during the test
+        t->ctx.IdleSeconds = 0;
+        main->tmrSS_Timer();
+        QVERIFY(QApplication::activeModalWidget() == nullptr);
+        bool reached = false;
+        WhenModal([&](QWidget* w) {
+            auto* blank = qobject_cast<BlankSaver*>(w);
+            QVERIFY(blank);
+            reached = true;
+            QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
+            QCOMPARE(blank->geometry(), LockScreenGeometry());
+            QVERIFY(QGuiApplication::overrideCursor() &&
+                    QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
+            QVERIFY(!main->tmrSS->isActive());
+            QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver"}));
+            // Clicks, Shift and the arrows and five moves leave it up; the sixth move ends it.
+            QTest::mouseClick(blank, Qt::LeftButton);
+            QTest::keyClick(blank, Qt::Key_Shift);
+            QTest::keyClick(blank, Qt::Key_Left);
+            QTest::keyClick(blank, Qt::Key_F5);
+            for (int i = 1; i <= 5; ++i)
+                SendMouseMove(blank, QPoint(10 * i, 10));
+            QVERIFY(blank->isVisible());
+            QCOMPARE(int(t->ctx.IdleSeconds), 2); // moves over the saver are not lock-screen activity
+            SendMouseMove(blank, QPoint(70, 10));
+        });
+        main->tmrSS_Timer();
+        QVERIFY(reached);
+        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(main->tmrSS->isActive());
+    }
+
+    void blankScreenEndsOnACharacter() {
+        BlankSaver blank;
+        bool up = false;
+        QTimer::singleShot(10, &blank, [&] {
+            up = blank.isVisible();
+            QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
+        });
+        blank.exec();
+        QVERIFY(up);
+        QVERIFY(!blank.isVisible());
+        QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+    }
+
+    void saverPrograms_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("command"); // relative to AppPath; empty: nothing runs
+        QTest::newRow("[w]") << "Marquee[w]"
+                             << "savers/Marquee.scr /s";
+        QTest::newRow("[w] with a blank") << "My Saver[w]"
+                                          << "savers/My Saver.scr /s";
+        QTest::newRow("[s]") << "Flying[s]"
+                             << "system/Flying.scr /s";
+        QTest::newRow("not in the folder") << "Gone[w]"
+                                           << "";
+        QTest::newRow("a path of its own") << "../tools/evil[w]"
+                                           << "";
+        QTest::newRow("a command line of its own") << "xterm -e sh[s]"
+                                                   << "";
+    }
+
+    void saverPrograms() {
+        QFETCH(QString, entry);
+        QFETCH(QString, command);
+        MakeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
+        MakeExecutable(t->path(QStringLiteral("savers/My Saver.scr")));
+        MakeExecutable(t->path(QStringLiteral("system/Flying")));
+        MakeExecutable(t->path(QStringLiteral("tools/evil.scr")));
+        t->ctx.conf.SaverFolderS = t->path(QStringLiteral("system"));
+        LoadForTicks(QStringLiteral("1"), entry);
+        t->ctx.IdleSeconds = 0;
+        bool grabbedMeanwhile = false;
+        t->platform.onRunProgram = [&](const QString&) {
+            grabbedMeanwhile = t->platform.grabbed || main->isEnabled();
+        };
+        main->tmrSS_Timer();
+        QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
+        QVERIFY(!grabbedMeanwhile);
+        // Events 18 and 19 whether or not a program ran.
+        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QVERIFY(main->isEnabled() && t->platform.grabbed);
+    }
+
+    void clock_data() {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("midnight") << QTime(0, 0) << "12:00 AM";
+        QTest::newRow("just after") << QTime(0, 5) << "12:05 AM";
+        QTest::newRow("morning") << QTime(9, 7) << "9:07 AM";
+        QTest::newRow("noon") << QTime(12, 0) << "12:00 PM";
+        QTest::newRow("afternoon") << QTime(13, 5) << "1:05 PM";
+        QTest::newRow("last minute") << QTime(23, 59, 59) << "11:59 PM";
+    }
+
+    void clock() {
+        QFETCH(QTime, time);
+        QFETCH(QString, caption);
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        t->clock.time = QDateTime(QDate(2001, 1, 31), time);
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        QLocale::setDefault(before);
+        QCOMPARE(main->lblTimeDate->text(), caption);
+        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
+    }
+
+    // The clock changes on the tick whose seconds read 00, or on the first tick of a new minute when the
+    // tick of second 00 came a little late; other ticks leave it.
+    void clockOnFullMinutes() {
+        auto at = [&](int h, int m, int sec) {
+            t->clock.time = QDateTime(QDate(2001, 2, 3), QTime(h, m, sec));
+        };
+        at(14, 58, 30);
+        LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        at(14, 58, 59);
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        at(15, 0, 0);
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:00 PM"));
+        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
+        main->lblTimeDate->setText(QStringLiteral("stale"));
+        at(15, 0, 1);
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("stale")); // not refreshed within the minute
+        at(15, 1, 1);                                                 // the tick of 15:01:00 came late
+        main->tmrSS_Timer();
+        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:01 PM"));
+    }
+
+    // --- command lines -----------------------------------------------------------------------------
+
+    void commandLines_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("program and argument") << "/opt/tools/edit /R"
+                                              << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("blank in the folder") << "/opt/My Games/run -x \"a b\""
+                                             << "/opt/My Games/run" << Strings({"-x", "a b"});
+        QTest::newRow("blank in the name") << "/opt/savers/My Saver.scr /s"
+                                           << "/opt/savers/My Saver.scr" << Strings({"/s"});
+        QTest::newRow("longest part wins") << "/opt/tools/edit now"
+                                           << "/opt/tools/edit now" << QStringList();
+        QTest::newRow("quoted") << "\"/opt/My Games/run\" -x"
+                                << "/opt/My Games/run" << Strings({"-x"});
+        QTest::newRow("unknown: words") << "/opt/none here -y"
+                                        << "/opt/none" << Strings({"here", "-y"});
+        QTest::newRow("bare name") << "xmessage  -default okay"
+                                   << "xmessage" << Strings({"-default", "okay"});
+        QTest::newRow("blanks around") << "  /opt/tools/edit   /R  "
+                                       << "/opt/tools/edit" << Strings({"/R"});
+        QTest::newRow("empty") << "   "
+                               << "" << QStringList();
+    }
+
+    void commandLines() {
+        QFETCH(QString, line);
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        const QStringList programs{QStringLiteral("/opt/tools/edit"), QStringLiteral("/opt/tools/edit now"),
+                                   QStringLiteral("/opt/My Games/run"),
+                                   QStringLiteral("/opt/savers/My Saver.scr")};
+        const ProgramCall call =
+            SplitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
+        QCOMPARE(call.program, program);
+        QCOMPARE(call.arguments, arguments);
+    }
+
+    void systemSaverNames() {
+        MakeExecutable(t->path(QStringLiteral("system/Flying")));
+        t->write(QStringLiteral("system/Plain"), "not a program");
+        const QString folder = t->path(QStringLiteral("system"));
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
+                 folder + QStringLiteral("/Flying"));
+        QCOMPARE(
+            SystemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+            folder + QStringLiteral("/Flying"));
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying"), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(t->path(QStringLiteral("Flying.scr")), folder, {}), QString());
+        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}),
+                 folder + QStringLiteral("/Flying"));
+    }
+};
+
+QTEST_MAIN(ShellTest)
+#include "LockScreenTest.moc"
