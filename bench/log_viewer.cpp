@@ -35,9 +35,9 @@ QByteArray MakeLog(int entries) {
                                    QStringLiteral("bob"), QString()};
     for (int i = 0; i < entries; ++i) {
         const int code = i % 26;
-        w.quoted(EventCodeField(code));
-        w.quoted(EventText(code) + callerTexts[i % 4]);
-        w.quoted(LogTimestamp(start.addSecs(i * 37)));
+        w.quoted(eventCodeField(code));
+        w.quoted(eventText(code) + callerTexts[i % 4]);
+        w.quoted(logTimestamp(start.addSecs(i * 37)));
     }
     return w.data();
 }
@@ -126,12 +126,12 @@ void BM_OpenLogViewer(benchmark::State& state) {
 void BM_ListingOnly(benchmark::State& state) {
     const QByteArray log = MakeLog(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LogListing(log));
+        benchmark::DoNotOptimize(logListing(log));
 }
 BENCHMARK(BM_ListingOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TextBoxOnly(benchmark::State& state) {
-    const QString listing = LogListing(MakeLog(static_cast<int>(state.range(0))));
+    const QString listing = logListing(MakeLog(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         LogTextBox box;
         box.setPlainText(listing);

@@ -33,9 +33,9 @@ QByteArray MakeLog(int entries) {
     const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
     for (int i = 0; i < entries; ++i) {
         const int code = i % 26;
-        w.quoted(EventCodeField(code));
-        w.quoted(EventText(code) + (code == 9 ? QStringLiteral("Notepad") : QString()));
-        w.quoted(LogTimestamp(start.addSecs(i * 37)));
+        w.quoted(eventCodeField(code));
+        w.quoted(eventText(code) + (code == 9 ? QStringLiteral("Notepad") : QString()));
+        w.quoted(logTimestamp(start.addSecs(i * 37)));
     }
     return made[entries] = w.data();
 }
@@ -62,24 +62,24 @@ void StoreLog(const QString& path, const QByteArray& data) {
 void ReferenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
     const QString log = folder + QStringLiteral("usage.log");
     const QString temp = folder + QStringLiteral("temp.tmp");
-    QString eventText = EventText(code);
+    QString entryText = eventText(code);
     if (code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21)
-        eventText += text;
+        entryText += text;
     if (!QFile::exists(log))
         Store(log, ItemWriter().number(0).data());
 
     auto in = ItemReader::open(log);
     ItemWriter out;
-    const qint64 count = in ? RoundHalfEven(in->readNumber().value_or(0)) : 0;
+    const qint64 count = in ? roundHalfEven(in->readNumber().value_or(0)) : 0;
     out.number(count + 1);
     for (qint64 i = 0; i < count * 3; ++i)
         out.quoted(in->readText().value_or(QString()));
-    out.quoted(EventCodeField(code)).quoted(eventText).quoted(LogTimestamp(now));
+    out.quoted(eventCodeField(code)).quoted(entryText).quoted(logTimestamp(now));
     Store(temp, out.data());
 
     auto back = ItemReader::open(temp);
     ItemWriter again;
-    const qint64 n = back ? RoundHalfEven(back->readNumber().value_or(0)) : 0;
+    const qint64 n = back ? roundHalfEven(back->readNumber().value_or(0)) : 0;
     again.number(n);
     for (qint64 i = 0; i < n * 3; ++i)
         again.quoted(back->readText().value_or(QString()));
@@ -103,9 +103,9 @@ struct Folder {
 void BM_WriteLog(benchmark::State& state) {
     Folder f;
     StoreLog(f.log(), MakeLog(static_cast<int>(state.range(0))));
-    WriteLog(f.ctx, 1); // the run's first entry checks the log once
+    writeLog(f.ctx, 1); // the run's first entry checks the log once
     for (auto _ : state)
-        WriteLog(f.ctx, 9, QStringLiteral("Notepad"));
+        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
@@ -116,7 +116,7 @@ void BM_WriteLogFirstInRun(benchmark::State& state) {
         state.PauseTiming();
         StoreLog(f.log(), base); // a log this run has not seen yet
         state.ResumeTiming();
-        WriteLog(f.ctx, 9, QStringLiteral("Notepad"));
+        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }

@@ -11,7 +11,7 @@
 
 namespace wh {
 
-QString VersionLine(int major, int minor, int revision) {
+QString versionLine(int major, int minor, int revision) {
     return QStringLiteral("Version %1.%2 Revision %3")
         .arg(major)
         .arg(minor, 2, 10, QLatin1Char('0'))
@@ -37,32 +37,32 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
     // A fixed border and no control box: only OK (Enter or Esc) closes it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("About Wardenhouse 2001"));
-    const int w = TwipsToPixels(5772);
-    setFixedSize(w, TwipsToPixels(5112));
+    const int w = twipsToPixels(5772);
+    setFixedSize(w, twipsToPixels(5112));
 
     QLabel* title = MakeLabel(this, "lblTitle", QStringLiteral("Quantas"), 19.8);
     title->setText(QStringLiteral("Wardenhouse 2001"));
     title->adjustSize();
-    title->setGeometry(0, TwipsToPixels(120), w, title->sizeHint().height());
+    title->setGeometry(0, twipsToPixels(120), w, title->sizeHint().height());
 
     QLabel* by = MakeLabel(this, "Label1", QStringLiteral("Quantas"), 19.8);
     by->setText(QStringLiteral("By Rowan Tillery"));
-    by->setGeometry(0, TwipsToPixels(840), w, TwipsToPixels(600));
+    by->setGeometry(0, twipsToPixels(840), w, twipsToPixels(600));
 
     QLabel* version = MakeLabel(this, "lblVersion", QStringLiteral("LongIsland"), 13.8);
-    version->setText(VersionLine(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
-    version->setGeometry(0, TwipsToPixels(1560), w, TwipsToPixels(480));
+    version->setText(versionLine(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
+    version->setGeometry(0, twipsToPixels(1560), w, twipsToPixels(480));
 
     QLabel* description = MakeLabel(this, "lblDescription", QStringLiteral("LongIsland"), 13.2);
     description->setWordWrap(true);
     description->setText(
         QStringLiteral("Copyright \u00A9 2001 Rowan Tillery.\n"
                        "For technical support, contact the administrator of this computer."));
-    description->setGeometry(TwipsToPixels(240), TwipsToPixels(2160), w - 2 * TwipsToPixels(240),
-                             TwipsToPixels(1800));
+    description->setGeometry(twipsToPixels(240), twipsToPixels(2160), w - 2 * twipsToPixels(240),
+                             twipsToPixels(1800));
 
     // The etched separator: a grey line with a white one below it.
-    const int y = TwipsToPixels(4080);
+    const int y = twipsToPixels(4080);
     auto* grey = new QFrame(this);
     grey->setObjectName(QStringLiteral("Line1_1"));
     grey->setGeometry(0, y, w, 1);
@@ -75,8 +75,8 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
     auto* ok = new QPushButton(QStringLiteral("&OK"), this);
     ok->setObjectName(QStringLiteral("cmdOK"));
     ok->setToolTip(QStringLiteral("Close this window"));
-    ok->setIcon(AdminPicture(Picture::Ok));
-    ok->setGeometry(TwipsRect((5772 - 1332) / 2, 4260, 1332, 732));
+    ok->setIcon(buttonPicture(Picture::Ok));
+    ok->setGeometry(twipsRect((5772 - 1332) / 2, 4260, 1332, 732));
     ok->setDefault(true);
     // Esc rejects the dialog, Enter presses the default button: both close it.
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -6,7 +6,7 @@
 namespace wh {
 
 // "Version 2.00 Revision 62": the minor version always with two digits.
-QString VersionLine(int major, int minor, int revision);
+QString versionLine(int major, int minor, int revision);
 
 class AboutBox final : public QDialog {
     Q_OBJECT

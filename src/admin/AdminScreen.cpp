@@ -69,9 +69,9 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Admin Screen"));
-    setFixedSize(TwipsToPixels(5532), TwipsToPixels(5616));
+    setFixedSize(twipsToPixels(5532), twipsToPixels(5616));
 
-    const QFont font = SansSerifFont(12);
+    const QFont font = sansSerifFont(12);
     for (const ButtonSpec& b : kButtons) {
         // Graphical style: the picture above the caption.
         auto* cmd = new QToolButton(this);
@@ -80,9 +80,9 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
         cmd->setFocusPolicy(Qt::StrongFocus);
         cmd->setObjectName(QString::fromLatin1(b.name));
         cmd->setToolTip(QString::fromLatin1(b.tooltip));
-        cmd->setGeometry(TwipsRect(b.left, b.top, 2532, 972));
+        cmd->setGeometry(twipsRect(b.left, b.top, 2532, 972));
         cmd->setFont(font);
-        cmd->setIcon(AdminPicture(b.picture));
+        cmd->setIcon(buttonPicture(b.picture));
         cmd->setIconSize(QSize(32, 32));
     }
 
@@ -91,25 +91,25 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     vline->setObjectName(QStringLiteral("Line1"));
     vline->setFrameShape(QFrame::VLine);
     vline->setFrameShadow(QFrame::Sunken);
-    vline->setGeometry(TwipsToPixels(2760) - 1, 0, 3, TwipsToPixels(4440));
+    vline->setGeometry(twipsToPixels(2760) - 1, 0, 3, twipsToPixels(4440));
     auto* hline = new QFrame(this);
     hline->setObjectName(QStringLiteral("Line2"));
     hline->setFrameShape(QFrame::HLine);
     hline->setFrameShadow(QFrame::Sunken);
-    hline->setGeometry(0, TwipsToPixels(4440) - 1, TwipsToPixels(5520), 3);
+    hline->setGeometry(0, twipsToPixels(4440) - 1, twipsToPixels(5520), 3);
 
-    connect(button("cmdChange"), &QAbstractButton::clicked, this, &AdminScreen::cmdChange_Click);
-    connect(button("cmdLog"), &QAbstractButton::clicked, this, &AdminScreen::cmdLog_Click);
-    connect(button("cmdAdd"), &QAbstractButton::clicked, this, &AdminScreen::cmdAdd_Click);
-    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &AdminScreen::cmdAutoLoad_Click);
-    connect(button("cmdLayout"), &QAbstractButton::clicked, this, &AdminScreen::cmdLayout_Click);
-    connect(button("cmdAbout"), &QAbstractButton::clicked, this, &AdminScreen::cmdAbout_Click);
-    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &AdminScreen::cmdSettings_Click);
-    connect(button("cmdExit"), &QAbstractButton::clicked, this, &AdminScreen::cmdExit_Click);
-    connect(button("cmdReturn"), &QAbstractButton::clicked, this, &AdminScreen::cmdReturn_Click);
+    connect(button("cmdChange"), &QAbstractButton::clicked, this, &AdminScreen::onChangeClicked);
+    connect(button("cmdLog"), &QAbstractButton::clicked, this, &AdminScreen::onLogClicked);
+    connect(button("cmdAdd"), &QAbstractButton::clicked, this, &AdminScreen::onAddClicked);
+    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &AdminScreen::onAutoLoadClicked);
+    connect(button("cmdLayout"), &QAbstractButton::clicked, this, &AdminScreen::onLayoutClicked);
+    connect(button("cmdAbout"), &QAbstractButton::clicked, this, &AdminScreen::onAboutClicked);
+    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &AdminScreen::onSettingsClicked);
+    connect(button("cmdExit"), &QAbstractButton::clicked, this, &AdminScreen::onExitClicked);
+    connect(button("cmdReturn"), &QAbstractButton::clicked, this, &AdminScreen::onReturnClicked);
 
     CentreOnScreen(this);
-    KeepFocusAfterDialogs(this);
+    keepFocusAfterDialogs(this);
 }
 
 void AdminScreen::closeEvent(QCloseEvent* event) {
@@ -132,15 +132,15 @@ void AdminScreen::handOver(QWidget* window) {
     close();
 }
 
-void AdminScreen::cmdChange_Click() {
+void AdminScreen::onChangeClicked() {
     handOver(new PasswordChangeDialog(m_ctx));
 }
 
-void AdminScreen::cmdLog_Click() {
+void AdminScreen::onLogClicked() {
     handOver(new EventLogViewer(m_ctx));
 }
 
-void AdminScreen::cmdAdd_Click() {
+void AdminScreen::onAddClicked() {
     const auto name = MessageBox::inputBox(
         this,
         QStringLiteral(
@@ -149,7 +149,7 @@ void AdminScreen::cmdAdd_Click() {
         QStringLiteral("Wardenhouse 2001"));
     if (!name || name->isEmpty())
         return;
-    if (const QString problem = UnstorableTextMessage(*name, QStringLiteral("A button name"));
+    if (const QString problem = unstorableTextMessage(*name, QStringLiteral("A button name"));
         !problem.isEmpty()) {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
@@ -159,24 +159,24 @@ void AdminScreen::cmdAdd_Click() {
                          MessageBox::Icon::Critical);
         return;
     }
-    LogEvent(m_ctx, 13, *name);
+    logEvent(m_ctx, 13, *name);
     // The table may hold fewer entries than the count when only the count was read; those read as empty.
     const int count = std::max<int>(m_ctx.ButtonCount, 0) + 1;
     m_ctx.ButtonTable.resize(count + 1);
     ButtonRecord& b = m_ctx.ButtonTable[count];
     b = ButtonRecord{*name, 10, 10, 1000, 400, QString()};
     m_ctx.ButtonCount = static_cast<qint16>(count);
-    SaveButtonList(m_ctx);
+    saveButtonList(m_ctx);
     MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
 
-void AdminScreen::cmdAutoLoad_Click() {
+void AdminScreen::onAutoLoadClicked() {
     if (adminHooks().showAutoLoad)
         handOver(adminHooks().showAutoLoad(m_ctx));
 }
 
-void AdminScreen::cmdLayout_Click() {
+void AdminScreen::onLayoutClicked() {
     MessageBox::show(
         this,
         QStringLiteral("Instructions:\nTo move a button, drag and drop it.\nTo edit a button, "
@@ -192,26 +192,26 @@ void AdminScreen::cmdLayout_Click() {
     close();
 }
 
-void AdminScreen::cmdAbout_Click() {
+void AdminScreen::onAboutClicked() {
     AboutBox about(this);
     about.exec();
 }
 
-void AdminScreen::cmdSettings_Click() {
+void AdminScreen::onSettingsClicked() {
     if (adminHooks().showSettings)
         handOver(adminHooks().showSettings(m_ctx));
 }
 
-void AdminScreen::cmdExit_Click() {
-    SaveButtonList(m_ctx);
+void AdminScreen::onExitClicked() {
+    saveButtonList(m_ctx);
     if (adminHooks().exitProgram)
         adminHooks().exitProgram(m_ctx);
     else
         QCoreApplication::exit(0);
 }
 
-void AdminScreen::cmdReturn_Click() {
-    SaveButtonList(m_ctx);
+void AdminScreen::onReturnClicked() {
+    saveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     if (!adminHooks().loadMainScreen)
         return;
@@ -223,7 +223,7 @@ void AdminScreen::cmdReturn_Click() {
     close();
 }
 
-AdminScreen* ShowAdminScreen(AppContext& ctx) {
+AdminScreen* showAdminScreen(AppContext& ctx) {
     QPointer<AdminScreen>& p = Instance();
     if (!p)
         p = new AdminScreen(ctx);
@@ -237,7 +237,7 @@ AdminScreen* currentAdminScreen() {
     return Instance();
 }
 
-void UnloadAdminScreen() {
+void unloadAdminScreen() {
     if (AdminScreen* p = Instance())
         p->close();
 }

@@ -20,15 +20,15 @@ class AdminScreen final : public QWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void cmdChange_Click();
-    void cmdLog_Click();
-    void cmdAdd_Click();
-    void cmdAutoLoad_Click();
-    void cmdLayout_Click();
-    void cmdAbout_Click();
-    void cmdSettings_Click();
-    void cmdExit_Click();
-    void cmdReturn_Click();
+    void onChangeClicked();
+    void onLogClicked();
+    void onAddClicked();
+    void onAutoLoadClicked();
+    void onLayoutClicked();
+    void onAboutClicked();
+    void onSettingsClicked();
+    void onExitClicked();
+    void onReturnClicked();
 
     // Shows a window opened from here and unloads the admin screen; the window brings it back.
     void handOver(QWidget* window);
@@ -37,8 +37,8 @@ class AdminScreen final : public QWidget {
 };
 
 // The admin screen is loaded at most once. ShowAdminScreen loads it when needed and shows it.
-AdminScreen* ShowAdminScreen(AppContext& ctx);
+AdminScreen* showAdminScreen(AppContext& ctx);
 AdminScreen* currentAdminScreen();
-void UnloadAdminScreen();
+void unloadAdminScreen();
 
 } // namespace wh

@@ -26,13 +26,13 @@ class ButtonEditor final : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void txtButtonName_Change();
-    void txtButtonSize_Change();
-    void cmdSpecial_Click();
-    void cmdBrowsePath_Click();
-    void OKButton_Click();
-    void cmdDelete_Click();
-    void cmdExit_Click();
+    void onButtonNameChanged();
+    void onButtonSizeChanged();
+    void onSpecialClicked();
+    void onBrowsePathClicked();
+    void onOkClicked();
+    void onDeleteClicked();
+    void onExitClicked();
 
     AppContext& m_ctx;
     int m_index = 0;
@@ -45,9 +45,9 @@ class ButtonEditor final : public QDialog {
 
 // Why a caption or path cannot be stored in the button list as it stands ("" when it can): the file
 // holds no double quote, no line break and only Windows-1252 characters. what: "A button name".
-QString UnstorableTextMessage(const QString& text, const QString& what);
+QString unstorableTextMessage(const QString& text, const QString& what);
 
 // True when the text, in lower case, is one of the six special paths.
-bool IsSpecialPath(const QString& text);
+bool isSpecialPath(const QString& text);
 
 } // namespace wh

@@ -35,7 +35,7 @@ const std::array<QChar, 256>& Cp1252Table() {
         QByteArray all(256, Qt::Uninitialized);
         for (int i = 0; i < 256; ++i)
             all[i] = static_cast<char>(i);
-        const QString decoded = FromCp1252(all);
+        const QString decoded = fromCp1252(all);
         for (int i = 0; i < 256; ++i)
             t[static_cast<size_t>(i)] = decoded.at(i);
         return t;
@@ -158,7 +158,7 @@ QFont ListingFont() {
 
 } // namespace
 
-QString LogListing(const QByteArray& contents) {
+QString logListing(const QByteArray& contents) {
     // First pass: the longest event text and the exact size of the listing. Each byte is one character.
     qsizetype entries = 0;
     qsizetype longest = 0;
@@ -218,13 +218,13 @@ void LogTextBox::setPlainText(QString text) {
     }
     m_longest = std::max<int>(m_longest, static_cast<int>(n - m_starts.back()));
     m_anchor = m_cursor = Pos{};
-    UpdateScrollBars();
+    updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
     viewport()->update();
 }
 
-int LogTextBox::LineLength(int index) const {
+int LogTextBox::lineLength(int index) const {
     if (index < 0 || index >= lineCount())
         return 0;
     const qsizetype end = index + 1 < lineCount() ? m_starts[index + 1] - 1 : m_text.size();
@@ -234,19 +234,19 @@ int LogTextBox::LineLength(int index) const {
 QString LogTextBox::line(int index) const {
     if (index < 0 || index >= lineCount())
         return {};
-    return m_text.mid(m_starts[index], LineLength(index));
+    return m_text.mid(m_starts[index], lineLength(index));
 }
 
 QString LogTextBox::selectedText() const {
     const Pos s = std::min(m_anchor, m_cursor);
     const Pos e = std::max(m_anchor, m_cursor);
-    auto at = [this](Pos p) { return m_starts[p.line] + std::min(p.column, LineLength(p.line)); };
+    auto at = [this](Pos p) { return m_starts[p.line] + std::min(p.column, lineLength(p.line)); };
     return m_text.mid(at(s), at(e) - at(s));
 }
 
 void LogTextBox::selectAll() {
     m_anchor = Pos{};
-    m_cursor = Pos{lineCount() - 1, LineLength(lineCount() - 1)};
+    m_cursor = Pos{lineCount() - 1, lineLength(lineCount() - 1)};
     viewport()->update();
 }
 
@@ -260,7 +260,7 @@ int LogTextBox::firstVisibleLine() const {
     return verticalScrollBar()->value();
 }
 
-void LogTextBox::UpdateScrollBars() {
+void LogTextBox::updateScrollBars() {
     const QFontMetrics fm(font());
     const int lineHeight = std::max(1, fm.lineSpacing());
     const int visible = std::max(1, viewport()->height() / lineHeight);
@@ -275,7 +275,7 @@ void LogTextBox::UpdateScrollBars() {
     horizontalScrollBar()->setSingleStep(charWidth);
 }
 
-LogTextBox::Pos LogTextBox::PosAt(QPoint point) const {
+LogTextBox::Pos LogTextBox::posAt(QPoint point) const {
     const QFontMetrics fm(font());
     const int lineHeight = std::max(1, fm.lineSpacing());
     const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
@@ -283,7 +283,7 @@ LogTextBox::Pos LogTextBox::PosAt(QPoint point) const {
     Pos p;
     p.line = std::clamp(firstVisibleLine() + y / lineHeight, 0, lineCount() - 1);
     const int x = point.x() - kMargin + horizontalScrollBar()->value();
-    p.column = std::clamp((x + charWidth / 2) / charWidth, 0, LineLength(p.line));
+    p.column = std::clamp((x + charWidth / 2) / charWidth, 0, lineLength(p.line));
     return p;
 }
 
@@ -320,13 +320,13 @@ void LogTextBox::paintEvent(QPaintEvent*) {
 
 void LogTextBox::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    UpdateScrollBars();
+    updateScrollBars();
 }
 
 void LogTextBox::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
-        UpdateScrollBars();
+        updateScrollBars();
         viewport()->update();
     }
 }
@@ -355,7 +355,7 @@ void LogTextBox::mousePressEvent(QMouseEvent* event) {
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    m_cursor = PosAt(event->position().toPoint());
+    m_cursor = posAt(event->position().toPoint());
     if (!(event->modifiers() & Qt::ShiftModifier))
         m_anchor = m_cursor;
     viewport()->update();
@@ -370,7 +370,7 @@ void LogTextBox::mouseMoveEvent(QMouseEvent* event) {
         verticalScrollBar()->setValue(verticalScrollBar()->value() - 1);
     else if (p.y() > viewport()->height())
         verticalScrollBar()->setValue(verticalScrollBar()->value() + 1);
-    m_cursor = PosAt(p);
+    m_cursor = posAt(p);
     viewport()->update();
 }
 
@@ -396,36 +396,36 @@ EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("View Log"));
     setSizeGripEnabled(false);
-    setMinimumSize(TwipsToPixels(2000), TwipsToPixels(2000));
-    setFont(SansSerifFont(8));
+    setMinimumSize(twipsToPixels(2000), twipsToPixels(2000));
+    setFont(sansSerifFont(8));
 
     m_log = new LogTextBox(this);
     m_log->setObjectName(QStringLiteral("txtLog"));
     m_log->setToolTip(QStringLiteral("Event log listing"));
     m_log->setFont(ListingFont());
-    m_log->setGeometry(TwipsRect(0, 0, 6372, 2532));
+    m_log->setGeometry(twipsRect(0, 0, 6372, 2532));
 
     m_clear = new QPushButton(QStringLiteral("Clea&r"), this);
     m_clear->setObjectName(QStringLiteral("cmdClear"));
     m_clear->setToolTip(QStringLiteral("Clear the event log"));
-    m_clear->setIcon(AdminPicture(Picture::Clear));
-    m_clear->setGeometry(TwipsRect(6480, 120, 1452, 852));
+    m_clear->setIcon(buttonPicture(Picture::Clear));
+    m_clear->setGeometry(twipsRect(6480, 120, 1452, 852));
     m_clear->setAutoDefault(false);
     m_close = new QPushButton(QStringLiteral("&Close"), this);
     m_close->setObjectName(QStringLiteral("cmdClose"));
     m_close->setToolTip(QStringLiteral("Close this window"));
-    m_close->setGeometry(TwipsRect(6480, 1080, 1452, 732));
+    m_close->setGeometry(twipsRect(6480, 1080, 1452, 732));
     m_close->setAutoDefault(false);
 
-    connect(m_clear, &QPushButton::clicked, this, &EventLogViewer::cmdClear_Click);
+    connect(m_clear, &QPushButton::clicked, this, &EventLogViewer::onClearClicked);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
-    KeepFocusAfterDialogs(this);
+    keepFocusAfterDialogs(this);
 
     // The log records its own viewing before it is read, so the listing ends with this very entry.
-    LogEvent(m_ctx, 15);
-    FillListing();
+    logEvent(m_ctx, 15);
+    fillListing();
 
-    resize(TwipsToPixels(7992), TwipsToPixels(2580));
+    resize(twipsToPixels(7992), twipsToPixels(2580));
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(s->availableGeometry().center());
@@ -433,14 +433,14 @@ EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     }
 }
 
-void EventLogViewer::FillListing() {
+void EventLogViewer::fillListing() {
     QString listing;
     {
         // The file is held once, the listing built from it in two passes, and the bytes let go before the
         // text box takes its own copy.
         const std::optional<QByteArray> contents = ReadWhole(LogFileName(m_ctx));
         if (contents)
-            listing = LogListing(*contents);
+            listing = logListing(*contents);
     }
     m_log->setPlainText(std::move(listing));
 }
@@ -449,7 +449,7 @@ void EventLogViewer::FillListing() {
 void EventLogViewer::done(int result) {
     if (!m_adminShown) {
         m_adminShown = true;
-        ShowAdminScreen(m_ctx);
+        showAdminScreen(m_ctx);
     }
     QDialog::done(result);
 }
@@ -459,36 +459,36 @@ void EventLogViewer::resizeEvent(QResizeEvent* event) {
     // The rules count the window's outer size, frame and title bar included (none without a window
     // manager); the controls are placed inside it.
     const QSize frame = frameGeometry().size() - size();
-    int w = PixelsToTwips(width() + frame.width());
-    int h = PixelsToTwips(height() + frame.height());
+    int w = pixelsToTwips(width() + frame.width());
+    int h = pixelsToTwips(height() + frame.height());
     // Never smaller than 2000 by 2000 twips.
     if (w < 2000 || h < 2000) {
         w = std::max(w, 2000);
         h = std::max(h, 2000);
-        resize(std::max(width(), TwipsToPixels(2000) - frame.width()),
-               std::max(height(), TwipsToPixels(2000) - frame.height()));
+        resize(std::max(width(), twipsToPixels(2000) - frame.width()),
+               std::max(height(), twipsToPixels(2000) - frame.height()));
     }
-    m_clear->move(TwipsToPixels(w - 1608), m_clear->y());
-    m_close->move(TwipsToPixels(w - 1608), m_close->y());
-    m_log->resize(std::max(0, TwipsToPixels(w - 1716)), std::max(0, TwipsToPixels(h - 480)));
+    m_clear->move(twipsToPixels(w - 1608), m_clear->y());
+    m_close->move(twipsToPixels(w - 1608), m_close->y());
+    m_log->resize(std::max(0, twipsToPixels(w - 1716)), std::max(0, twipsToPixels(h - 480)));
 }
 
-void EventLogViewer::cmdClear_Click() {
+void EventLogViewer::onClearClicked() {
     if (MessageBox::show(this, QStringLiteral("Are you sure you want to clear the log?"),
                          QStringLiteral("Confirmation"), MessageBox::Icon::Question,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     // A log that cannot be replaced keeps its entries: the "Reset Log" entry is written only to a log that
     // was really cleared, so the log never claims a reset that did not happen.
-    if (!ResetLogFile(m_ctx)) {
+    if (!resetLogFile(m_ctx)) {
         MessageBox::show(this, QStringLiteral("The log could not be cleared."), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    WriteLog(m_ctx, 0); // whatever "RecordLog" says
+    writeLog(m_ctx, 0); // whatever "RecordLog" says
     QString listing;
     if (const std::optional<QByteArray> contents = ReadWhole(LogFileName(m_ctx))) {
-        listing = LogListing(*contents);
+        listing = logListing(*contents);
         if (listing.endsWith(QLatin1Char('\n')))
             listing.chop(1); // the one line stands without a line end
     }

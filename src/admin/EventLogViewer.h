@@ -16,7 +16,7 @@ namespace wh {
 // The listing of a log file's contents: for each entry the code, two blanks, the event text padded with
 // blanks to the longest event text + 2, and the timestamp, each line ended by a line break. The entries
 // are those the file actually holds, read as the log reader reads them.
-QString LogListing(const QByteArray& contents);
+QString logListing(const QByteArray& contents);
 
 // A read-only multi-line text box for long listings: it keeps the text once, with the start of every line,
 // and draws only the lines in view, so a listing of a hundred thousand lines opens at once. Text can be
@@ -53,9 +53,9 @@ class LogTextBox final : public QAbstractScrollArea {
         int column = 0;
         auto operator<=>(const Pos&) const = default;
     };
-    Pos PosAt(QPoint viewportPoint) const;
-    int LineLength(int index) const;
-    void UpdateScrollBars();
+    Pos posAt(QPoint viewportPoint) const;
+    int lineLength(int index) const;
+    void updateScrollBars();
 
     QString m_text;
     std::vector<qsizetype> m_starts{0}; // where each line begins in m_text
@@ -75,8 +75,8 @@ class EventLogViewer final : public QDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void cmdClear_Click();
-    void FillListing();
+    void onClearClicked();
+    void fillListing();
 
     AppContext& m_ctx;
     LogTextBox* m_log = nullptr;

@@ -25,7 +25,7 @@ QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, i
     box->setEchoMode(QLineEdit::Password);
     // Every character shows as "*".
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    box->setGeometry(TwipsRect(2040, top, 1212, 288));
+    box->setGeometry(twipsRect(2040, top, 1212, 288));
     buddy->setBuddy(box);
     return box;
 }
@@ -33,7 +33,7 @@ QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, i
 QLabel* Caption(QWidget* parent, const char* name, const char* text, int top) {
     auto* l = new QLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(TwipsToPixels(120), TwipsToPixels(top));
+    l->move(twipsToPixels(120), twipsToPixels(top));
     l->adjustSize();
     return l;
 }
@@ -45,8 +45,8 @@ PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), 
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Change Password"));
-    setFixedSize(TwipsToPixels(3252), TwipsToPixels(1992));
-    setFont(SansSerifFont(8));
+    setFixedSize(twipsToPixels(3252), twipsToPixels(1992));
+    setFont(sansSerifFont(8));
 
     m_old = PasswordBox(this, "txtOldPass", "Enter old definable password or root password", 120,
                         Caption(this, "Label1", "Enter &old password:", 120));
@@ -58,17 +58,17 @@ PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), 
     auto* ok = new QPushButton(QStringLiteral("O&K"), this);
     ok->setObjectName(QStringLiteral("OKButton"));
     ok->setToolTip(QStringLiteral("Accept changes and close"));
-    ok->setGeometry(TwipsRect(240, 1320, 1332, 612));
+    ok->setGeometry(twipsRect(240, 1320, 1332, 612));
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cancel->setObjectName(QStringLiteral("CancelButton"));
     cancel->setToolTip(QStringLiteral("Reject changes and close"));
-    cancel->setGeometry(TwipsRect(1680, 1320, 1332, 612));
+    cancel->setGeometry(twipsRect(1680, 1320, 1332, 612));
     cancel->setAutoDefault(false);
 
-    connect(ok, &QPushButton::clicked, this, &PasswordChangeDialog::OKButton_Click);
+    connect(ok, &QPushButton::clicked, this, &PasswordChangeDialog::onOkClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
-    KeepFocusAfterDialogs(this);
+    keepFocusAfterDialogs(this);
 
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
@@ -81,14 +81,14 @@ PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), 
 void PasswordChangeDialog::done(int result) {
     if (!m_adminShown) {
         m_adminShown = true;
-        ShowAdminScreen(m_ctx);
+        showAdminScreen(m_ctx);
     }
     QDialog::done(result);
 }
 
-void PasswordChangeDialog::OKButton_Click() {
+void PasswordChangeDialog::onOkClicked() {
     // A stored value that cannot be unscrambled counts as no definable password.
-    const QString stored = StoredDefinablePassword(*m_ctx.store);
+    const QString stored = storedDefinablePassword(*m_ctx.store);
     const QString old = m_old->text();
     const bool isRoot = m_ctx.conf.isRootPassword(old);
     const bool accepted = old.toUpper() == stored.toUpper() || isRoot;
@@ -110,7 +110,7 @@ void PasswordChangeDialog::OKButton_Click() {
     }
     // Checked before anything is logged or stored: a password that cannot be scrambled could never be
     // read back, and admin mode would open only with the root password.
-    const auto scrambled = ScramblePassword(m_new->text());
+    const auto scrambled = scramblePassword(m_new->text());
     if (!scrambled) {
         MessageBox::show(this,
                          QStringLiteral("The new password holds a character that cannot be stored.\n"
@@ -120,7 +120,7 @@ void PasswordChangeDialog::OKButton_Click() {
         m_new->setFocus();
         return;
     }
-    LogEvent(m_ctx, isRoot ? 11 : 10);
+    logEvent(m_ctx, isRoot ? 11 : 10);
     m_ctx.store->save(Key::Password, *scrambled);
     MessageBox::show(this, QStringLiteral("Password set.  Be sure to write down the new password."),
                      QStringLiteral("Success"), MessageBox::Icon::Information);

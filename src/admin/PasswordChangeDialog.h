@@ -17,7 +17,7 @@ class PasswordChangeDialog final : public QDialog {
     void done(int result) override;
 
   private:
-    void OKButton_Click();
+    void onOkClicked();
 
     AppContext& m_ctx;
     QLineEdit* m_old = nullptr;

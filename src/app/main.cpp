@@ -114,12 +114,12 @@ int main(int argc, char* argv[]) {
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
     QApplication::setStyle(QStringLiteral("Windows"));
     // Dialogs are laid out in twips for the 8-point system font; a wider default font would cut captions off.
-    QApplication::setFont(wh::SansSerifFont(8));
+    QApplication::setFont(wh::sansSerifFont(8));
     // Closing the admin screen leaves the program running with its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
     wh::AppContext ctx;
-    ctx.AppPath = wh::ResolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+    ctx.AppPath = wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
                                      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     if (!QDir().mkpath(ctx.AppPath))
         std::fprintf(stderr, "wardenhouse: cannot create the data folder %s; nothing will be saved\n",
@@ -141,14 +141,14 @@ int main(int argc, char* argv[]) {
 
     // How the windows of one subsystem open those of another.
     wh::ShellHooks& shell = wh::shellHooks();
-    shell.showAdminScreen = [&ctx] { wh::ShowAdminScreen(ctx); };
-    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::InstallAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) { wh::ShowFloppyExplorer(ctx, &main); };
+    shell.showAdminScreen = [&ctx] { wh::showAdminScreen(ctx); };
+    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
+    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) { wh::showFloppyExplorer(ctx, &main); };
     wh::AdminHooks& admin = wh::adminHooks();
     admin.showSettings = [](wh::AppContext& c) -> QWidget* {
         auto* settings = new wh::SettingsDialog(c);
-        QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::ShowAdminScreen(c); });
-        settings->Load();
+        QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::showAdminScreen(c); });
+        settings->load();
         return settings;
     };
     admin.showAutoLoad = [](wh::AppContext& c) -> QWidget* {
@@ -158,7 +158,7 @@ int main(int argc, char* argv[]) {
     };
     admin.loadMainScreen = [&startup](wh::AppContext&) -> QWidget* { return startup.showMainScreen(); };
     admin.editLayout = [](wh::AppContext& c, QWidget* main) {
-        wh::AttachLayoutEditor(c, qobject_cast<wh::LockScreen*>(main));
+        wh::attachLayoutEditor(c, qobject_cast<wh::LockScreen*>(main));
     };
     admin.unloadMainScreen = [&startup](wh::AppContext&) {
         if (wh::LockScreen* main = startup.mainScreen())

@@ -106,50 +106,50 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Create Auto-Load Disk"));
-    setFixedSize(TwipsToPixels(kWidth), TwipsToPixels(kHeight));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kHeight));
     // The captions are sized for an 8-point narrow sans serif; a wider face would cut the longest ones.
-    setFont(SansSerifFont(8));
-    KeepFocusAfterDialogs(this);
+    setFont(sansSerifFont(8));
+    keepFocusAfterDialogs(this);
 
     fraInclude = new QGroupBox(QStringLiteral("Include"), this);
     fraInclude->setObjectName(QStringLiteral("fraInclude"));
-    fraInclude->setGeometry(TwipsRect(120, 60, 4680, kHeight - kStatusHeight - 180));
+    fraInclude->setGeometry(twipsRect(120, 60, 4680, kHeight - kStatusHeight - 180));
     int top = 300;
     for (const Box& b : kBoxes) {
         auto* chk = new QCheckBox(QLatin1String(b.caption), fraInclude);
         chk->setObjectName(QStringLiteral("chkSetting_%1").arg(b.index));
         chk->setToolTip(QLatin1String(b.tooltip));
         chk->setChecked(true);
-        chk->setGeometry(TwipsRect(120, top, 4440, 300));
+        chk->setGeometry(twipsRect(120, top, 4440, 300));
         top += 345;
         chkSetting[b.index] = chk;
-        connect(chk, &QCheckBox::toggled, this, &AutoLoadDiskDialog::chkSetting_Click);
+        connect(chk, &QCheckBox::toggled, this, &AutoLoadDiskDialog::onSettingClicked);
     }
 
     OKButton = new PictureButton(QStringLiteral("Create &Disk"),
                                  style()->standardIcon(QStyle::SP_DriveFDIcon), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setToolTip(QStringLiteral("Create an auto-load disk"));
-    OKButton->setGeometry(TwipsRect(4920, 180, 1692, 972));
+    OKButton->setGeometry(twipsRect(4920, 180, 1692, 972));
     OKButton->setDefault(true);
 
     CancelButton = new PictureButton(QStringLiteral("&Close"),
                                      style()->standardIcon(QStyle::SP_DialogCloseButton), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
     CancelButton->setToolTip(QStringLiteral("Close this window"));
-    CancelButton->setGeometry(TwipsRect(4920, 1260, 1692, 972));
+    CancelButton->setGeometry(twipsRect(4920, 1260, 1692, 972));
     CancelButton->setAutoDefault(false);
 
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("staStatus"));
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
-    strip->setGeometry(TwipsRect(0, kHeight - kStatusHeight, kWidth, kStatusHeight));
+    strip->setGeometry(twipsRect(0, kHeight - kStatusHeight, kWidth, kStatusHeight));
     lblStatus = new QLabel(QStringLiteral("Ready"), strip);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(TwipsRect(60, 0, kWidth - 120, kStatusHeight));
+    lblStatus->setGeometry(twipsRect(60, 0, kWidth - 120, kStatusHeight));
 
-    connect(OKButton, &QPushButton::clicked, this, &AutoLoadDiskDialog::OKButton_Click);
+    connect(OKButton, &QPushButton::clicked, this, &AutoLoadDiskDialog::onOkClicked);
     // Esc and the close box end up here too (reject).
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -158,7 +158,7 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
         chkSetting[3]->setChecked(false);
         chkSetting[3]->setEnabled(false);
     }
-    chkSetting_Click();
+    onSettingClicked();
 
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r(QPoint(0, 0), size());
@@ -174,7 +174,7 @@ AutoLoadSelection AutoLoadDiskDialog::selection() const {
     return s;
 }
 
-void AutoLoadDiskDialog::chkSetting_Click() {
+void AutoLoadDiskDialog::onSettingClicked() {
     OKButton->setEnabled(selection().any());
 }
 
@@ -183,10 +183,10 @@ void AutoLoadDiskDialog::setStatus(const QString& text) {
     lblStatus->repaint();
 }
 
-void AutoLoadDiskDialog::OKButton_Click() {
+void AutoLoadDiskDialog::onOkClicked() {
     const AutoLoadSelection sel = selection();
     auto status = [this](const QString& text) { setStatus(text); };
-    while (!WriteAutoLoadFile(m_ctx, sel, status)) {
+    while (!writeAutoLoadFile(m_ctx, sel, status)) {
         setStatus(QStringLiteral("Drive error"));
         const auto answer =
             MessageBox::show(this, QStringLiteral("Drive not ready."), QStringLiteral("Error"),
@@ -197,7 +197,7 @@ void AutoLoadDiskDialog::OKButton_Click() {
         }
     }
     MessageBox::show(this, QLatin1String(kDoneText), QStringLiteral("Done!"), MessageBox::Icon::Information);
-    LogEvent(m_ctx, 24);
+    logEvent(m_ctx, 24);
     setStatus(QStringLiteral("Ready"));
 }
 

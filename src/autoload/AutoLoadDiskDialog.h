@@ -35,8 +35,8 @@ class AutoLoadDiskDialog final : public QDialog {
     void done(int result) override;
 
   private:
-    void chkSetting_Click();
-    void OKButton_Click();
+    void onSettingClicked();
+    void onOkClicked();
     void setStatus(const QString& text);
 
     AppContext& m_ctx;

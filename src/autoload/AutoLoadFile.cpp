@@ -48,22 +48,22 @@ void WriteValue(ItemWriter& w, const QString& value, bool quoted) {
 }
 
 QString Name(Key key) {
-    return QLatin1String(Info(key).name);
+    return QLatin1String(info(key).name);
 }
 
 QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
                      const AutoLoadStatus& status) {
     ItemWriter w;
     Report(status, "Writing version, date and checksum...");
-    w.bare(FormatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
-    w.bare(MakeDateCheckLine(AutoLoadDayNumber(now)));
+    w.bare(formatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
+    w.bare(makeDateCheckLine(autoLoadDayNumber(now)));
 
     w.quoted(Str(AutoLoadHeaderSettings));
     Report(status, "Writing registry settings...");
     std::vector<AutoLoadKey> keys;
     for (int flag : {0, 1, 2, 4, 5, 6, 8, 9}) {
         if (sel.include[flag]) {
-            const auto group = AutoLoadSettingsKeys(flag);
+            const auto group = autoLoadSettingsKeys(flag);
             keys.insert(keys.end(), group.begin(), group.end());
         }
     }
@@ -76,8 +76,8 @@ QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
     w.quoted(Str(AutoLoadHeaderTitle));
     Report(status, "Writing title registry settings...");
     if (sel.include[7]) {
-        w.number(static_cast<qint64>(AutoLoadTitleKeys().size()));
-        for (const AutoLoadKey& k : AutoLoadTitleKeys()) {
+        w.number(static_cast<qint64>(autoLoadTitleKeys().size()));
+        for (const AutoLoadKey& k : autoLoadTitleKeys()) {
             w.bare(Name(k.key));
             WriteValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
         }
@@ -89,7 +89,7 @@ QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
     Report(status, "Writing button list...");
     // A list that cannot be read is carried as "***None***", not as an empty count: the computer that
     // installs the disk keeps its own list instead of losing it.
-    const auto buttons = sel.include[3] ? ReadButtonEntries(ctx.dataFile(QStringLiteral("butticon.lst")))
+    const auto buttons = sel.include[3] ? readButtonEntries(ctx.dataFile(QStringLiteral("butticon.lst")))
                                         : std::vector<ButtonRecord>{};
     if (buttons.empty()) {
         w.bare(Str(AutoLoadNone));
@@ -101,7 +101,7 @@ QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
 
     w.quoted(Str(AutoLoadHeaderUsers));
     Report(status, "Writing user list...");
-    const auto users = sel.include[8] ? ReadUserEntries(ctx.dataFile(QStringLiteral("users.lst")))
+    const auto users = sel.include[8] ? readUserEntries(ctx.dataFile(QStringLiteral("users.lst")))
                                       : std::vector<UserRecord>{};
     if (users.empty()) {
         w.bare(Str(AutoLoadNone));
@@ -129,7 +129,7 @@ std::optional<QByteArray> Snapshot(const QString& fileName) {
 
 void PutBack(const QString& fileName, const std::optional<QByteArray>& before) {
     if (before)
-        WriteFileAtomically(fileName, *before);
+        writeFileAtomically(fileName, *before);
     else
         QFile::remove(fileName);
 }
@@ -139,7 +139,7 @@ std::optional<int> ParseCount(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    const auto v = ToNumber(t);
+    const auto v = toNumber(t);
     if (!v || *v < 0 || *v > kMaxCount || std::floor(*v) != *v)
         return std::nullopt;
     return static_cast<int>(*v);
@@ -171,7 +171,7 @@ class Parser {
             m_r = ItemReader(m_bytes);
             p.contents.dateCheckLine = m_r.readText().value_or(QString());
         }
-        if (!CheckDateCheckLine(p.contents.dateCheckLine))
+        if (!checkDateCheckLine(p.contents.dateCheckLine))
             return fail(p, AutoLoadProblem::Checksum, {});
 
         // Every line ends with a line end, the last one too: a file without one was cut short.
@@ -291,7 +291,7 @@ class Parser {
                 const auto t = item(p, AutoLoadHeaderButtons);
                 if (!t)
                     return false;
-                const auto v = t->trimmed().isEmpty() ? std::optional<qint16>(0) : ToInteger(*t);
+                const auto v = t->trimmed().isEmpty() ? std::optional<qint16>(0) : toInteger(*t);
                 if (!v) {
                     fail(p, IsHeader(*t) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
                          QStringLiteral("button %1 has a position or size that is not a number.").arg(i + 1));
@@ -348,7 +348,7 @@ bool AutoLoadSelection::any() const {
     return false;
 }
 
-std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag) {
+std::vector<AutoLoadKey> autoLoadSettingsKeys(int flag) {
     switch (flag) {
     case 0:
         return {{Key::AdminButton, false}};
@@ -376,7 +376,7 @@ std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag) {
     }
 }
 
-const std::vector<AutoLoadKey>& AutoLoadTitleKeys() {
+const std::vector<AutoLoadKey>& autoLoadTitleKeys() {
     static const std::vector<AutoLoadKey> keys{
         {Key::TitleCaption, true},         {Key::TitleColor, false},        {Key::TitleFontBold, false},
         {Key::TitleFontItalic, false},     {Key::TitleFontName, true},      {Key::TitleFontSize, false},
@@ -384,23 +384,23 @@ const std::vector<AutoLoadKey>& AutoLoadTitleKeys() {
     return keys;
 }
 
-QString AutoLoadFilePath(const AppContext& ctx) {
+QString autoLoadFilePath(const AppContext& ctx) {
     QString drive = ctx.conf.DriveA;
     if (!drive.endsWith(QLatin1Char('/')))
         drive += QLatin1Char('/');
     return drive + QLatin1String(AutoLoadFileName);
 }
 
-QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
+QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
     return BuildFile(ctx, selection, now, {});
 }
 
-bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status) {
     Report(status, "Checking drive...");
     if (!DriveWritable(ctx))
         return false;
-    const QString fileName = AutoLoadFilePath(ctx);
+    const QString fileName = autoLoadFilePath(ctx);
     // A link of that name is replaced by the file itself: writing through it could reach outside the drive.
     if (QFileInfo(fileName).isSymLink() && !QFile::remove(fileName))
         return false;
@@ -408,14 +408,14 @@ bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection
     const QByteArray contents = BuildFile(ctx, selection, now, status);
     // The file is written beside the old one and renamed over it: a full disk leaves the old file whole
     // and is reported, rather than leaving half a file behind a "Done!".
-    if (!WriteFileAtomically(fileName, contents))
+    if (!writeFileAtomically(fileName, contents))
         return false;
     Report(status, "Done!");
     return true;
 }
 
-std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx) {
-    const QString fileName = AutoLoadFilePath(ctx);
+std::optional<QByteArray> readAutoLoadBytes(const AppContext& ctx) {
+    const QString fileName = autoLoadFilePath(ctx);
     const QFileInfo info(fileName);
     if (!info.exists())
         return std::nullopt;
@@ -435,7 +435,7 @@ std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx) {
     return f.read(kMaxFileSize + 1);
 }
 
-QString AutoLoadQuestion(const QByteArray& contents) {
+QString autoLoadQuestion(const QByteArray& contents) {
     ItemReader r(contents);
     const QString first = r.readText().value_or(QString());
     QString version = QStringLiteral("less than 2.00.0028");
@@ -443,7 +443,7 @@ QString AutoLoadQuestion(const QByteArray& contents) {
         auto number = [](const QString& t) {
             bool ok = false;
             const int v = t.toInt(&ok);
-            return ok ? v : static_cast<int>(LeadingNumber(t));
+            return ok ? v : static_cast<int>(leadingNumber(t));
         };
         version = QString::number(number(first.mid(1, 2))) + QLatin1Char('.') +
                   QString::number(number(first.mid(4, 2))) + QLatin1Char('.') + first.right(4);
@@ -452,18 +452,18 @@ QString AutoLoadQuestion(const QByteArray& contents) {
            QStringLiteral("Do you want to install it?");
 }
 
-AutoLoadParse ParseAutoLoadFile(const QByteArray& contents) {
+AutoLoadParse parseAutoLoadFile(const QByteArray& contents) {
     return Parser(contents).run();
 }
 
-QString AutoLoadProblemMessage(const AutoLoadParse& parse) {
+QString autoLoadProblemMessage(const AutoLoadParse& parse) {
     if (parse.problem == AutoLoadProblem::Checksum)
         return QStringLiteral("Auto-load file checksum corrupted!");
     return QStringLiteral("Auto-load file damaged: ") + parse.detail +
            QStringLiteral("\nNothing was installed.");
 }
 
-bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress) {
     struct Saved {
         QString section;
@@ -490,12 +490,12 @@ bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
     if (contents.buttons) {
-        ok = WriteFileAtomically(buttonFile, ButtonListFileBytes(*contents.buttons));
+        ok = writeFileAtomically(buttonFile, buttonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }
     Report(progress, "Reading user list...");
     if (ok && contents.users)
-        ok = WriteFileAtomically(userFile, UserListFileBytes(*contents.users));
+        ok = writeFileAtomically(userFile, userListFileBytes(*contents.users));
 
     if (!ok) {
         // Half an installation is worse than none: put everything back as it was.

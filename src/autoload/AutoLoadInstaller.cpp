@@ -24,7 +24,7 @@ const QString kErrorTitle = QStringLiteral("Install Auto-Load - Error");
 bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {}) {
     ctx.DialogResult.clear();
     PromptDialog dialog(ctx, owner);
-    ConfigurePromptDialog(dialog, use, text);
+    configurePromptDialog(dialog, use, text);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -32,7 +32,7 @@ bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {
 class ProgressWindow {
   public:
     ProgressWindow(AppContext& ctx, QWidget* owner) : m_dialog(new PromptDialog(ctx, owner)) {
-        ConfigurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
+        configurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
                               QStringLiteral("Reading date and checksum..."));
         m_dialog->OKButton->hide();
         m_dialog->CancelButton->hide();
@@ -65,19 +65,19 @@ class ProgressWindow {
 
 } // namespace
 
-bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings) {
+bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings) {
     // No disk, no file, or a drive that cannot be read: the main screen loads without the offer.
-    const std::optional<QByteArray> bytes = ReadAutoLoadBytes(ctx);
+    const std::optional<QByteArray> bytes = readAutoLoadBytes(ctx);
     if (!bytes)
         return false;
 
-    if (!Ask(ctx, mainScreen, DialogUse::InstallAutoLoad, AutoLoadQuestion(*bytes)) ||
+    if (!Ask(ctx, mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes)) ||
         ctx.DialogResult != QLatin1String("True"))
         return false;
 
     // Anyone at the lock screen can answer the offer: only the administrator may install.
     const bool entered = Ask(ctx, mainScreen, DialogUse::AdminPassword);
-    const bool accepted = entered && CheckAdminPassword(ctx, ctx.DialogResult).accepted();
+    const bool accepted = entered && checkAdminPassword(ctx, ctx.DialogResult).accepted();
     // As at the admin log-in, the log keeps "False" for a cancelled prompt and only the fact that
     // something was typed, never the text.
     const bool cancelled = !entered && ctx.DialogResult == QLatin1String("False");
@@ -87,7 +87,7 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     // The typed text stays in no global once it has been checked.
     ctx.DialogResult.clear();
     if (!accepted) {
-        LogEvent(ctx, 7, logged);
+        logEvent(ctx, 7, logged);
         MessageBox::show(mainScreen, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                          MessageBox::Icon::Critical);
         return false;
@@ -95,13 +95,13 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
 
     auto progress = std::make_unique<ProgressWindow>(ctx, mainScreen);
     // The whole file is checked before anything is written.
-    const AutoLoadParse parse = ParseAutoLoadFile(*bytes);
+    const AutoLoadParse parse = parseAutoLoadFile(*bytes);
     if (parse.problem != AutoLoadProblem::None) {
         progress.reset();
-        MessageBox::show(mainScreen, AutoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None);
+        MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None);
         return false;
     }
-    const bool installed = InstallAutoLoadContents(
+    const bool installed = installAutoLoadContents(
         ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
     progress.reset();
     if (!installed) {
@@ -115,7 +115,7 @@ bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     if (applySettings)
         applySettings();
     // Logged or not as the newly installed "RecordLog" says.
-    LogEvent(ctx, 23);
+    logEvent(ctx, 23);
     MessageBox::show(mainScreen, QStringLiteral("Auto-load file installation successful!"),
                      QStringLiteral("Install Auto-Load - Success"), MessageBox::Icon::None);
     return true;

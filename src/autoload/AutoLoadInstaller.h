@@ -15,7 +15,7 @@ struct AppContext;
 // installed background, button font and title on the main screen. Returns true when something was
 // installed; false when there was no file, the offer was declined, the password was wrong or the file was
 // refused — nothing has changed then.
-bool InstallAutoLoadFile(AppContext& ctx, QWidget* mainScreen,
+bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen,
                          const std::function<void()>& applySettings = {});
 
 // The same for the main screen's load: re-applies background, button font and title on that screen.

@@ -16,7 +16,7 @@ void Correct(qint16& pos, qint16 size, int screen) {
     if (pos < 0) {
         pos = 0;
     } else if (static_cast<int>(pos) + size > screen) {
-        const qint64 v = RoundHalfEven(static_cast<double>(screen) - size);
+        const qint64 v = roundHalfEven(static_cast<double>(screen) - size);
         pos = static_cast<qint16>(std::clamp<qint64>(v, -32768, 32767));
     }
 }
@@ -41,7 +41,7 @@ bool ReadButtonRecord(ItemReader& r, ButtonRecord& b) {
 }
 } // namespace
 
-QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons) {
+QByteArray buttonListFileBytes(const std::vector<ButtonRecord>& buttons) {
     ItemWriter w;
     w.number(static_cast<qint64>(buttons.size()));
     for (const ButtonRecord& b : buttons)
@@ -49,14 +49,14 @@ QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons) {
     return w.data();
 }
 
-void SaveButtonList(const AppContext& ctx) {
+void saveButtonList(const AppContext& ctx) {
     // Only entries the table holds can be written; the count follows what is written so the file stays whole.
     const size_t held = std::min<size_t>(std::max<qint16>(ctx.ButtonCount, 0), ctx.ButtonTable.size() - 1);
     const std::vector<ButtonRecord> buttons(ctx.ButtonTable.begin() + 1, ctx.ButtonTable.begin() + 1 + held);
-    WriteFileAtomically(ButtonFile(ctx), ButtonListFileBytes(buttons));
+    writeFileAtomically(ButtonFile(ctx), buttonListFileBytes(buttons));
 }
 
-void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips) {
+void readButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -75,7 +75,7 @@ void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips
     }
 }
 
-void ReadButtonCount(AppContext& ctx) {
+void readButtonCount(AppContext& ctx) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -83,7 +83,7 @@ void ReadButtonCount(AppContext& ctx) {
         ctx.ButtonCount = std::max<qint16>(*count, 0);
 }
 
-std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
+std::vector<ButtonRecord> readButtonEntries(const QString& fileName) {
     std::vector<ButtonRecord> out;
     auto r = ItemReader::open(fileName);
     if (!r)

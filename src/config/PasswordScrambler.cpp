@@ -6,7 +6,7 @@ namespace wh {
 
 namespace {
 std::optional<QString> Shift(const QString& text, int by) {
-    const auto bytes = ToCp1252Strict(text);
+    const auto bytes = toCp1252Strict(text);
     if (!bytes)
         return std::nullopt;
     QByteArray out;
@@ -17,14 +17,14 @@ std::optional<QString> Shift(const QString& text, int by) {
             return std::nullopt;
         out.append(static_cast<char>(c));
     }
-    return FromCp1252(out);
+    return fromCp1252(out);
 }
 } // namespace
 
-std::optional<QString> ScramblePassword(const QString& text) {
+std::optional<QString> scramblePassword(const QString& text) {
     return Shift(text, ScrambleOffset);
 }
-std::optional<QString> UnscramblePassword(const QString& text) {
+std::optional<QString> unscramblePassword(const QString& text) {
     return Shift(text, -ScrambleOffset);
 }
 

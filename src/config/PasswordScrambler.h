@@ -12,7 +12,7 @@ namespace wh {
 inline constexpr int ScrambleOffset = 7;
 
 // No value when a shifted code leaves 0–255 (or a character has no Windows-1252 code).
-std::optional<QString> ScramblePassword(const QString& text);
-std::optional<QString> UnscramblePassword(const QString& text);
+std::optional<QString> scramblePassword(const QString& text);
+std::optional<QString> unscramblePassword(const QString& text);
 
 } // namespace wh

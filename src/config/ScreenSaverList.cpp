@@ -41,7 +41,7 @@ SaverFolders SaverFolders::from(const DeployConfig& conf, const QString& appPath
     return f;
 }
 
-QStringList ScreenSaverEntries(const SaverFolders& folders) {
+QStringList screenSaverEntries(const SaverFolders& folders) {
     QStringList entries{QStringLiteral("(None)"), QStringLiteral("Blank Screen")};
     // "[w]": NAME.scr files, the extension matched as the file search of the original system did, in any
     // case.
@@ -61,31 +61,31 @@ QStringList ScreenSaverEntries(const SaverFolders& folders) {
     return entries;
 }
 
-bool IsSaverProgramEntry(const QString& entry) {
+bool isSaverProgramEntry(const QString& entry) {
     return entry.size() >= 3 && entry != QLatin1String("(None)") && entry != QLatin1String("Blank Screen");
 }
 
-QString SaverFolderOf(const QString& entry, const SaverFolders& folders) {
+QString saverFolderOf(const QString& entry, const SaverFolders& folders) {
     if (entry.size() < 3)
         return {};
     return entry.at(entry.size() - 2) == QLatin1Char('w') ? folders.w : folders.s;
 }
 
-QString ScreenSaverCommand(const QString& entry, const SaverFolders& folders) {
+QString screenSaverCommand(const QString& entry, const SaverFolders& folders) {
     if (entry.size() < 3)
         return {};
-    return SaverFolderOf(entry, folders) + entry.left(entry.size() - 3) + QStringLiteral(".scr");
+    return saverFolderOf(entry, folders) + entry.left(entry.size() - 3) + QStringLiteral(".scr");
 }
 
-QString DelayMinutesText(const QString& storedSeconds) {
-    const auto seconds = ToInteger(storedSeconds);
+QString delayMinutesText(const QString& storedSeconds) {
+    const auto seconds = toInteger(storedSeconds);
     if (!seconds)
         return {};
     return QString::number(*seconds / 60.0, 'g', 15);
 }
 
-std::optional<qint16> DelaySeconds(const QString& minutesText) {
-    const auto minutes = ToInteger(minutesText);
+std::optional<qint16> delaySeconds(const QString& minutesText) {
+    const auto minutes = toInteger(minutesText);
     if (!minutes)
         return std::nullopt;
     const int product = *minutes * 60;

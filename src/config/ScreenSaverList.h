@@ -21,22 +21,22 @@ struct SaverFolders {
 
 // "(None)", "Blank Screen" and one entry per saver program ("Flying[s]", "Marquee[w]"), sorted ignoring case.
 // A missing folder adds nothing.
-QStringList ScreenSaverEntries(const SaverFolders& folders);
+QStringList screenSaverEntries(const SaverFolders& folders);
 
 // True for an entry that names a saver program: neither "(None)" nor "Blank Screen", and long enough to hold
 // its three-character tag.
-bool IsSaverProgramEntry(const QString& entry);
+bool isSaverProgramEntry(const QString& entry);
 // The folder of a saver entry: the "[w]" folder when the second-to-last character is "w", else the "[s]" one.
-QString SaverFolderOf(const QString& entry, const SaverFolders& folders);
+QString saverFolderOf(const QString& entry, const SaverFolders& folders);
 // The saver's command line without arguments: its folder, the entry without its tag, and ".scr". The name
 // goes in as it stands, blanks and all.
-QString ScreenSaverCommand(const QString& entry, const SaverFolders& folders);
+QString screenSaverCommand(const QString& entry, const SaverFolders& folders);
 
 // The delay box's text for a stored delay in seconds: minutes with their fraction when there is one
 // (300 → "5", 90 → "1.5"). Empty when the stored text is not a whole number of seconds.
-QString DelayMinutesText(const QString& storedSeconds);
+QString delayMinutesText(const QString& storedSeconds);
 // The stored delay for the box's text: whole minutes (nearest, 16-bit) times 60 in 16-bit arithmetic. No
 // value when the text is not a number or the product leaves the 16-bit range (more than 546 minutes).
-std::optional<qint16> DelaySeconds(const QString& minutesText);
+std::optional<qint16> delaySeconds(const QString& minutesText);
 
 } // namespace wh

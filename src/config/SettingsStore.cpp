@@ -97,21 +97,21 @@ qsizetype NumberPrefix(const QString& t) {
 }
 } // namespace
 
-std::span<const KeyInfo> AllKeys() {
+std::span<const KeyInfo> allKeys() {
     return kKeys;
 }
 
-const KeyInfo& Info(Key key) {
+const KeyInfo& info(Key key) {
     return kKeys[static_cast<size_t>(key)];
 }
 
 QString SettingsStore::read(Key key) const {
-    const KeyInfo& k = Info(key);
+    const KeyInfo& k = info(key);
     return read(QLatin1String(k.section), QLatin1String(k.name));
 }
 
 void SettingsStore::save(Key key, const QString& value) {
-    const KeyInfo& k = Info(key);
+    const KeyInfo& k = info(key);
     save(QLatin1String(k.section), QLatin1String(k.name), value);
 }
 
@@ -159,7 +159,7 @@ bool MemorySettingsStore::contains(const QString& section, const QString& key) c
     return m_values.contains(section + QLatin1Char('/') + key);
 }
 
-void WriteDefaultSettings(SettingsStore& store) {
+void writeDefaultSettings(SettingsStore& store) {
     for (const KeyInfo& k : kKeys) {
         if (!k.defaultValue)
             continue;
@@ -168,11 +168,11 @@ void WriteDefaultSettings(SettingsStore& store) {
     }
 }
 
-qint64 RoundHalfEven(double value) {
+qint64 roundHalfEven(double value) {
     return static_cast<qint64>(std::nearbyint(value)); // the default rounding mode rounds halves to even
 }
 
-std::optional<double> ToNumber(const QString& text) {
+std::optional<double> toNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
@@ -185,39 +185,39 @@ std::optional<double> ToNumber(const QString& text) {
     return v;
 }
 
-std::optional<qint16> ToInteger(const QString& text) {
-    const auto v = ToNumber(text);
+std::optional<qint16> toInteger(const QString& text) {
+    const auto v = toNumber(text);
     if (!v || std::fabs(*v) > 1e12)
         return std::nullopt;
-    const qint64 r = RoundHalfEven(*v);
+    const qint64 r = roundHalfEven(*v);
     if (r < -32768 || r > 32767)
         return std::nullopt;
     return static_cast<qint16>(r);
 }
 
-std::optional<qint32> ToLongInteger(const QString& text) {
-    const auto v = ToNumber(text);
+std::optional<qint32> toLongInteger(const QString& text) {
+    const auto v = toNumber(text);
     if (!v || std::fabs(*v) > 1e12)
         return std::nullopt;
-    const qint64 r = RoundHalfEven(*v);
+    const qint64 r = roundHalfEven(*v);
     if (r < -2147483648LL || r > 2147483647LL)
         return std::nullopt;
     return static_cast<qint32>(r);
 }
 
-std::optional<bool> ToFlag(const QString& text) {
+std::optional<bool> toFlag(const QString& text) {
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
         return true;
     if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
         return false;
-    const auto v = ToNumber(t);
+    const auto v = toNumber(t);
     if (!v)
         return std::nullopt;
     return *v != 0.0;
 }
 
-double LeadingNumber(const QString& text) {
+double leadingNumber(const QString& text) {
     const qsizetype n = NumberPrefix(text);
     if (n == 0)
         return 0;
@@ -226,7 +226,7 @@ double LeadingNumber(const QString& text) {
     return ok ? v : 0;
 }
 
-const QStringList& AdminShortcutList() {
+const QStringList& adminShortcutList() {
     static const QStringList list = [] {
         QStringList l;
         for (char c = 'A'; c <= 'Z'; ++c)

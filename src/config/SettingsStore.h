@@ -64,8 +64,8 @@ struct KeyInfo {
 };
 
 // The 36 keys, in WriteDefaultSettings order followed by the four keys without a default.
-std::span<const KeyInfo> AllKeys();
-const KeyInfo& Info(Key key);
+std::span<const KeyInfo> allKeys();
+const KeyInfo& info(Key key);
 
 // The per-user store of text values addressed by section and key. A missing key reads as "".
 class SettingsStore {
@@ -109,18 +109,18 @@ class MemorySettingsStore final : public SettingsStore {
 };
 
 // Fills in the default of every key whose stored text is empty; never overwrites a non-empty value.
-void WriteDefaultSettings(SettingsStore& store);
+void writeDefaultSettings(SettingsStore& store);
 
 // Conversions. Each returns no value where the text cannot be converted, so the caller skips the one
 // statement that used it.
-std::optional<double> ToNumber(const QString& text);      // decimal number with its fraction
-std::optional<qint16> ToInteger(const QString& text);     // rounded halves to even, signed 16-bit
-std::optional<qint32> ToLongInteger(const QString& text); // rounded halves to even, signed 32-bit
-std::optional<bool> ToFlag(const QString& text);          // "True"/"False" any case, or a number
-double LeadingNumber(const QString& text);                // longest leading decimal number, else 0
-qint64 RoundHalfEven(double value);
+std::optional<double> toNumber(const QString& text);      // decimal number with its fraction
+std::optional<qint16> toInteger(const QString& text);     // rounded halves to even, signed 16-bit
+std::optional<qint32> toLongInteger(const QString& text); // rounded halves to even, signed 32-bit
+std::optional<bool> toFlag(const QString& text);          // "True"/"False" any case, or a number
+double leadingNumber(const QString& text);                // longest leading decimal number, else 0
+qint64 roundHalfEven(double value);
 
 // The 69 admin shortcut texts ("Alt+A" … "Alt+Shift+/ (?)").
-const QStringList& AdminShortcutList();
+const QStringList& adminShortcutList();
 
 } // namespace wh

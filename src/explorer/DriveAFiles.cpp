@@ -50,7 +50,7 @@ bool RemoveTree(const fs::path& folder) {
 
 } // namespace
 
-bool CreateFolder(const DriveA& drive, const QString& path) {
+bool createFolder(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || drive.isRoot(*local))
         return false;
@@ -60,7 +60,7 @@ bool CreateFolder(const DriveA& drive, const QString& path) {
     return fs::create_directory(*local, ec) && !ec;
 }
 
-bool DeleteFolder(const DriveA& drive, const QString& path) {
+bool deleteFolder(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || drive.isRoot(*local))
         return false;
@@ -82,7 +82,7 @@ bool DeleteFolder(const DriveA& drive, const QString& path) {
     return RemoveTree(target);
 }
 
-bool FolderExists(const DriveA& drive, const QString& path) {
+bool folderExists(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local)
         return false;
@@ -90,21 +90,21 @@ bool FolderExists(const DriveA& drive, const QString& path) {
     return fs::is_directory(*local, ec) && !ec;
 }
 
-bool FileExists(const DriveA& drive, const QString& path) {
+bool fileExists(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || !local->has_filename())
         return false;
     std::error_code ec;
     if (!fs::is_regular_file(*local, ec) || ec)
         return false;
-    QFile file(FromLocalPath(*local));
+    QFile file(fromLocalPath(*local));
     if (!file.open(QIODevice::ReadOnly))
         return false;
     file.close();
     return true;
 }
 
-bool DeleteFile(const DriveA& drive, const QString& path) {
+bool deleteFile(const DriveA& drive, const QString& path) {
     const auto local = drive.resolve(path);
     if (!local || !local->has_filename())
         return false;
@@ -116,7 +116,7 @@ bool DeleteFile(const DriveA& drive, const QString& path) {
     return fs::remove(*local, ec) && !ec;
 }
 
-bool CopyFile(const DriveA& drive, const QString& source, const QString& destination) {
+bool copyFile(const DriveA& drive, const QString& source, const QString& destination) {
     const auto from = drive.resolve(source);
     if (!from || !from->has_filename())
         return false;
@@ -126,7 +126,7 @@ bool CopyFile(const DriveA& drive, const QString& source, const QString& destina
 
     QString destShown = destination;
     if (destShown.endsWith(QLatin1Char('\\')))
-        destShown += FromLocalPath(from->filename());
+        destShown += fromLocalPath(from->filename());
     const auto to = drive.resolve(destShown);
     if (!to || !to->has_filename() || drive.isRoot(*to))
         return false;
@@ -149,11 +149,11 @@ bool CopyFile(const DriveA& drive, const QString& source, const QString& destina
     if (!fs::is_directory(finalPath.parent_path(), ec2))
         return false;
 
-    QFile in(FromLocalPath(*from));
+    QFile in(fromLocalPath(*from));
     if (!in.open(QIODevice::ReadOnly))
         return false;
     // Written beside the destination and put in its place only when complete and on the disk.
-    QSaveFile out(FromLocalPath(finalPath));
+    QSaveFile out(fromLocalPath(finalPath));
     if (!out.open(QIODevice::WriteOnly))
         return false;
     char buffer[64 * 1024];

@@ -41,7 +41,7 @@ void DrawCross(QPainter& p) {
 
 } // namespace
 
-QIcon ExplorerToolbarIcon(int command) {
+QIcon explorerToolbarIcon(int command) {
     QPixmap pm(kSize, kSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

@@ -36,7 +36,7 @@ QString Text(const char* s) {
 
 } // namespace
 
-void ShowFloppyExplorer(AppContext& ctx, QWidget* owner) {
+void showFloppyExplorer(AppContext& ctx, QWidget* owner) {
     QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
@@ -92,7 +92,7 @@ FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner)
     });
     connect(m_dir1, &FolderTree::folderClicked, this, [this] { setStatus(m_dir1->path()); });
     connect(m_file1, &FileList::fileClicked, this,
-            [this] { setStatus(WithBackslash(m_file1->path()) + m_file1->selectedFileName()); });
+            [this] { setStatus(withBackslash(m_file1->path()) + m_file1->selectedFileName()); });
     connect(m_dir1, &FolderTree::rightButtonPressed, this,
             [this](const QPoint& pos) { m_folderMenu->popup(m_dir1->mapToGlobal(pos)); });
     connect(m_file1, &FileList::rightButtonPressed, this,
@@ -101,8 +101,8 @@ FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner)
     connect(m_file1, &FileList::deletePressed, this, [this] { deleteFileKey(Qt::Key_Delete); });
 
     // The client area of the window's outer size; the menu bar comes on top of it.
-    resize(TwipsToPixels(kExplorerWidth - kFrameWidth),
-           TwipsToPixels(kExplorerHeight - kFrameHeight) + m_menuBar->sizeHint().height());
+    resize(twipsToPixels(kExplorerWidth - kFrameWidth),
+           twipsToPixels(kExplorerHeight - kFrameHeight) + m_menuBar->sizeHint().height());
     const QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (screen)
         move(screen->geometry().center() - QPoint(width() / 2, height() / 2));
@@ -165,13 +165,13 @@ void FloppyExplorer::buildMenus() {
 }
 
 void FloppyExplorer::buildToolbar() {
-    const auto lefts = ToolbarLefts(ExplorerPermissions{true, true, true, true, true, true, true, true});
+    const auto lefts = toolbarLefts(ExplorerPermissions{true, true, true, true, true, true, true, true});
     for (int i = 0; i < kExplorerCommandCount; ++i) {
         auto* b = new QToolButton(m_toolbarStrip);
         b->setObjectName(QStringLiteral("cmdToolbar%1").arg(i));
         b->setToolTip(Text(kToolTips[i]));
-        b->setIcon(ExplorerToolbarIcon(i));
-        b->setGeometry(TwipsRect(lefts[static_cast<size_t>(i)], kToolbarButtonTop, kToolbarButtonSize,
+        b->setIcon(explorerToolbarIcon(i));
+        b->setGeometry(twipsRect(lefts[static_cast<size_t>(i)], kToolbarButtonTop, kToolbarButtonSize,
                                  kToolbarButtonSize));
         connect(b, &QToolButton::clicked, this, [this, i] { runCommand(i); });
         m_toolbar[static_cast<size_t>(i)] = b;
@@ -188,7 +188,7 @@ bool FloppyExplorer::load() {
             return false;
         }
     }
-    m_permitted = m_ctx.store ? ReadExplorerPermissions(*m_ctx.store) : ExplorerPermissions{true, true};
+    m_permitted = m_ctx.store ? readExplorerPermissions(*m_ctx.store) : ExplorerPermissions{true, true};
     applyPermissions();
     return true;
 }
@@ -199,16 +199,16 @@ void FloppyExplorer::applyPermissions() {
         m_editItem[static_cast<size_t>(i)]->setVisible(on);
         m_popupItem[static_cast<size_t>(i)]->setVisible(on);
     }
-    const ExplorerMenuState menus = ExplorerMenus(m_permitted);
+    const ExplorerMenuState menus = explorerMenus(m_permitted);
     m_editSeparator->setVisible(menus.editSeparator);
     m_folderSeparator->setVisible(menus.folderMenuSeparator);
     m_fileSeparator->setVisible(menus.fileMenuSeparator);
     m_editMenu->menuAction()->setVisible(menus.editMenu);
 
-    const auto lefts = ToolbarLefts(m_permitted);
+    const auto lefts = toolbarLefts(m_permitted);
     for (int i = 0; i < kExplorerCommandCount; ++i) {
         QToolButton* b = m_toolbar[static_cast<size_t>(i)];
-        b->setGeometry(TwipsRect(lefts[static_cast<size_t>(i)], kToolbarButtonTop, kToolbarButtonSize,
+        b->setGeometry(twipsRect(lefts[static_cast<size_t>(i)], kToolbarButtonTop, kToolbarButtonSize,
                                  kToolbarButtonSize));
         b->setVisible(m_permitted[static_cast<size_t>(i)]);
     }
@@ -228,14 +228,14 @@ void FloppyExplorer::enterEmptyState() {
         m_popupItem[static_cast<size_t>(i)]->setVisible(false);
     }
     m_editMenu->menuAction()->setVisible(false);
-    const int side = std::max(1, TwipsToPixels(kEmptyWindowSize));
+    const int side = std::max(1, twipsToPixels(kEmptyWindowSize));
     setFixedSize(side, side);
 }
 
 void FloppyExplorer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     if (m_dir1->isHidden()) {
-        const int side = std::max(1, TwipsToPixels(kEmptyWindowSize));
+        const int side = std::max(1, twipsToPixels(kEmptyWindowSize));
         if (size() != QSize(side, side))
             resize(side, side);
         return;
@@ -248,18 +248,18 @@ void FloppyExplorer::layoutControls() {
     m_menuBar->setGeometry(0, 0, width(), menuHeight);
     m_client->setGeometry(0, menuHeight, width(), std::max(0, height() - menuHeight));
     // The rules are written for the outer size of a window with a Windows frame around this client area.
-    const int W = PixelsToTwips(width()) + kFrameWidth;
-    const int H = PixelsToTwips(std::max(0, height() - menuHeight)) + kFrameHeight;
-    ResizeExplorer(m_geometry, W, H);
+    const int W = pixelsToTwips(width()) + kFrameWidth;
+    const int H = pixelsToTwips(std::max(0, height() - menuHeight)) + kFrameHeight;
+    resizeExplorer(m_geometry, W, H);
     auto place = [](QWidget* w, const QRect& twips) {
-        w->setGeometry(TwipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        w->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
     };
     place(m_toolbarStrip, m_geometry.toolbar);
     place(m_statusStrip, m_geometry.status);
     place(m_dir1, m_geometry.folders);
     place(m_file1, m_geometry.files);
-    m_lblStatus->setGeometry(TwipsToPixels(kStatusLabelLeft), 0,
-                             std::max(0, m_statusStrip->width() - TwipsToPixels(kStatusLabelLeft)),
+    m_lblStatus->setGeometry(twipsToPixels(kStatusLabelLeft), 0,
+                             std::max(0, m_statusStrip->width() - twipsToPixels(kStatusLabelLeft)),
                              m_statusStrip->height());
     m_statusStrip->raise();
 }
@@ -334,18 +334,18 @@ void FloppyExplorer::newFolder() {
     const QString name =
         MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"), QStringLiteral("New Folder"))
             .value_or(QString());
-    const QString parent = WithBackslash(m_dir1->path());
+    const QString parent = withBackslash(m_dir1->path());
     const QString newPath = parent + name;
     // A name that is no single entry ("..", "a\b", "x/y") is refused like a name the disk cannot hold.
-    const bool plain = DriveA::IsPlainName(name);
-    if (plain && DriveAFiles::FolderExists(m_drive, newPath)) {
+    const bool plain = DriveA::isPlainName(name);
+    if (plain && DriveAFiles::folderExists(m_drive, newPath)) {
         MessageBox::show(this, QStringLiteral("Folder ") + newPath + QStringLiteral(" already exists!"),
                          QStringLiteral("New Folder Error"), MessageBox::Icon::Warning,
                          MessageBox::Buttons::Ok);
         return;
     }
     setStatus(QStringLiteral("Creating folder ") + name + QStringLiteral("..."));
-    if (plain && DriveAFiles::CreateFolder(m_drive, newPath)) {
+    if (plain && DriveAFiles::createFolder(m_drive, newPath)) {
         m_dir1->setPath(newPath);
         m_dir1->refresh();
         m_file1->setPath(newPath);
@@ -367,7 +367,7 @@ void FloppyExplorer::deleteFolderKey(int key) {
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
-    DriveAFiles::DeleteFolder(m_drive, path);
+    DriveAFiles::deleteFolder(m_drive, path);
     m_dir1->setPath(DriveA::root());
     m_dir1->refresh();
     m_file1->setPath(DriveA::root());
@@ -381,16 +381,16 @@ void FloppyExplorer::copyFile() {
     const QString name = m_file1->selectedFileName();
     if (name.isEmpty())
         return;
-    const QString folder = WithBackslash(m_file1->path());
+    const QString folder = withBackslash(m_file1->path());
     const QString source = folder + name;
     const QString destination = folder + QStringLiteral("Copy of ") + name;
-    if (DriveAFiles::FileExists(m_drive, destination) &&
+    if (DriveAFiles::fileExists(m_drive, destination) &&
         MessageBox::show(this, QStringLiteral("Copy over file ") + destination + QStringLiteral("?"),
                          QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Copying file ") + source + QStringLiteral("..."));
-    DriveAFiles::CopyFile(m_drive, source, destination);
+    DriveAFiles::copyFile(m_drive, source, destination);
     m_file1->refresh();
     setStatus(source);
 }
@@ -404,9 +404,9 @@ void FloppyExplorer::deleteFileKey(int key) {
                          QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
-    const QString path = WithBackslash(m_file1->path()) + name;
+    const QString path = withBackslash(m_file1->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
-    DriveAFiles::DeleteFile(m_drive, path);
+    DriveAFiles::deleteFile(m_drive, path);
     m_file1->refresh();
     setStatus(m_dir1->path());
 }
@@ -421,21 +421,21 @@ void FloppyExplorer::renameFile() {
         MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name + QStringLiteral(":"),
                              QStringLiteral("Rename File"))
             .value_or(QString());
-    const QString folder = WithBackslash(m_file1->path());
+    const QString folder = withBackslash(m_file1->path());
     const QString source = folder + name;
     const QString destination = folder + newName;
-    const bool plain = DriveA::IsPlainName(newName);
-    if (plain && DriveAFiles::FileExists(m_drive, destination) &&
+    const bool plain = DriveA::isPlainName(newName);
+    if (plain && DriveAFiles::fileExists(m_drive, destination) &&
         MessageBox::show(this, QStringLiteral("Copy over file ") + newName + QStringLiteral("?"),
                          QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Renaming ") + name + QStringLiteral(" to ") + newName + QStringLiteral("..."));
     // The source goes only once its copy is made.
-    const bool copied = plain && DriveAFiles::CopyFile(m_drive, source, destination);
+    const bool copied = plain && DriveAFiles::copyFile(m_drive, source, destination);
     m_file1->refresh();
     if (copied) {
-        DriveAFiles::DeleteFile(m_drive, source);
+        DriveAFiles::deleteFile(m_drive, source);
         m_file1->refresh();
     }
     setStatus(destination);
@@ -459,10 +459,10 @@ void FloppyExplorer::moveFile() {
         return;
     setStatus(QStringLiteral("Moving file ") + name + QStringLiteral(" to folder ") + MoveDestination +
               QStringLiteral("..."));
-    const QString source = WithBackslash(m_dir1->path()) + name;
-    const QString destination = WithBackslash(MoveDestination) + name;
-    if (DriveAFiles::CopyFile(m_drive, source, destination))
-        DriveAFiles::DeleteFile(m_drive, source);
+    const QString source = withBackslash(m_dir1->path()) + name;
+    const QString destination = withBackslash(MoveDestination) + name;
+    if (DriveAFiles::copyFile(m_drive, source, destination))
+        DriveAFiles::deleteFile(m_drive, source);
     m_file1->refresh();
     setStatus(m_dir1->path());
 }

@@ -23,7 +23,7 @@ class FileList;
 class FolderTree;
 
 // Shows Floppy Explorer modally over its owner and returns when it has been closed.
-void ShowFloppyExplorer(AppContext& ctx, QWidget* owner);
+void showFloppyExplorer(AppContext& ctx, QWidget* owner);
 
 class FloppyExplorer final : public QWidget {
     Q_OBJECT

@@ -67,7 +67,7 @@ void FolderTree::populate(QTreeWidgetItem* item) {
     const QString path = item->data(0, PathRole).toString();
     if (m_drive)
         for (const QString& name : m_drive->folderNames(path))
-            addFolder(item, WithBackslash(path) + name, name);
+            addFolder(item, withBackslash(path) + name, name);
     item->setData(0, ReadRole, true);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_quiet = wasQuiet;

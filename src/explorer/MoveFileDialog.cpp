@@ -26,29 +26,29 @@ MoveFileDialog::MoveFileDialog(const DriveA& drive, QWidget* owner)
     setWindowTitle(QStringLiteral("Move File"));
     const int clientWidth = kDialogWidth - kDialogFrameWidth;
     const int clientHeight = kDialogHeight - kDialogFrameHeight;
-    setFixedSize(TwipsToPixels(clientWidth), TwipsToPixels(clientHeight));
+    setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
 
     m_label = new QLabel(QStringLiteral("Choose your destination folder, and click OK."), this);
     m_label->setObjectName(QStringLiteral("Label1"));
-    m_label->setGeometry(TwipsRect(0, 0, 4572, 240));
+    m_label->setGeometry(twipsRect(0, 0, 4572, 240));
 
     m_dir = new FolderTree(this);
     m_dir->setObjectName(QStringLiteral("Dir1"));
     m_dir->setDrive(&drive);
     // The tree keeps its width; its height ends at the bottom of the dialog.
-    m_dir->setGeometry(TwipsRect(0, 240, 4572, std::min(2880, clientHeight - 240)));
+    m_dir->setGeometry(twipsRect(0, 240, 4572, std::min(2880, clientHeight - 240)));
 
     m_ok = new QPushButton(QStringLiteral("&OK"), this);
     m_ok->setObjectName(QStringLiteral("OKButton"));
     m_ok->setToolTip(QStringLiteral("Accept changes and close"));
     m_ok->setDefault(true);
-    m_ok->setGeometry(TwipsRect(4680, 240, 1215, 375));
+    m_ok->setGeometry(twipsRect(4680, 240, 1215, 375));
 
     m_cancel = new QPushButton(QStringLiteral("&Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("CancelButton"));
     m_cancel->setToolTip(QStringLiteral("Cancel file move operation"));
     m_cancel->setAutoDefault(false);
-    m_cancel->setGeometry(TwipsRect(4680, 720, 1215, 375));
+    m_cancel->setGeometry(twipsRect(4680, 720, 1215, 375));
 
     connect(m_ok, &QPushButton::clicked, this, [this] {
         MoveDestination = m_dir->path();

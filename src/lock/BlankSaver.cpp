@@ -23,25 +23,25 @@ BlankSaver::BlankSaver(QWidget* owner)
 }
 
 BlankSaver::~BlankSaver() {
-    ShowCursor();
+    showCursor();
 }
 
 int BlankSaver::exec() {
     MouseMoveCount = 0;
     m_closing = false;
-    HideCursor();
-    setGeometry(LockScreenGeometry());
+    hideCursor();
+    setGeometry(lockScreenGeometry());
     return QDialog::exec();
 }
 
-void BlankSaver::HideCursor() {
+void BlankSaver::hideCursor() {
     if (m_cursorHidden)
         return;
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     m_cursorHidden = true;
 }
 
-void BlankSaver::ShowCursor() {
+void BlankSaver::showCursor() {
     if (!m_cursorHidden)
         return;
     QGuiApplication::restoreOverrideCursor();
@@ -54,14 +54,14 @@ void BlankSaver::mouseMoveEvent(QMouseEvent* event) {
     if (MouseMoveCount < 6)
         ++MouseMoveCount;
     if (MouseMoveCount == 6)
-        CloseSaver();
+        closeSaver();
 }
 
 void BlankSaver::keyPressEvent(QKeyEvent* event) {
     event->accept();
     // Only keys that type a character: Shift, the arrows and the function keys type none.
     if (!event->text().isEmpty())
-        CloseSaver();
+        closeSaver();
 }
 
 void BlankSaver::closeEvent(QCloseEvent* event) {
@@ -70,11 +70,11 @@ void BlankSaver::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-void BlankSaver::CloseSaver() {
+void BlankSaver::closeSaver() {
     if (m_closing)
         return;
     m_closing = true;
-    ShowCursor();
+    showCursor();
     done(QDialog::Accepted);
 }
 

@@ -23,9 +23,9 @@ class BlankSaver final : public QDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    void CloseSaver();
-    void HideCursor();
-    void ShowCursor();
+    void closeSaver();
+    void hideCursor();
+    void showCursor();
 
     bool m_cursorHidden = false;
     bool m_closing = false;

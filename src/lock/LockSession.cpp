@@ -11,19 +11,19 @@
 
 namespace wh {
 
-void LockShell(AppContext& ctx, QWidget* cover) {
+void lockShell(AppContext& ctx, QWidget* cover) {
     if (!ctx.platform || !cover)
         return;
     cover->winId(); // make sure the native window exists
     ctx.platform->lockShell(cover->windowHandle());
 }
 
-void UnlockShell(AppContext& ctx) {
+void unlockShell(AppContext& ctx) {
     if (ctx.platform)
         ctx.platform->unlockShell();
 }
 
-QRect LockScreenGeometry() {
+QRect lockScreenGeometry() {
     const QScreen* s = QGuiApplication::primaryScreen();
     return s ? s->virtualGeometry() : QRect(0, 0, 640, 480);
 }

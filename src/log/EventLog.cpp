@@ -416,9 +416,9 @@ void WriteCheckingWholeLog(const QString& path, const QByteArray& entry) {
 
 QByteArray EntryBytes(int code, const QString& eventText, const QDateTime& when) {
     QByteArray out;
-    AppendField(out, EventCodeField(code).toLatin1());
-    AppendField(out, ToCp1252(SanitizeItemText(eventText)));
-    AppendField(out, LogTimestamp(when).toLatin1());
+    AppendField(out, eventCodeField(code).toLatin1());
+    AppendField(out, toCp1252(sanitizeItemText(eventText)));
+    AppendField(out, logTimestamp(when).toLatin1());
     return out;
 }
 
@@ -428,17 +428,17 @@ void RemoveTempFile(const AppContext& ctx) {
 
 } // namespace
 
-QString EventText(int code) {
+QString eventText(int code) {
     if (code < 0 || code >= static_cast<int>(kEventTexts.size()))
         return {};
     return QLatin1String(kEventTexts[static_cast<size_t>(code)]);
 }
 
-QString EventCodeField(int code) {
+QString eventCodeField(int code) {
     return code <= 9 ? QLatin1Char('0') + QString::number(code) : QString::number(code);
 }
 
-QString LogTimestamp(const QDateTime& when) {
+QString logTimestamp(const QDateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
     const int hour12 = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
@@ -446,16 +446,16 @@ QString LogTimestamp(const QDateTime& when) {
                              t.minute(), t.second(), t.hour() < 12 ? "AM" : "PM");
 }
 
-bool LoggingOn(const AppContext& ctx) {
-    return ctx.store != nullptr && LeadingNumber(ctx.store->read(Key::RecordLog)) == 1;
+bool loggingOn(const AppContext& ctx) {
+    return ctx.store != nullptr && leadingNumber(ctx.store->read(Key::RecordLog)) == 1;
 }
 
-void WriteLog(const AppContext& ctx, int code, const QString& text) {
-    QString eventText = EventText(code);
+void writeLog(const AppContext& ctx, int code, const QString& text) {
+    QString entryText = eventText(code);
     if (TakesCallerText(code))
-        eventText += text;
+        entryText += text;
     const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
-    const QByteArray entry = EntryBytes(code, eventText, now);
+    const QByteArray entry = EntryBytes(code, entryText, now);
 
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
     if (AppendToKnownLog(path, entry) == Append::NeedsFullWrite)
@@ -463,12 +463,12 @@ void WriteLog(const AppContext& ctx, int code, const QString& text) {
     RemoveTempFile(ctx);
 }
 
-void LogEvent(const AppContext& ctx, int code, const QString& text) {
-    if (LoggingOn(ctx))
-        WriteLog(ctx, code, text);
+void logEvent(const AppContext& ctx, int code, const QString& text) {
+    if (loggingOn(ctx))
+        writeLog(ctx, code, text);
 }
 
-std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName) {
+std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -477,11 +477,11 @@ std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName) {
         return std::nullopt;
     std::vector<LogEntry> out;
     for (const RawEntry& e : ParseEntries(data))
-        out.push_back({FromCp1252(e.code), FromCp1252(e.text), FromCp1252(e.timestamp)});
+        out.push_back({fromCp1252(e.code), fromCp1252(e.text), fromCp1252(e.timestamp)});
     return out;
 }
 
-bool ResetLogFile(const AppContext& ctx) {
+bool resetLogFile(const AppContext& ctx) {
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
     const QByteArray contents = CountLine(0);
     const bool ok = ReplaceLog(path, contents);

@@ -12,20 +12,20 @@
 namespace wh {
 
 // The fixed text of an event code; empty for a code outside 0–25.
-QString EventText(int code);
+QString eventText(int code);
 // "00" … "25" (the decimal code with a leading "0" below 10).
-QString EventCodeField(int code);
+QString eventCodeField(int code);
 // "yyyy/mm/dd hh:mm:ss AM/PM".
-QString LogTimestamp(const QDateTime& when);
+QString logTimestamp(const QDateTime& when);
 
 // The logging test: "RecordLog" read as a leading number equals 1.
-bool LoggingOn(const AppContext& ctx);
+bool loggingOn(const AppContext& ctx);
 
 // Appends one entry to AppPath + "usage.log". The text follows the fixed text for codes 7, 9, 13, 14, 20
 // and 21 and is ignored otherwise. Never reports a failure.
-void WriteLog(const AppContext& ctx, int code, const QString& text = {});
+void writeLog(const AppContext& ctx, int code, const QString& text = {});
 // WriteLog when the logging test passes.
-void LogEvent(const AppContext& ctx, int code, const QString& text = {});
+void logEvent(const AppContext& ctx, int code, const QString& text = {});
 
 struct LogEntry {
     QString code;
@@ -36,9 +36,9 @@ struct LogEntry {
 
 // Reads every entry of the log (the entries actually present, whatever the count line says). No value
 // when the file cannot be read.
-std::optional<std::vector<LogEntry>> ReadLog(const QString& fileName);
+std::optional<std::vector<LogEntry>> readLog(const QString& fileName);
 
 // Replaces the log by one holding only the count 0.
-bool ResetLogFile(const AppContext& ctx);
+bool resetLogFile(const AppContext& ctx);
 
 } // namespace wh

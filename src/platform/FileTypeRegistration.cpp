@@ -55,7 +55,7 @@ void InstallIcon(const QString& iconFile, const QString& iconName) {
     const QString target = DataHome() + folder;
     if (!QDir().mkpath(target))
         return;
-    WriteFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
+    writeFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
 }
 
 void UpdateMimeDatabase(const QString& mimeFolder) {
@@ -73,35 +73,35 @@ void UpdateMimeDatabase(const QString& mimeFolder) {
 
 } // namespace
 
-QString AssociationIconPicture(const QString& iconFile) {
+QString fileTypeIconPicture(const QString& iconFile) {
     return IconPictureOf(iconFile);
 }
 
-QString AssociationMimeType(const QString& className) {
+QString fileTypeMimeType(const QString& className) {
     QString name = className.toLower();
     name.replace(QLatin1Char('.'), QLatin1Char('-'));
     return QStringLiteral("application/x-") + name;
 }
 
-QString AssociationIconName(const QString& className) {
-    QString icon = AssociationMimeType(className);
+QString fileTypeIconName(const QString& className) {
+    QString icon = fileTypeMimeType(className);
     icon.replace(QLatin1Char('/'), QLatin1Char('-'));
     return icon;
 }
 
-QString AssociationFileName(const QString& className) {
+QString fileTypeFileName(const QString& className) {
     return DataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
 }
 
-void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,
-                       const QString& description, const QString& iconFile, qint16 iconIndex) {
+void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
+                      const QString& description, const QString& iconFile, qint16 iconIndex) {
     // A picture file holds one icon, and text/plain already names the editor: neither the index nor the
     // open command has anywhere to go.
     Q_UNUSED(openCommand);
     Q_UNUSED(iconIndex);
     if (className.isEmpty() || className.contains(QLatin1Char('/')) || DataHome().isEmpty())
         return;
-    const QString iconName = AssociationIconName(className);
+    const QString iconName = fileTypeIconName(className);
 
     QByteArray xml;
     QXmlStreamWriter w(&xml);
@@ -110,7 +110,7 @@ void CreateAssociation(const QString& extension, const QString& className, const
     w.writeStartElement(QStringLiteral("mime-info"));
     w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
     w.writeStartElement(QStringLiteral("mime-type"));
-    w.writeAttribute(QStringLiteral("type"), AssociationMimeType(className));
+    w.writeAttribute(QStringLiteral("type"), fileTypeMimeType(className));
     w.writeTextElement(QStringLiteral("comment"), description);
     w.writeEmptyElement(QStringLiteral("sub-class-of"));
     w.writeAttribute(QStringLiteral("type"), QStringLiteral("text/plain"));
@@ -122,7 +122,7 @@ void CreateAssociation(const QString& extension, const QString& className, const
     w.writeEndElement();
     w.writeEndDocument();
 
-    const QString fileName = AssociationFileName(className);
+    const QString fileName = fileTypeFileName(className);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
         return;
     // The database needs updating only when the package changed or the database lacks the type; updating it
@@ -132,9 +132,9 @@ void CreateAssociation(const QString& extension, const QString& className, const
         before = old.readAll();
     const QString mimeFolder = DataHome() + QStringLiteral("/mime");
     const bool current =
-        before == xml && QFileInfo::exists(mimeFolder + QLatin1Char('/') + AssociationMimeType(className) +
+        before == xml && QFileInfo::exists(mimeFolder + QLatin1Char('/') + fileTypeMimeType(className) +
                                            QStringLiteral(".xml"));
-    if (!WriteFileAtomically(fileName, xml))
+    if (!writeFileAtomically(fileName, xml))
         return;
     // Other programs of this user read the package and the icon.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |

@@ -14,16 +14,16 @@ namespace wh {
 // is copied into the user's icon theme under the type's icon name; the open command is
 // what text/plain already gives, so it is not written anywhere. Rewritten at every call; every failure
 // is silent.
-void CreateAssociation(const QString& extension, const QString& className, const QString& openCommand,
-                       const QString& description, const QString& iconFile, qint16 iconIndex);
+void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
+                      const QString& description, const QString& iconFile, qint16 iconIndex);
 
 // The picture that stands for an icon file: the file itself when it is a picture, else a picture of the same
 // name beside it; empty when there is none.
-QString AssociationIconPicture(const QString& iconFile);
+QString fileTypeIconPicture(const QString& iconFile);
 
 // The file CreateAssociation writes for a class name, and the MIME type and icon name it uses.
-QString AssociationFileName(const QString& className);
-QString AssociationMimeType(const QString& className);
-QString AssociationIconName(const QString& className);
+QString fileTypeFileName(const QString& className);
+QString fileTypeMimeType(const QString& className);
+QString fileTypeIconName(const QString& className);
 
 } // namespace wh

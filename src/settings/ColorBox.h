@@ -23,7 +23,7 @@ class ColorBox final : public QFrame {
         setPalette(pal);
     }
     qint32 backColor() const { return m_value; }
-    QColor color() const { return ColorFromStored(m_value); }
+    QColor color() const { return colorFromStored(m_value); }
 
   private:
     qint32 m_value = 0;

@@ -62,7 +62,7 @@ template <class W> W* named(W* widget, const char* name) {
 }
 
 void place(QWidget* w, int left, int top, int width, int height) {
-    w->setGeometry(TwipsRect(left, top, width, height));
+    w->setGeometry(twipsRect(left, top, width, height));
 }
 
 QString Flag(bool on) {
@@ -73,7 +73,7 @@ QString Check(const QCheckBox* box) {
 }
 
 qint16 WholePoints(const QFont& f) {
-    return static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(f.pointSizeF()), -32768, 32767));
+    return static_cast<qint16>(std::clamp<qint64>(roundHalfEven(f.pointSizeF()), -32768, 32767));
 }
 
 // A font as the settings keep it: face, size in points and the four styles.
@@ -82,7 +82,7 @@ int Component(qint16 v) {
 }
 } // namespace
 
-void SettingsDialog::SetDisplayDepthOverride(int bitsPerPixel) {
+void SettingsDialog::setDisplayDepthOverride(int bitsPerPixel) {
     g_depthOverride = bitsPerPixel;
 }
 
@@ -92,12 +92,12 @@ SettingsDialog::SettingsDialog(AppContext& ctx, QWidget* parent) : QDialog(paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(TwipsToPixels(kClientWidth), TwipsToPixels(kClientHeight));
+    setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     // The captions were laid out for an 8-point dialog font.
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
-    KeepFocusAfterDialogs(this);
+    keepFocusAfterDialogs(this);
 
     buildTabs();
 
@@ -203,7 +203,7 @@ void SettingsDialog::buildGeneralPage(QWidget* page) {
     place(frame, 120, 900, 4332, 2940);
     lstAdminButton = named(new QListWidget(frame), "lstAdminButton");
     lstAdminButton->setToolTip(QStringLiteral("Change the unlock key combination"));
-    lstAdminButton->addItems(AdminShortcutList());
+    lstAdminButton->addItems(adminShortcutList());
     lstAdminButton->setCurrentRow(-1);
     place(lstAdminButton, 120, 300, 4092, 2520);
     // A selection made counts, not the focus frame the list puts on its first entry when it gets the focus.
@@ -451,7 +451,7 @@ void SettingsDialog::buildFloppyExplorerPage(QWidget* page) {
 // ---------------------------------------------------------------------------------------------------------------
 // Loading
 
-void SettingsDialog::Load() {
+void SettingsDialog::load() {
     SettingsStore& s = *m_ctx.store;
     CurrentlyLoading = true;
 
@@ -463,7 +463,7 @@ void SettingsDialog::Load() {
     txtEndG->setText(s.read(Key::GradientEndG));
     txtEndB->setText(s.read(Key::GradientEndB));
 
-    if (const auto i = ToInteger(s.read(Key::AdminButton))) {
+    if (const auto i = toInteger(s.read(Key::AdminButton))) {
         if (*i >= 0 && *i < lstAdminButton->count()) {
             lstAdminButton->setCurrentRow(*i);
         } else {
@@ -475,40 +475,40 @@ void SettingsDialog::Load() {
     Command2->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
 
     const ButtonFontSpec& bf = m_ctx.ButtonFont;
-    Command1->setFont(ButtonFontOf(bf));
+    Command1->setFont(buttonFontOf(bf));
     {
         QFont f = Command2->font();
-        if (const auto v = ToFlag(s.read(Key::TitleFontBold)))
+        if (const auto v = toFlag(s.read(Key::TitleFontBold)))
             f.setBold(*v);
-        if (const auto v = ToFlag(s.read(Key::TitleFontItalic)))
+        if (const auto v = toFlag(s.read(Key::TitleFontItalic)))
             f.setItalic(*v);
         f.setFamily(s.read(Key::TitleFontName));
-        if (const auto v = ToNumber(s.read(Key::TitleFontSize)); v && *v > 0)
+        if (const auto v = toNumber(s.read(Key::TitleFontSize)); v && *v > 0)
             f.setPointSizeF(*v);
-        if (const auto v = ToFlag(s.read(Key::TitleFontStrikeThru)))
+        if (const auto v = toFlag(s.read(Key::TitleFontStrikeThru)))
             f.setStrikeOut(*v);
-        if (const auto v = ToFlag(s.read(Key::TitleFontUnderline)))
+        if (const auto v = toFlag(s.read(Key::TitleFontUnderline)))
             f.setUnderline(*v);
         Command2->setFont(f);
     }
 
     // The preview stands beside the dialog while it is open.
     m_preview->show();
-    m_preview->Command1()->setFont(ButtonFontOf(bf));
+    m_preview->Command1()->setFont(buttonFontOf(bf));
     if (const QScreen* scr = screen()) {
         const QRect area = scr->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
     }
     show();
 
-    if (const auto v = ToNumber(s.read(Key::StretchPicture)))
+    if (const auto v = toNumber(s.read(Key::StretchPicture)))
         chkStretchPicture->setChecked(*v != 0);
 
-    m_preview->LoadPicture(s.read(Key::PicturePath));
+    m_preview->loadPicture(s.read(Key::PicturePath));
     paintPreviewWhileLoading(s.read(Key::BackgroundType));
 
     {
-        const qint64 log = RoundHalfEven(LeadingNumber(s.read(Key::RecordLog)));
+        const qint64 log = roundHalfEven(leadingNumber(s.read(Key::RecordLog)));
         if (log == 0 || log == 1)
             chkLog->setChecked(log == 1);
     }
@@ -516,7 +516,7 @@ void SettingsDialog::Load() {
     placePreview();
 
     {
-        const qint64 type = RoundHalfEven(LeadingNumber(s.read(Key::BackgroundType)));
+        const qint64 type = roundHalfEven(leadingNumber(s.read(Key::BackgroundType)));
         if (type >= 0 && type <= 2) {
             Option1[type]->setChecked(true);
             setBackgroundFrames(static_cast<int>(type));
@@ -531,14 +531,14 @@ void SettingsDialog::Load() {
 
     txtMainTitle->setText(s.read(Key::TitleCaption));
     txtPicturePath->setText(s.read(Key::PicturePath));
-    if (const auto c = ToLongInteger(s.read(Key::TitleColor)))
+    if (const auto c = toLongInteger(s.read(Key::TitleColor)))
         pctTitleColor->setBackColor(*c);
 
     buildScreenSaverList();
 
     // EnableUsers is a flag like every other reader takes it, so "True" (as an auto-load file may carry it)
     // shows checked and is not turned off by the next OK.
-    if (const auto v = ToFlag(s.read(Key::EnableUsers)))
+    if (const auto v = toFlag(s.read(Key::EnableUsers)))
         chkEnableUsers->setChecked(*v);
 
     setUpUsers();
@@ -601,7 +601,7 @@ int SettingsDialog::selectedBackgroundType() const {
 }
 
 void SettingsDialog::browsePicture() {
-    const auto [folder, file] = SplitPath(txtPicturePath->text());
+    const auto [folder, file] = splitPath(txtPicturePath->text());
     const std::vector<FileFilter> filters{
         {QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)"),
          QStringLiteral("*.bmp;*.gif;*.jpg;*.jpeg;*.wmf;*.ico")},
@@ -612,7 +612,7 @@ void SettingsDialog::browsePicture() {
         {QStringLiteral("Icons (*.ico)"), QStringLiteral("*.ico")},
         {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")},
     };
-    const QString chosen = ShowOpenDialog(this, file, folder, filters, 1, QStringLiteral(".bmp"),
+    const QString chosen = showOpenDialog(this, file, folder, filters, 1, QStringLiteral(".bmp"),
                                           QStringLiteral("Open Picture File..."), 0);
     if (chosen.isEmpty())
         return;
@@ -641,7 +641,7 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void SettingsDialog::colorValueChanged(QLineEdit* box) {
     enableOkApply();
-    const double n = LeadingNumber(box->text());
+    const double n = leadingNumber(box->text());
     if (n < 0) {
         box->setText(QStringLiteral("0")); // runs this rule again with the new text
         return;
@@ -657,25 +657,25 @@ void SettingsDialog::colorValueChanged(QLineEdit* box) {
     ColorBox* target = start ? pctStartColor : pctEndColor;
     if (!r || !g || !b || !target)
         return; // still being built
-    const auto rv = ToInteger(r->text());
-    const auto gv = ToInteger(g->text());
-    const auto bv = ToInteger(b->text());
+    const auto rv = toInteger(r->text());
+    const auto gv = toInteger(g->text());
+    const auto bv = toInteger(b->text());
     if (rv && gv && bv)
-        target->setBackColor(StoredFromColor(QColor(Component(*rv), Component(*gv), Component(*bv))));
+        target->setBackColor(storedFromColor(QColor(Component(*rv), Component(*gv), Component(*bv))));
 }
 
 void SettingsDialog::fontButtonClicked(QPushButton* button) {
     const QFont f = button->font();
     const FontChoice c =
-        ShowFont(this, f.family(), WholePoints(f), f.bold(), f.italic(), f.underline(), f.strikeOut());
+        showFont(this, f.family(), WholePoints(f), f.bold(), f.italic(), f.underline(), f.strikeOut());
     if (c.cancelled())
         return;
-    button->setFont(MakeFont(c.FontName, c.Size, c.Bold, c.Italic, c.Underline, c.StrikeThru));
+    button->setFont(makeFont(c.FontName, c.Size, c.Bold, c.Italic, c.Underline, c.StrikeThru));
     enableOkApply();
 }
 
 void SettingsDialog::changeForeColor() {
-    const qint32 c = ShowColor(this, pctTitleColor->backColor());
+    const qint32 c = showColor(this, pctTitleColor->backColor());
     if (c == -1)
         return;
     pctTitleColor->setBackColor(c);
@@ -690,7 +690,7 @@ void SettingsDialog::buildScreenSaverList() {
     {
         const QSignalBlocker block(lstSS);
         lstSS->clear();
-        lstSS->addItems(ScreenSaverEntries(folders));
+        lstSS->addItems(screenSaverEntries(folders));
         lstSS->setCurrentRow(-1);
     }
     const bool any = lstSS->count() > 0;
@@ -711,7 +711,7 @@ void SettingsDialog::buildScreenSaverList() {
     }
     lstSS->setCurrentRow(row); // runs the click rule
 
-    const QString minutes = DelayMinutesText(m_ctx.store->read(Key::ScreenSaverDelay));
+    const QString minutes = delayMinutesText(m_ctx.store->read(Key::ScreenSaverDelay));
     if (!minutes.isEmpty())
         txtScreenSaverDelay->setText(minutes);
 }
@@ -722,7 +722,7 @@ QString SettingsDialog::selectedScreenSaver() const {
 }
 
 void SettingsDialog::screenSaverClicked() {
-    const bool program = IsSaverProgramEntry(selectedScreenSaver());
+    const bool program = isSaverProgramEntry(selectedScreenSaver());
     cmdConfigureScreenSaver->setEnabled(program);
     cmdPreviewScreenSaver->setEnabled(program);
     enableOk();
@@ -730,23 +730,23 @@ void SettingsDialog::screenSaverClicked() {
 
 void SettingsDialog::previewScreenSaver() {
     const QString entry = selectedScreenSaver();
-    if (!IsSaverProgramEntry(entry) || !m_ctx.platform)
+    if (!isSaverProgramEntry(entry) || !m_ctx.platform)
         return;
     const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-    QString folder = SaverFolderOf(entry, folders);
+    QString folder = saverFolderOf(entry, folders);
     folder.chop(1);
-    runSaverProgram(ScreenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
+    runSaverProgram(screenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
 }
 
 void SettingsDialog::configureScreenSaver() {
     const QString entry = selectedScreenSaver();
-    if (!IsSaverProgramEntry(entry))
+    if (!isSaverProgramEntry(entry))
         return;
     if (m_ctx.platform) {
         const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-        QString folder = SaverFolderOf(entry, folders);
+        QString folder = saverFolderOf(entry, folders);
         folder.chop(1);
-        runSaverProgram(ScreenSaverCommand(entry, folders), folder);
+        runSaverProgram(screenSaverCommand(entry, folders), folder);
     }
     enableOk();
 }
@@ -795,8 +795,8 @@ void SettingsDialog::showUser(int index) {
 }
 
 void SettingsDialog::setUpUsers() {
-    EnsureUserFile(m_ctx);
-    const int n = LoadUserTable(m_ctx);
+    ensureUserFile(m_ctx);
+    const int n = loadUserTable(m_ctx);
     m_userCount = std::max(n, 0);
     setUserScrollBar(m_userCount);
     const bool any = m_userCount > 0;
@@ -830,7 +830,7 @@ void SettingsDialog::enableUsersClicked() {
 
 bool SettingsDialog::refuseUserText(const QString& text, const QString& title) {
     // users.lst quotes every value and has no escape, and holds Windows-1252 text only.
-    if (IsStorableItemText(text) && ToCp1252Strict(text))
+    if (isStorableItemText(text) && toCp1252Strict(text))
         return false;
     MessageBox::show(
         this,
@@ -852,8 +852,8 @@ void SettingsDialog::userNameEdited(const QString& text) {
         return;
     }
     m_ctx.UserTable[v].UserName = text;
-    SaveUserTable(m_ctx, m_userCount);
-    const int n = LoadUserTable(m_ctx);
+    saveUserTable(m_ctx, m_userCount);
+    const int n = loadUserTable(m_ctx);
     if (n <= 0)
         return;
     // The edited user stays shown at its new sorted place.
@@ -881,7 +881,7 @@ void SettingsDialog::userPasswordEdited(const QString& text) {
         return;
     }
     m_ctx.UserTable[v].UserPassword = text;
-    SaveUserTable(m_ctx, m_userCount);
+    saveUserTable(m_ctx, m_userCount);
 }
 
 void SettingsDialog::addUser() {
@@ -903,8 +903,8 @@ void SettingsDialog::addUser() {
             return;
         }
     }
-    AppendUser(m_ctx, *name, *password);
-    const int n = LoadUserTable(m_ctx);
+    appendUser(m_ctx, *name, *password);
+    const int n = loadUserTable(m_ctx);
     m_userCount = std::max(n, 0);
     setUserScrollBar(m_userCount);
     if (m_userCount > 0)
@@ -939,13 +939,13 @@ void SettingsDialog::deleteUser() {
         txtUserName->clear();
         txtUserPassword->clear();
         setUserLabel();
-        SaveUserTable(m_ctx, 0);
+        saveUserTable(m_ctx, 0);
     } else {
         const int v = hscUsers->value();
         if (v >= 1 && v < static_cast<int>(m_ctx.UserTable.size()))
             m_ctx.UserTable.erase(m_ctx.UserTable.begin() + v);
         m_userCount -= 1;
-        SaveUserTable(m_ctx, m_userCount);
+        saveUserTable(m_ctx, m_userCount);
         setUserScrollBar(m_userCount);
         showUser(1);
     }
@@ -963,7 +963,7 @@ void SettingsDialog::fillFloppyExplorer() {
                                             {4, Key::FECopyFile},     {5, Key::FEDeleteFile},
                                             {6, Key::FERenameFile},   {7, Key::FEMoveFile}};
     for (const auto& [index, key] : members) {
-        if (const auto v = ToInteger(s.read(key)))
+        if (const auto v = toInteger(s.read(key)))
             chkFE[index]->setChecked(*v != 0);
     }
     const bool folders = chkFE[1]->isChecked() || chkFE[2]->isChecked();
@@ -1006,7 +1006,7 @@ void SettingsDialog::commit() {
     SettingsStore& s = *m_ctx.store;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
-    LogEvent(m_ctx, 12);
+    logEvent(m_ctx, 12);
 
     const QList<QListWidgetItem*> shortcut = lstAdminButton->selectedItems();
     s.save(Key::AdminButton,
@@ -1054,7 +1054,7 @@ void SettingsDialog::commit() {
     s.save(Key::StretchPicture, Check(chkStretchPicture));
     s.save(Key::ScreenSaverPath, selectedScreenSaver());
 
-    if (const auto seconds = DelaySeconds(txtScreenSaverDelay->text()))
+    if (const auto seconds = delaySeconds(txtScreenSaverDelay->text()))
         s.save(Key::ScreenSaverDelay, QString::number(*seconds));
 
     s.save(Key::EnableUsers, Check(chkEnableUsers));
@@ -1104,30 +1104,30 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
 void SettingsDialog::paintPreviewPicture(bool clearFirst) {
     if (clearFirst)
         m_preview->clearDrawing();
-    m_preview->ShowPicture(chkStretchPicture->isChecked());
+    m_preview->showPicture(chkStretchPicture->isChecked());
 }
 
 void SettingsDialog::apply() {
     cmdApply->setEnabled(false);
     m_preview->show();
-    m_preview->LoadPicture(txtPicturePath->text());
+    m_preview->loadPicture(txtPicturePath->text());
     const int type = selectedBackgroundType();
     if (type == 0) {
         paintPreviewPicture(true);
     } else {
-        m_preview->HidePicture();
-        const auto r0 = ToInteger(txtStartR->text());
-        const auto g0 = ToInteger(txtStartG->text());
-        const auto b0 = ToInteger(txtStartB->text());
+        m_preview->hidePicture();
+        const auto r0 = toInteger(txtStartR->text());
+        const auto g0 = toInteger(txtStartG->text());
+        const auto b0 = toInteger(txtStartB->text());
         if (type == 1) {
-            const auto r1 = ToInteger(txtEndR->text());
-            const auto g1 = ToInteger(txtEndG->text());
-            const auto b1 = ToInteger(txtEndB->text());
+            const auto r1 = toInteger(txtEndR->text());
+            const auto g1 = toInteger(txtEndG->text());
+            const auto b1 = toInteger(txtEndB->text());
             if (r0 && g0 && b0 && r1 && g1 && b1)
-                DrawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
+                drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
         } else if (r0 && g0 && b0) {
             // Solid: the start colour as both ends fills the window with it.
-            DrawGradient(*m_preview, *r0, *r0, *g0, *g0, *b0, *b0);
+            drawGradient(*m_preview, *r0, *r0, *g0, *g0, *b0, *b0);
         }
     }
     placePreview();
@@ -1142,37 +1142,37 @@ void SettingsDialog::paintPreviewOnResize() {
     }
     if (type < 0)
         return;
-    m_preview->HidePicture();
-    const auto r0 = ToInteger(txtStartR->text());
-    const auto g0 = ToInteger(txtStartG->text());
-    const auto b0 = ToInteger(txtStartB->text());
+    m_preview->hidePicture();
+    const auto r0 = toInteger(txtStartR->text());
+    const auto g0 = toInteger(txtStartG->text());
+    const auto b0 = toInteger(txtStartB->text());
     if (type == 1) {
-        const auto r1 = ToInteger(txtEndR->text());
-        const auto g1 = ToInteger(txtEndG->text());
-        const auto b1 = ToInteger(txtEndB->text());
+        const auto r1 = toInteger(txtEndR->text());
+        const auto g1 = toInteger(txtEndG->text());
+        const auto b1 = toInteger(txtEndB->text());
         if (r0 && g0 && b0 && r1 && g1 && b1)
-            DrawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
+            drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
     } else if (r0 && g0 && b0) {
         m_preview->setBackColor(QColor(Component(*r0), Component(*g0), Component(*b0)));
     }
 }
 
 void SettingsDialog::paintPreviewWhileLoading(const QString& storedType) {
-    const auto type = ToNumber(storedType);
+    const auto type = toNumber(storedType);
     if (!type)
         return;
-    const auto r0 = ToInteger(txtStartR->text());
-    const auto g0 = ToInteger(txtStartG->text());
-    const auto b0 = ToInteger(txtStartB->text());
+    const auto r0 = toInteger(txtStartR->text());
+    const auto g0 = toInteger(txtStartG->text());
+    const auto b0 = toInteger(txtStartB->text());
     if (*type == 0) {
         // What the preview drew when it appeared stays around a picture that does not cover it.
         paintPreviewPicture(false);
     } else if (*type == 1) {
-        const auto r1 = ToInteger(txtEndR->text());
-        const auto g1 = ToInteger(txtEndG->text());
-        const auto b1 = ToInteger(txtEndB->text());
+        const auto r1 = toInteger(txtEndR->text());
+        const auto g1 = toInteger(txtEndG->text());
+        const auto b1 = toInteger(txtEndB->text());
         if (r0 && g0 && b0 && r1 && g1 && b1)
-            DrawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
+            drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
     } else if (*type == 2 && r0 && g0 && b0) {
         m_preview->setBackColor(QColor(Component(*r0), Component(*g0), Component(*b0)));
     }
@@ -1186,7 +1186,7 @@ void SettingsDialog::placePreview() {
 void SettingsDialog::copySampleFontToPreview() {
     const QFont f = Command1->font();
     m_preview->Command1()->setFont(
-        MakeFont(f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()));
+        makeFont(f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()));
 }
 
 } // namespace wh

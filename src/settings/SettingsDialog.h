@@ -33,7 +33,7 @@ class SettingsDialog final : public QDialog {
 
     // Fills every control from the settings store and users.lst, shows the preview and the dialog, and
     // returns at once (the dialog is not modal). OK and Apply are disabled afterwards.
-    void Load();
+    void load();
 
     // True from the first step of loading until the last control is filled: the handlers that write files or
     // cascade to other controls stay quiet meanwhile.
@@ -42,7 +42,7 @@ class SettingsDialog final : public QDialog {
     SettingsPreview* preview() const { return m_preview; }
 
     // The colour depth the dialog sees; 0 (the default) asks the screen. For tests of low-colour displays.
-    static void SetDisplayDepthOverride(int bitsPerPixel);
+    static void setDisplayDepthOverride(int bitsPerPixel);
 
   signals:
     // The dialog is closing (OK, Cancel or the close box): the admin screen is to be shown again.

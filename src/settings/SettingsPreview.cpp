@@ -14,27 +14,27 @@ SettingsPreview::SettingsPreview(QWidget* owner)
                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview Window"));
-    resize(TwipsToPixels(4008), TwipsToPixels(3312));
+    resize(twipsToPixels(4008), twipsToPixels(3312));
 
     m_pctBackground = new QLabel(this);
     m_pctBackground->setObjectName(QStringLiteral("pctBackground"));
     m_pctBackground->setScaledContents(true);
-    m_pctBackground->setGeometry(TwipsRect(480, 0, 372, 372));
+    m_pctBackground->setGeometry(twipsRect(480, 0, 372, 372));
 
     m_command1 = new QPushButton(QStringLiteral("Button"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setToolTip(QStringLiteral("Sample button - drag and drop me!"));
-    m_command1->setGeometry(TwipsRect(1440, 1320, 1212, 612));
+    m_command1->setGeometry(twipsRect(1440, 1320, 1212, 612));
     m_command1->installEventFilter(this);
 }
 
-bool SettingsPreview::LoadPicture(const QString& path) {
+bool SettingsPreview::loadPicture(const QString& path) {
     if (path.isEmpty()) {
         m_picture = QPixmap();
         m_pctBackground->clear();
         return true;
     }
-    const QImage image = ReadPictureFile(path);
+    const QImage image = readPictureFile(path);
     if (image.isNull())
         return false;
     m_picture = QPixmap::fromImage(image);
@@ -42,7 +42,7 @@ bool SettingsPreview::LoadPicture(const QString& path) {
     return true;
 }
 
-void SettingsPreview::ShowPicture(bool stretch) {
+void SettingsPreview::showPicture(bool stretch) {
     m_pctBackground->setScaledContents(stretch);
     if (stretch) {
         m_pctBackground->setGeometry(0, 0, width(), height());
@@ -55,7 +55,7 @@ void SettingsPreview::ShowPicture(bool stretch) {
     m_pctBackground->lower();
 }
 
-void SettingsPreview::HidePicture() {
+void SettingsPreview::hidePicture() {
     m_pctBackground->hide();
 }
 

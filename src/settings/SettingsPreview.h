@@ -21,11 +21,11 @@ class SettingsPreview final : public PaintSurface {
 
     // The background picture (pctBackground). An empty path clears it; a file that cannot be loaded leaves
     // the previous picture and answers false.
-    bool LoadPicture(const QString& path);
-    bool HasPicture() const { return !m_picture.isNull(); }
+    bool loadPicture(const QString& path);
+    bool hasPicture() const { return !m_picture.isNull(); }
     // Shows the picture stretched over the window, or at its own size centred.
-    void ShowPicture(bool stretch);
-    void HidePicture();
+    void showPicture(bool stretch);
+    void hidePicture();
 
     QLabel* pctBackground() const { return m_pctBackground; }
     QPushButton* Command1() const { return m_command1; }

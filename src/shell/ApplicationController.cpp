@@ -30,7 +30,7 @@ QString WithSlash(QString folder) {
 }
 } // namespace
 
-QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder) {
+QString resolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder) {
     QString folder = !dataDir.isEmpty() ? dataDir : !homeEnv.isEmpty() ? homeEnv : executableFolder;
     if (folder.isEmpty())
         folder = QDir::currentPath();
@@ -50,9 +50,9 @@ ApplicationController::ApplicationController(AppContext& ctx)
     mnuReturn->setObjectName(QStringLiteral("mnuReturn"));
     mnuExit = mnuPopup->addAction(QStringLiteral("&Exit Wardenhouse"));
     mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuRestore, &QAction::triggered, this, &ApplicationController::mnuRestore_Click);
-    connect(mnuReturn, &QAction::triggered, this, &ApplicationController::mnuReturn_Click);
-    connect(mnuExit, &QAction::triggered, this, &ApplicationController::mnuExit_Click);
+    connect(mnuRestore, &QAction::triggered, this, &ApplicationController::onRestoreAdmin);
+    connect(mnuReturn, &QAction::triggered, this, &ApplicationController::onReturnToLock);
+    connect(mnuExit, &QAction::triggered, this, &ApplicationController::onExit);
 }
 
 ApplicationController::~ApplicationController() {
@@ -70,40 +70,40 @@ LockScreen* ApplicationController::mainScreen() const {
 }
 
 void ApplicationController::load() {
-    AddTrayIcon();
+    addTrayIcon();
     if (m_ctx.platform)
         m_ctx.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
                                           QStringLiteral("C:\\Windows\\notepad.exe %1"),
                                           QStringLiteral("Wardenhouse Auto-Load Data File"),
-                                          ProgramIconFile(), 0);
+                                          programIconFile(), 0);
     showMainScreen();
 }
 
-QString ApplicationController::ProgramIconFile() const {
+QString ApplicationController::programIconFile() const {
     // A Wardenhouse picture shipped in the data folder stands for the program; otherwise the tray's icon is
     // written to the user's cache once, so .whd files still get the program's icon.
     const QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
-    if (!AssociationIconPicture(program).isEmpty())
+    if (!fileTypeIconPicture(program).isEmpty())
         return program;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
                            QStringLiteral("/Wardenhouse");
     const QString picture = folder + QStringLiteral("/Wardenhouse.png");
     if (QFileInfo::exists(picture))
         return picture;
-    if (QDir().mkpath(folder) && ProgramIcon().pixmap(48, 48).save(picture, "PNG"))
+    if (QDir().mkpath(folder) && programIcon().pixmap(48, 48).save(picture, "PNG"))
         return picture;
     return program;
 }
 
-QIcon ApplicationController::ProgramIcon() const {
+QIcon ApplicationController::programIcon() const {
     return style()->standardIcon(QStyle::SP_ComputerIcon);
 }
 
-void ApplicationController::AddTrayIcon() {
+void ApplicationController::addTrayIcon() {
     // A bare X server has no notification area: the program runs without the icon.
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
-    m_tray = new QSystemTrayIcon(ProgramIcon(), this);
+    m_tray = new QSystemTrayIcon(programIcon(), this);
     m_tray->setObjectName(QStringLiteral("Picture1"));
     m_tray->setToolTip(QStringLiteral("Wardenhouse 2001"));
     connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -114,7 +114,7 @@ void ApplicationController::AddTrayIcon() {
             const QSize size = mnuPopup->sizeHint();
             mnuPopup->popup(r.bottomRight() - QPoint(size.width(), size.height()));
         } else if (reason == QSystemTrayIcon::DoubleClick) {
-            mnuRestore_Click();
+            onRestoreAdmin();
         }
     });
     m_tray->show();
@@ -137,19 +137,19 @@ LockScreen* ApplicationController::showMainScreen() {
     return m_main;
 }
 
-void ApplicationController::mnuRestore_Click() {
+void ApplicationController::onRestoreAdmin() {
     if (shellHooks().showAdminScreen)
         shellHooks().showAdminScreen();
 }
 
-void ApplicationController::mnuReturn_Click() {
-    SaveButtonList(m_ctx);
+void ApplicationController::onReturnToLock() {
+    saveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
     showMainScreen();
 }
 
-void ApplicationController::mnuExit_Click() {
-    SaveButtonList(m_ctx);
+void ApplicationController::onExit() {
+    saveButtonList(m_ctx);
     // The program ends at once; the lock screen may still be ignoring close requests.
     QCoreApplication::exit(0);
 }

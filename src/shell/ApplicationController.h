@@ -17,7 +17,7 @@ class LockScreen;
 
 // The data folder: the --data-dir value, else $WARDENHOUSE_HOME, else the executable's folder; absolute
 // and always ending with "/".
-QString ResolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder);
+QString resolveAppPath(const QString& dataDir, const QString& homeEnv, const QString& executableFolder);
 
 class ApplicationController final : public QWidget {
     Q_OBJECT
@@ -39,9 +39,9 @@ class ApplicationController final : public QWidget {
     LockScreen* showMainScreen();
 
     // Tray menu items.
-    void mnuRestore_Click();
-    void mnuReturn_Click();
-    void mnuExit_Click();
+    void onRestoreAdmin();
+    void onReturnToLock();
+    void onExit();
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* mnuPopup = nullptr;
@@ -50,10 +50,10 @@ class ApplicationController final : public QWidget {
     QAction* mnuExit = nullptr;
 
   private:
-    void AddTrayIcon();
+    void addTrayIcon();
     // The program's icon, and a picture file of it for the desktop's file types.
-    QIcon ProgramIcon() const;
-    QString ProgramIconFile() const;
+    QIcon programIcon() const;
+    QString programIconFile() const;
 
     AppContext& m_ctx;
     QSystemTrayIcon* m_tray = nullptr;

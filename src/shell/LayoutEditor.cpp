@@ -22,18 +22,18 @@ namespace {
 constexpr int kBottomMargin = 192; // twips kept free below dragged buttons
 
 qint16 ToField(double twips) {
-    return static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(twips), -32768, 32767));
+    return static_cast<qint16>(std::clamp<qint64>(roundHalfEven(twips), -32768, 32767));
 }
 } // namespace
 
 LayoutEditor::LayoutEditor(AppContext& ctx, LockScreen& main) : QObject(&main), m_ctx(ctx), m_main(&main) {
     setObjectName(QStringLiteral("LayoutEditor"));
-    Watch(&main);
+    watch(&main);
     for (QObject* child : main.children())
-        Watch(child);
+        watch(child);
 }
 
-void LayoutEditor::Watch(QObject* control) {
+void LayoutEditor::watch(QObject* control) {
     if (control && control->isWidgetType())
         control->installEventFilter(this);
 }
@@ -54,7 +54,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
         return false;
     // Controls made while the screen is up (the buttons after a deletion) are watched as they come.
     if (watched == m_main && event->type() == QEvent::ChildAdded)
-        Watch(static_cast<QChildEvent*>(event)->child());
+        watch(static_cast<QChildEvent*>(event)->child());
     if (!m_ctx.LayoutMode || m_main->isUnloading())
         return false;
     // Windows of their own (the button editor, message boxes) keep their mouse.
@@ -77,27 +77,27 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
         const QPoint p = me->position().toPoint();
         // Only the left button, alone, moves a button; a move of (0, 0) leaves it.
         if (index > 0 && me->buttons() == Qt::LeftButton && (p.x() != 0 || p.y() != 0))
-            MoveButton(index, PixelsToTwips(p.x()), PixelsToTwips(p.y()));
+            moveButton(index, pixelsToTwips(p.x()), pixelsToTwips(p.y()));
         return true;
     }
 
     if (onButton) {
         // A click on a button runs nothing in layout mode; a right click opens its editor.
         if (type == QEvent::MouseButtonPress && me->button() == Qt::RightButton && index > 0)
-            EditButton(index);
+            editButton(index);
         return true;
     }
     if (type != QEvent::MouseButtonPress || me->button() != Qt::RightButton)
         return false;
     if (watched == m_main.data() || watched == m_main->lblTitle || watched == m_main->pctBackground) {
-        EndLayout();
+        endLayout();
         return true;
     }
     // Any other label (the "Unlock" label, the clock) ignores the right click.
     return qobject_cast<QLabel*>(watched) != nullptr;
 }
 
-void LayoutEditor::MoveButton(int index, int dxTwips, int dyTwips) {
+void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
     if (!m_main || index < 1 || index >= static_cast<int>(m_ctx.ButtonTable.size()))
         return;
     ButtonRecord& rec = m_ctx.ButtonTable[index];
@@ -116,15 +116,15 @@ void LayoutEditor::MoveButton(int index, int dxTwips, int dyTwips) {
     rec.Left = ToField(left);
     rec.Top = ToField(top);
     if (index < m_main->cmdButton.size())
-        m_main->cmdButton[index]->move(TwipsToPixels(rec.Left), TwipsToPixels(rec.Top));
+        m_main->cmdButton[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
     m_ctx.IdleSeconds = 0;
 }
 
-void LayoutEditor::EditButton(int index) {
+void LayoutEditor::editButton(int index) {
     if (!m_main)
         return;
     m_ctx.EditedButtonIndex = index;
-    LogEvent(m_ctx, 14, m_main->cmdButton[index]->text());
+    logEvent(m_ctx, 14, m_main->cmdButton[index]->text());
     int outcome = ButtonEditor::Cancelled;
     {
         ButtonEditor editor(m_ctx, m_main);
@@ -134,10 +134,10 @@ void LayoutEditor::EditButton(int index) {
         return;
     switch (outcome) {
     case ButtonEditor::Applied:
-        ApplyRecords();
+        applyRecords();
         break;
     case ButtonEditor::Deleted:
-        RebuildButtons();
+        rebuildButtons();
         break;
     case ButtonEditor::LayoutEnded:
         // The editor saved the list and left layout mode; the main screen goes, the admin screen comes.
@@ -145,14 +145,14 @@ void LayoutEditor::EditButton(int index) {
             adminHooks().unloadMainScreen(m_ctx);
         else
             m_main->unload();
-        ShowAdminScreen(m_ctx);
+        showAdminScreen(m_ctx);
         break;
     default:
         break;
     }
 }
 
-void LayoutEditor::ApplyRecords() {
+void LayoutEditor::applyRecords() {
     const int count = std::min<int>({m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1,
                                      static_cast<int>(m_main->cmdButton.size()) - 1});
     for (int i = 1; i <= count; ++i) {
@@ -160,11 +160,11 @@ void LayoutEditor::ApplyRecords() {
         QPushButton* b = m_main->cmdButton[i];
         b->setText(rec.Caption);
         b->setToolTip(rec.Caption);
-        b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
     }
 }
 
-void LayoutEditor::RebuildButtons() {
+void LayoutEditor::rebuildButtons() {
     // Element 0 stays; every button made at run time goes, and the list is made again from the file the
     // deletion has just written, which holds the compacted table.
     QList<QPushButton*>& buttons = m_main->cmdButton;
@@ -173,20 +173,20 @@ void LayoutEditor::RebuildButtons() {
         buttons[i]->deleteLater();
     }
     buttons.resize(1);
-    m_main->CreateButtons();
+    m_main->createButtons();
 }
 
-void LayoutEditor::EndLayout() {
-    SaveButtonList(m_ctx);
+void LayoutEditor::endLayout() {
+    saveButtonList(m_ctx);
     m_ctx.LayoutMode = false;
-    ShowAdminScreen(m_ctx);
+    showAdminScreen(m_ctx);
     if (adminHooks().unloadMainScreen)
         adminHooks().unloadMainScreen(m_ctx);
     else if (m_main)
         m_main->unload();
 }
 
-void AttachLayoutEditor(AppContext& ctx, LockScreen* main) {
+void attachLayoutEditor(AppContext& ctx, LockScreen* main) {
     if (!main || main->findChild<LayoutEditor*>(QString(), Qt::FindDirectChildrenOnly))
         return;
     new LayoutEditor(ctx, *main);

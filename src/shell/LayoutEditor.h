@@ -25,26 +25,26 @@ class LayoutEditor final : public QObject {
 
     // Left button held and moved over button i by (dx, dy) twips: its top-left corner follows the pointer,
     // kept on the screen and 192 twips above its bottom edge.
-    void MoveButton(int index, int dxTwips, int dyTwips);
+    void moveButton(int index, int dxTwips, int dyTwips);
     // Right click on button i: event 14, then the button editor over the main screen.
-    void EditButton(int index);
+    void editButton(int index);
     // Right click on the surface, the title or the picture: save, back to the admin screen.
-    void EndLayout();
+    void endLayout();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void Watch(QObject* control);
+    void watch(QObject* control);
     // After a deletion every on-screen button is made anew from the compacted table.
-    void RebuildButtons();
-    void ApplyRecords();
+    void rebuildButtons();
+    void applyRecords();
 
     AppContext& m_ctx;
     QPointer<LockScreen> m_main;
 };
 
 // Installs layout editing on a main screen (once; later calls do nothing).
-void AttachLayoutEditor(AppContext& ctx, LockScreen* main);
+void attachLayoutEditor(AppContext& ctx, LockScreen* main);
 
 } // namespace wh

@@ -45,7 +45,7 @@
 
 namespace wh {
 
-QString AdminShortcutCaption(const QString& text) {
+QString adminShortcutCaption(const QString& text) {
     if (text.size() == 5)
         return QLatin1Char('&') + text.right(1);
     if (text.startsWith(QLatin1String("Alt+Space")))
@@ -123,15 +123,15 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
     lblTitle = new QLabel(this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setFont(SansSerif(24, true));
-    WatchActivity(lblTitle);
-    WatchActivity(pctBackground);
+    watchActivity(lblTitle);
+    watchActivity(pctBackground);
 
     lblUnlock = new QLabel(QStringLiteral("Unlock"), this);
     lblUnlock->setObjectName(QStringLiteral("lblUnlock"));
     lblUnlock->setToolTip(QStringLiteral("Unlock this computer"));
     lblUnlock->setAutoFillBackground(true);
     lblUnlock->adjustSize();
-    WatchActivity(lblUnlock);
+    watchActivity(lblUnlock);
 
     lblTimeDate = new QLabel(this);
     lblTimeDate->setObjectName(QStringLiteral("lblTimeDate"));
@@ -150,13 +150,13 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
 
     cmdAdmin = new QPushButton(this);
     cmdAdmin->setObjectName(QStringLiteral("cmdAdmin"));
-    cmdAdmin->setGeometry(TwipsRect(0, 0, 132, 132));
+    cmdAdmin->setGeometry(twipsRect(0, 0, 132, 132));
     cmdAdmin->setFocusPolicy(Qt::NoFocus);
-    connect(cmdAdmin, &QPushButton::clicked, this, &LockScreen::lblUnlock_Click);
+    connect(cmdAdmin, &QPushButton::clicked, this, &LockScreen::onUnlockClicked);
 
     lstAdminButton = new QListWidget(this);
     lstAdminButton->setObjectName(QStringLiteral("lstAdminButton"));
-    lstAdminButton->addItems(AdminShortcutList());
+    lstAdminButton->addItems(adminShortcutList());
     lstAdminButton->setCurrentRow(-1);
     lstAdminButton->hide();
 
@@ -165,18 +165,18 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
     template0->hide();
     cmdButton.append(template0);
 
-    BuildLogInPanel();
+    buildLogInPanel();
 
     tmrSS = new QTimer(this);
     tmrSS->setObjectName(QStringLiteral("tmrSS"));
     tmrSS->setInterval(1000);
-    connect(tmrSS, &QTimer::timeout, this, &LockScreen::tmrSS_Timer);
+    connect(tmrSS, &QTimer::timeout, this, &LockScreen::onIdleTick);
 }
 
-void LockScreen::BuildLogInPanel() {
+void LockScreen::buildLogInPanel() {
     pctLogIn = new QWidget(this);
     pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
-    pctLogIn->resize(TwipsToPixels(2412), TwipsToPixels(2172));
+    pctLogIn->resize(twipsToPixels(2412), twipsToPixels(2172));
     pctLogIn->setAutoFillBackground(true);
     pctLogIn->hide();
 
@@ -188,23 +188,23 @@ void LockScreen::BuildLogInPanel() {
 
     lblUsername = new QLabel(QStringLiteral("&Username:"), pctLogIn);
     lblUsername->setObjectName(QStringLiteral("lblUsername"));
-    lblUsername->move(0, TwipsToPixels(600));
+    lblUsername->move(0, twipsToPixels(600));
     lblUsername->adjustSize();
     txtUsername = new QLineEdit(pctLogIn);
     txtUsername->setObjectName(QStringLiteral("txtUsername"));
     txtUsername->setToolTip(QStringLiteral("Enter user name"));
-    txtUsername->setGeometry(TwipsRect(960, 600, 1452, 288));
+    txtUsername->setGeometry(twipsRect(960, 600, 1452, 288));
     txtUsername->setContextMenuPolicy(Qt::NoContextMenu);
     lblUsername->setBuddy(txtUsername);
 
     lblPassword = new QLabel(QStringLiteral("&Password:"), pctLogIn);
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->move(0, TwipsToPixels(960));
+    lblPassword->move(0, twipsToPixels(960));
     lblPassword->adjustSize();
     txtPassword = new QLineEdit(pctLogIn);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setToolTip(QStringLiteral("Enter user password"));
-    txtPassword->setGeometry(TwipsRect(960, 924, 1452, 288));
+    txtPassword->setGeometry(twipsRect(960, 924, 1452, 288));
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
     txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
@@ -213,33 +213,33 @@ void LockScreen::BuildLogInPanel() {
     cmdLogIn = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), pctLogIn);
     cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
     cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
-    cmdLogIn->setGeometry(TwipsRect(0, 1320, 1092, 852));
+    cmdLogIn->setGeometry(twipsRect(0, 1320, 1092, 852));
     cmdLogIn->setIconSize(QSize(32, 32));
     cmdLogIn->setDefault(true);
     cmdShutDown = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), pctLogIn);
     cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
     cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
-    cmdShutDown->setGeometry(TwipsRect(1320, 1320, 1092, 852));
+    cmdShutDown->setGeometry(twipsRect(1320, 1320, 1092, 852));
     cmdShutDown->setIconSize(QSize(32, 32));
 
     // Enter in either box presses the default button.
     connect(txtUsername, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
     connect(txtPassword, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
-    connect(cmdLogIn, &QPushButton::clicked, this, &LockScreen::cmdLogIn_Click);
-    connect(cmdShutDown, &QPushButton::clicked, this, &LockScreen::cmdShutDown_Click);
+    connect(cmdLogIn, &QPushButton::clicked, this, &LockScreen::onLogInClicked);
+    connect(cmdShutDown, &QPushButton::clicked, this, &LockScreen::onShutDownClicked);
     for (QWidget* w : {static_cast<QWidget*>(txtUsername), static_cast<QWidget*>(txtPassword),
                        static_cast<QWidget*>(cmdLogIn), static_cast<QWidget*>(cmdShutDown)})
         w->installEventFilter(this);
 }
 
-void LockScreen::WatchActivity(QWidget* w) {
+void LockScreen::watchActivity(QWidget* w) {
     w->setMouseTracking(true);
     w->installEventFilter(this);
 }
 
 LockScreen::~LockScreen() {
     while (m_cursorHidden > 0)
-        ShowCursor();
+        showCursor();
 }
 
 void LockScreen::load() {
@@ -248,28 +248,28 @@ void LockScreen::load() {
     m_loaded = true;
     SettingsStore& store = *m_ctx.store;
 
-    WriteDefaultSettings(store); // 1
+    writeDefaultSettings(store); // 1
 
-    setGeometry(LockScreenGeometry()); // 2
+    setGeometry(lockScreenGeometry()); // 2
     show();                            // 3
     activateWindow();
     const double W = widthTwips();
     const double H = heightTwips();
 
     // 4: the log-in panel in the middle of the screen.
-    pctLogIn->move(TwipsToPixels((W - 2412) / 2), TwipsToPixels((H - 2172) / 2));
+    pctLogIn->move(twipsToPixels((W - 2412) / 2), twipsToPixels((H - 2172) / 2));
 
     // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
-    cmdAdmin->move(TwipsToPixels(W + 100), cmdAdmin->y());
+    cmdAdmin->move(twipsToPixels(W + 100), cmdAdmin->y());
     cmdAdmin->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
-    if (auto index = ToInteger(store.read(Key::AdminButton));
+    if (auto index = toInteger(store.read(Key::AdminButton));
         index && *index >= 0 && *index < lstAdminButton->count())
         lstAdminButton->setCurrentRow(*index);
     {
         const QListWidgetItem* item = lstAdminButton->currentItem();
-        cmdAdmin->setText(AdminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
+        cmdAdmin->setText(adminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
     }
 
     // 7
@@ -280,15 +280,15 @@ void LockScreen::load() {
 
     // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
     lblUnlock->adjustSize();
-    lblUnlock->move(TwipsToPixels(W - PixelsToTwips(lblUnlock->width())),
-                    TwipsToPixels(H - PixelsToTwips(lblUnlock->height())));
+    lblUnlock->move(twipsToPixels(W - pixelsToTwips(lblUnlock->width())),
+                    twipsToPixels(H - pixelsToTwips(lblUnlock->height())));
     lblTimeDate->adjustSize();
-    lblTimeDate->move(0, TwipsToPixels(H - PixelsToTwips(lblTimeDate->height())));
+    lblTimeDate->move(0, twipsToPixels(H - pixelsToTwips(lblTimeDate->height())));
 
-    ApplyTitle(); // 10
+    applyTitle(); // 10
 
     if (!m_ctx.LayoutMode) // 11
-        LockShell(m_ctx, this);
+        lockShell(m_ctx, this);
 
     // 12: shown only while the screen is being built.
     lblBuildNumber->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
@@ -297,28 +297,28 @@ void LockScreen::load() {
     lblBuildNumber->show();
     lblBuildNumber->raise();
 
-    HideCursor(); // 13
+    hideCursor(); // 13
 
     lblUnlock->show(); // 14
     lblTitle->show();
     lblTimeDate->show();
 
-    UpdateClock(); // 15
+    updateClock(); // 15
 
     pctBackground->hide(); // 16
     pctBackground->setScaledContents(true);
     m_stretchPicture = true;
 
     if (!m_ctx.LayoutMode) // 17
-        LogEvent(m_ctx, 1);
+        logEvent(m_ctx, 1);
 
-    LoadPicture(); // 18
+    loadPicture(); // 18
 
-    PaintBackground(); // 19
+    paintBackground(); // 19
 
-    LoadButtonFont(); // 20
+    loadButtonFont(); // 20
 
-    ShowCursor(); // 21
+    showCursor(); // 21
 
     if (!m_ctx.LayoutMode && shellHooks().installAutoLoadFile) // 22
         shellHooks().installAutoLoadFile(*this);
@@ -328,13 +328,13 @@ void LockScreen::load() {
     tmrSS->start(); // 23
 
     // 24: users exist when users.lst opens and its count is not 0.
-    const std::optional<int> userCount = ReadUserCount(m_ctx);
+    const std::optional<int> userCount = readUserCount(m_ctx);
     const bool usersExist = userCount && *userCount != 0;
     // 25
-    if (usersExist && ToFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
-        ShowLogInPanel();
+    if (usersExist && toFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+        showLogInPanel();
     } else {
-        CreateButtons();
+        createButtons();
     }
 
     // 26: a run that ended without an admin log-in or a confirmed shutdown.
@@ -356,7 +356,7 @@ void LockScreen::unload() {
     m_unloading = true;
     tmrSS->stop();
     while (m_cursorHidden > 0)
-        ShowCursor();
+        showCursor();
     close();
     emit unloaded();
     deleteLater();
@@ -368,7 +368,7 @@ void LockScreen::closeEvent(QCloseEvent* event) {
         event->ignore();
 }
 
-bool LockScreen::IsAdminShortcut(const QKeyEvent& event) const {
+bool LockScreen::isAdminShortcut(const QKeyEvent& event) const {
     const QKeySequence mnemonic = QKeySequence::mnemonic(cmdAdmin->text());
     if (mnemonic.isEmpty() || !cmdAdmin->isVisible() || !cmdAdmin->isEnabled())
         return false;
@@ -385,7 +385,7 @@ bool LockScreen::event(QEvent* event) {
         m_ctx.IdleSeconds = 0;
     // The admin access key wins over a button caption that happens to carry the same one ("&Admin
     // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
-    if (event->type() == QEvent::ShortcutOverride && IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -393,64 +393,64 @@ bool LockScreen::event(QEvent* event) {
 }
 
 void LockScreen::keyPressEvent(QKeyEvent* event) {
-    if (IsAdminShortcut(*event)) {
+    if (isAdminShortcut(*event)) {
         cmdAdmin->animateClick();
         return;
     }
     PaintSurface::keyPressEvent(event);
 }
 
-void LockScreen::ApplyTitle() {
+void LockScreen::applyTitle() {
     const SettingsStore& store = *m_ctx.store;
     QFont f = lblTitle->font();
-    if (auto v = ToFlag(store.read(Key::TitleFontBold)))
+    if (auto v = toFlag(store.read(Key::TitleFontBold)))
         f.setBold(*v);
-    if (auto v = ToFlag(store.read(Key::TitleFontItalic)))
+    if (auto v = toFlag(store.read(Key::TitleFontItalic)))
         f.setItalic(*v);
     f.setFamily(store.read(Key::TitleFontName));
-    if (auto v = ToNumber(store.read(Key::TitleFontSize)); v && *v > 0)
+    if (auto v = toNumber(store.read(Key::TitleFontSize)); v && *v > 0)
         f.setPointSizeF(*v);
-    if (auto v = ToFlag(store.read(Key::TitleFontStrikeThru)))
+    if (auto v = toFlag(store.read(Key::TitleFontStrikeThru)))
         f.setStrikeOut(*v);
-    if (auto v = ToFlag(store.read(Key::TitleFontUnderline)))
+    if (auto v = toFlag(store.read(Key::TitleFontUnderline)))
         f.setUnderline(*v);
     lblTitle->setFont(f);
     lblTitle->setText(store.read(Key::TitleCaption));
-    if (auto v = ToLongInteger(store.read(Key::TitleColor))) {
+    if (auto v = toLongInteger(store.read(Key::TitleColor))) {
         QPalette pal = lblTitle->palette();
-        pal.setColor(QPalette::WindowText, ColorFromStored(*v));
+        pal.setColor(QPalette::WindowText, colorFromStored(*v));
         lblTitle->setPalette(pal);
     }
     lblTitle->adjustSize();
-    lblTitle->move(TwipsToPixels((widthTwips() - PixelsToTwips(lblTitle->width())) / 2), TwipsToPixels(50));
+    lblTitle->move(twipsToPixels((widthTwips() - pixelsToTwips(lblTitle->width())) / 2), twipsToPixels(50));
 }
 
-void LockScreen::LoadButtonFont() {
+void LockScreen::loadButtonFont() {
     const SettingsStore& store = *m_ctx.store;
     ButtonFontSpec& font = m_ctx.ButtonFont;
-    if (auto v = ToInteger(store.read(Key::ButtonFontSize)))
+    if (auto v = toInteger(store.read(Key::ButtonFontSize)))
         font.Size = *v;
-    if (auto v = ToFlag(store.read(Key::ButtonFontBold)))
+    if (auto v = toFlag(store.read(Key::ButtonFontBold)))
         font.Bold = *v;
-    if (auto v = ToFlag(store.read(Key::ButtonFontItalic)))
+    if (auto v = toFlag(store.read(Key::ButtonFontItalic)))
         font.Italic = *v;
     font.Name = store.read(Key::ButtonFontName);
-    if (auto v = ToFlag(store.read(Key::ButtonFontUnderline)))
+    if (auto v = toFlag(store.read(Key::ButtonFontUnderline)))
         font.Underline = *v;
-    if (auto v = ToFlag(store.read(Key::ButtonFontStrikeThru)))
+    if (auto v = toFlag(store.read(Key::ButtonFontStrikeThru)))
         font.StrikeThru = *v;
 }
 
-void LockScreen::LoadPicture() {
+void LockScreen::loadPicture() {
     const QString path = m_ctx.store->read(Key::PicturePath);
-    m_picture = QPixmap::fromImage(ReadPictureFile(path));
+    m_picture = QPixmap::fromImage(readPictureFile(path));
     if (m_picture.isNull())
         pctBackground->clear();
     else
         pctBackground->setPixmap(m_picture);
 }
 
-void LockScreen::PlacePicture(bool stretch) {
+void LockScreen::placePicture(bool stretch) {
     m_stretchPicture = stretch;
     pctBackground->setScaledContents(stretch);
     if (stretch) {
@@ -459,74 +459,74 @@ void LockScreen::PlacePicture(bool stretch) {
     }
     // Its own size, centred; a picture larger than the screen is cut on all sides.
     const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
-    const double w = PixelsToTwips(own.width());
-    const double h = PixelsToTwips(own.height());
-    pctBackground->setGeometry(TwipsToPixels((widthTwips() - w) / 2), TwipsToPixels((heightTwips() - h) / 2),
+    const double w = pixelsToTwips(own.width());
+    const double h = pixelsToTwips(own.height());
+    pctBackground->setGeometry(twipsToPixels((widthTwips() - w) / 2), twipsToPixels((heightTwips() - h) / 2),
                                own.width(), own.height());
 }
 
-void LockScreen::PaintBackground() {
+void LockScreen::paintBackground() {
     const SettingsStore& store = *m_ctx.store;
-    const std::optional<double> type = ToNumber(store.read(Key::BackgroundType));
+    const std::optional<double> type = toNumber(store.read(Key::BackgroundType));
     if (!type)
         return;
     if (*type == 0) {
         pctBackground->show();
         pctBackground->lower();
-        LoadPicture();
-        const std::optional<double> stretch = ToNumber(store.read(Key::StretchPicture));
-        PlacePicture(stretch && *stretch == 1);
+        loadPicture();
+        const std::optional<double> stretch = toNumber(store.read(Key::StretchPicture));
+        placePicture(stretch && *stretch == 1);
     } else if (*type == 1) {
         pctBackground->hide();
-        auto c = [&store](Key k) { return ToInteger(store.read(k)).value_or(0); };
-        DrawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
+        auto c = [&store](Key k) { return toInteger(store.read(k)).value_or(0); };
+        drawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
                      c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
     } else if (*type == 2) {
         pctBackground->hide();
-        auto c = [&store](Key k) { return std::clamp<int>(ToInteger(store.read(k)).value_or(0), 0, 255); };
+        auto c = [&store](Key k) { return std::clamp<int>(toInteger(store.read(k)).value_or(0), 0, 255); };
         setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
     }
 }
 
-QPushButton* LockScreen::NewButton() {
+QPushButton* LockScreen::newButton() {
     // The new element takes the number one above the highest existing one.
     const int index = static_cast<int>(cmdButton.size());
     auto* b = new QPushButton(this);
     b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
     b->setFocusPolicy(Qt::TabFocus);
-    WatchActivity(b);
+    watchActivity(b);
     cmdButton.append(b);
-    connect(b, &QPushButton::clicked, this, [this, index] { cmdButton_Click(index); });
+    connect(b, &QPushButton::clicked, this, [this, index] { onButtonClicked(index); });
     return b;
 }
 
-void LockScreen::CreateButtons(bool withToolTips) {
-    ReadButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
+void LockScreen::createButtons(bool withToolTips) {
+    readButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
                    static_cast<int>(std::lround(heightTwips())));
     if (m_ctx.ButtonCount == 0) {
-        QPushButton* b = NewButton();
+        QPushButton* b = newButton();
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
-        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
-        b->setGeometry(TwipsRect(0, 0, 2200, 400));
+        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(twipsRect(0, 0, 2200, 400));
         b->show();
         return;
     }
     const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
     for (int i = 1; i <= count; ++i) {
         const ButtonRecord& rec = m_ctx.ButtonTable[i];
-        QPushButton* b = NewButton();
+        QPushButton* b = newButton();
         b->setText(rec.Caption);
         if (withToolTips)
             b->setToolTip(rec.Caption);
-        b->setFont(ButtonFontOf(m_ctx.ButtonFont));
-        b->setGeometry(TwipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
 }
 
-void LockScreen::UpdateClock() {
+void LockScreen::updateClock() {
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     m_clockMinute = ClockMinute(now);
     const int hour = now.time().hour();
@@ -552,19 +552,19 @@ void LockScreen::UpdateClock() {
     lblTimeDate->adjustSize();
 }
 
-void LockScreen::tmrSS_Timer() {
+void LockScreen::onIdleTick() {
     QPointer<LockScreen> guard(this);
     // The idle count stops at its maximum instead of wrapping.
     if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
         ++m_ctx.IdleSeconds;
     // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
-    const std::optional<double> delay = ToNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    const std::optional<double> delay = toNumber(m_ctx.store->read(Key::ScreenSaverDelay));
     if (delay && m_ctx.IdleSeconds == *delay) {
         const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
         if (saver.size() < 3 || saver == QLatin1String("(None)"))
             m_ctx.IdleSeconds = 0;
         else
-            RunScreenSaver(saver);
+            runScreenSaver(saver);
         if (!guard || m_unloading)
             return;
     }
@@ -572,15 +572,15 @@ void LockScreen::tmrSS_Timer() {
     // tied to the wall clock) still brings the new minute.
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
     if (now.time().second() == 0 || ClockMinute(now) != m_clockMinute)
-        UpdateClock();
+        updateClock();
 }
 
-void LockScreen::RunScreenSaver(const QString& saver) {
+void LockScreen::runScreenSaver(const QString& saver) {
     QPointer<LockScreen> guard(this);
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = tmrSS->isActive();
     tmrSS->stop();
-    LogEvent(m_ctx, 18);
+    logEvent(m_ctx, 18);
     if (saver == QLatin1String("Blank Screen")) {
         QPointer<BlankSaver> blank = new BlankSaver(this);
         blank->exec();
@@ -588,23 +588,23 @@ void LockScreen::RunScreenSaver(const QString& saver) {
     } else {
         // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
         const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-        if (ScreenSaverEntries(folders).contains(saver))
-            RunProgram(m_ctx, ScreenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
+        if (screenSaverEntries(folders).contains(saver))
+            runProgram(m_ctx, screenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
     }
     if (!guard)
         return;
-    LogEvent(m_ctx, 19);
+    logEvent(m_ctx, 19);
     m_ctx.IdleSeconds = 0;
     if (timerWasActive && !m_unloading)
         tmrSS->start();
 }
 
-void LockScreen::HideCursor() {
+void LockScreen::hideCursor() {
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     ++m_cursorHidden;
 }
 
-void LockScreen::ShowCursor() {
+void LockScreen::showCursor() {
     if (m_cursorHidden <= 0)
         return;
     QGuiApplication::restoreOverrideCursor();
@@ -618,7 +618,7 @@ bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
         m_ctx.IdleSeconds = 0;
         // The unlock key works from every control, also from the log-in boxes, which would otherwise
         // take Alt and a letter as typed text.
-        if (IsAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+        if (isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
             cmdAdmin->animateClick();
             return true;
         }
@@ -628,75 +628,75 @@ bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && lblUnlock->rect().contains(me->position().toPoint()))
-            lblUnlock_Click();
+            onUnlockClicked();
     }
     return PaintSurface::eventFilter(watched, event);
 }
 
-void LockScreen::lblUnlock_Click() {
+void LockScreen::onUnlockClicked() {
     if (m_ctx.LayoutMode)
         return;
-    RunSpecialPath(QStringLiteral("&Admin"));
+    runSpecialPath(QStringLiteral("&Admin"));
 }
 
-void LockScreen::cmdButton_Click(int index) {
+void LockScreen::onButtonClicked(int index) {
     if (m_ctx.LayoutMode || index <= 0 || index >= cmdButton.size())
         return;
     const QString caption = cmdButton[index]->text();
-    LogEvent(m_ctx, 9, caption);
+    logEvent(m_ctx, 9, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
-        RunSpecialPath(QStringLiteral("&Admin"));
+        runSpecialPath(QStringLiteral("&Admin"));
         return;
     }
     const QString path =
         index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
     if (path.startsWith(QLatin1Char('&'))) {
-        RunSpecialPath(path);
+        runSpecialPath(path);
         return;
     }
     if (path.isEmpty())
         return;
     // Program buttons: the launcher.
-    RunButtonProgram(m_ctx, *this, path);
+    runButtonProgram(m_ctx, *this, path);
 }
 
-void LockScreen::RunSpecialPath(const QString& path) {
+void LockScreen::runSpecialPath(const QString& path) {
     const QString p = path.toUpper();
     if (p == QLatin1String("&ADMIN"))
-        RunAdminLogIn();
+        runAdminLogIn();
     else if (p == QLatin1String("&MSDOS"))
-        RunMsDos();
+        runMsDos();
     else if (p == QLatin1String("&LOGOUT"))
-        LogOut();
+        logOut();
     else if (p == QLatin1String("&EXPLORE"))
-        RunExplorer();
+        runExplorer();
     else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
-        LogEvent(m_ctx, shutdown ? 2 : 4);
-        ShowPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
+        logEvent(m_ctx, shutdown ? 2 : 4);
+        showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
         if (m_ctx.DialogResult == QLatin1String("True")) {
-            LogEvent(m_ctx, shutdown ? 3 : 5);
+            logEvent(m_ctx, shutdown ? 3 : 5);
             m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
-            UnlockShell(m_ctx);
+            unlockShell(m_ctx);
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
     }
 }
 
-void LockScreen::RunAdminLogIn() {
+void LockScreen::runAdminLogIn() {
     QPointer<LockScreen> guard(this);
-    LogEvent(m_ctx, 6);
-    const int answer = ShowPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    logEvent(m_ctx, 6);
+    const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
     if (!guard)
         return;
-    const AdminPasswordCheck check = CheckAdminPassword(m_ctx, m_ctx.DialogResult);
+    const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
     if (check.accepted()) {
         if (check.definable)
-            LogEvent(m_ctx, 8);
+            logEvent(m_ctx, 8);
         if (check.root)
-            LogEvent(m_ctx, 16);
+            logEvent(m_ctx, 16);
         m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
-        UnlockShell(m_ctx);
+        unlockShell(m_ctx);
         if (shellHooks().showAdminScreen)
             shellHooks().showAdminScreen();
         unload();
@@ -704,15 +704,15 @@ void LockScreen::RunAdminLogIn() {
     }
     // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
     const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    LogEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : MaskedSecret(m_ctx.DialogResult));
+    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : MaskedSecret(m_ctx.DialogResult));
     MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                      MessageBox::Icon::Critical);
 }
 
-void LockScreen::RunMsDos() {
+void LockScreen::runMsDos() {
     QPointer<LockScreen> guard(this);
-    LogEvent(m_ctx, 17);
-    ShowPromptDialog(m_ctx, this, DialogUse::MsDos);
+    logEvent(m_ctx, 17);
+    showPromptDialog(m_ctx, this, DialogUse::MsDos);
     if (!guard || m_ctx.DialogResult != QLatin1String("True"))
         return;
     QString command = m_ctx.conf.CommandShell.trimmed();
@@ -720,23 +720,23 @@ void LockScreen::RunMsDos() {
     if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
                               QStandardPaths::findExecutable(command).isEmpty()))
         command = QStringLiteral("xterm");
-    RunProgram(m_ctx, command, this);
+    runProgram(m_ctx, command, this);
 }
 
-void LockScreen::RunExplorer() {
+void LockScreen::runExplorer() {
     QPointer<LockScreen> guard(this);
-    LogEvent(m_ctx, 25);
-    ReadButtonCount(m_ctx);
-    EnableButtons(m_ctx, *this, false);
+    logEvent(m_ctx, 25);
+    readButtonCount(m_ctx);
+    enableButtons(m_ctx, *this, false);
     if (shellHooks().showFloppyExplorer)
         shellHooks().showFloppyExplorer(*this);
     if (!guard)
         return;
-    ReadButtonCount(m_ctx);
-    EnableButtons(m_ctx, *this, true);
+    readButtonCount(m_ctx);
+    enableButtons(m_ctx, *this, true);
 }
 
-void LockScreen::RemoveButtons() {
+void LockScreen::removeButtons() {
     while (cmdButton.size() > 1) {
         QPushButton* b = cmdButton.takeLast();
         b->hide();
@@ -745,13 +745,13 @@ void LockScreen::RemoveButtons() {
     }
 }
 
-void LockScreen::LogOut() {
-    LogEvent(m_ctx, 22);
-    RemoveButtons();
-    ShowLogInPanel();
+void LockScreen::logOut() {
+    logEvent(m_ctx, 22);
+    removeButtons();
+    showLogInPanel();
 }
 
-void LockScreen::LoadPanelIcons() {
+void LockScreen::loadPanelIcons() {
     if (m_panelIcons)
         return;
     m_panelIcons = true;
@@ -759,41 +759,41 @@ void LockScreen::LoadPanelIcons() {
     cmdShutDown->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
 }
 
-void LockScreen::ShowLogInPanel() {
-    LoadPanelIcons();
+void LockScreen::showLogInPanel() {
+    loadPanelIcons();
     pctLogIn->show();
     pctLogIn->raise();
     txtUsername->setFocus();
 }
 
-void LockScreen::cmdShutDown_Click() {
-    RunSpecialPath(QStringLiteral("&ShutDown"));
+void LockScreen::onShutDownClicked() {
+    runSpecialPath(QStringLiteral("&ShutDown"));
 }
 
-void LockScreen::cmdLogIn_Click() {
+void LockScreen::onLogInClicked() {
     if (pctLogIn->isHidden())
         return;
     const QString name = txtUsername->text();
     const QString password = txtPassword->text();
     // users.lst is read afresh at every attempt; the root account works whatever it holds.
-    const bool match = UserMatches(m_ctx, name, password) ||
+    const bool match = userMatches(m_ctx, name, password) ||
                        (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
     if (!match) {
-        LogEvent(m_ctx, 21, name + QStringLiteral(", ") + MaskedSecret(password));
+        logEvent(m_ctx, 21, name + QStringLiteral(", ") + MaskedSecret(password));
         MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    LogEvent(m_ctx, 20, name);
+    logEvent(m_ctx, 20, name);
     pctLogIn->hide();
-    CreateButtons(false);
+    createButtons(false);
 }
 
-bool InstallAutoLoadFile(LockScreen& mainScreen) {
-    return InstallAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
-        mainScreen.PaintBackground();
-        mainScreen.LoadButtonFont();
-        mainScreen.ApplyTitle();
+bool installAutoLoadFile(LockScreen& mainScreen) {
+    return installAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
+        mainScreen.paintBackground();
+        mainScreen.loadButtonFont();
+        mainScreen.applyTitle();
     });
 }
 

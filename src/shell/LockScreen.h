@@ -21,7 +21,7 @@ struct AppContext;
 
 // The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
 // list has no selection): "Alt+A" gives "&A", "Alt+Space" "& ", "Alt+Shift+1 (!)" "&!".
-QString AdminShortcutCaption(const QString& shortcutText);
+QString adminShortcutCaption(const QString& shortcutText);
 
 class LockScreen final : public PaintSurface {
     Q_OBJECT
@@ -37,27 +37,27 @@ class LockScreen final : public PaintSurface {
 
     // Builds the buttons from the button list file (or the default admin button), each with its caption as
     // tooltip unless told otherwise (the build after a user log-in gives none).
-    void CreateButtons(bool withToolTips = true);
+    void createButtons(bool withToolTips = true);
     // Applies "BackgroundType": picture stretched or centred, gradient, or solid colour.
-    void PaintBackground();
+    void paintBackground();
     // Runs the special action a path names ("&Admin", "&ShutDown", …), or nothing.
-    void RunSpecialPath(const QString& path);
+    void runSpecialPath(const QString& path);
     // The clock label: "h:mm AM" with the date as tooltip.
-    void UpdateClock();
+    void updateClock();
     // One tick of the idle timer: counts the idle second, starts the screen saver at the delay, refreshes
     // the clock at each full minute.
-    void tmrSS_Timer();
+    void onIdleTick();
     // Runs the saver "ScreenSaverPath" names (events 18 and 19 around it) and starts the idle count anew.
-    void RunScreenSaver(const QString& saver);
+    void runScreenSaver(const QString& saver);
     // The user log-in panel's buttons.
-    void cmdLogIn_Click();
-    void cmdShutDown_Click();
+    void onLogInClicked();
+    void onShutDownClicked();
     // Shows the log-in panel, its user name box ready for typing.
-    void ShowLogInPanel();
+    void showLogInPanel();
     // Fills ButtonFont from the settings store.
-    void LoadButtonFont();
+    void loadButtonFont();
     // The title label from "TitleSettings", centred near the top.
-    void ApplyTitle();
+    void applyTitle();
 
     // The window's size in twips.
     double widthTwips() const { return scaleWidth(); }
@@ -94,28 +94,28 @@ class LockScreen final : public PaintSurface {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void cmdButton_Click(int index);
+    void onButtonClicked(int index);
     // True for the key combination of cmdAdmin's access key.
-    bool IsAdminShortcut(const QKeyEvent& event) const;
-    void lblUnlock_Click();
-    void BuildLogInPanel();
+    bool isAdminShortcut(const QKeyEvent& event) const;
+    void onUnlockClicked();
+    void buildLogInPanel();
     // The log-in panel's pictures come from the icon theme, whose search is slow: they are looked up when
     // the panel is first shown, not while the lock screen is being put up.
-    void LoadPanelIcons();
+    void loadPanelIcons();
     // Removes every button made at run time (all but the template element 0).
-    void RemoveButtons();
-    void RunExplorer();
-    void RunMsDos();
-    void LogOut();
+    void removeButtons();
+    void runExplorer();
+    void runMsDos();
+    void logOut();
     // Mouse moves and key presses on the lock screen count as activity.
-    void WatchActivity(QWidget* w);
-    void HideCursor();
-    void ShowCursor();
+    void watchActivity(QWidget* w);
+    void hideCursor();
+    void showCursor();
     // The background picture at its own size or stretched, as "StretchPicture" says.
-    void PlacePicture(bool stretch);
-    void LoadPicture();
-    void RunAdminLogIn();
-    QPushButton* NewButton();
+    void placePicture(bool stretch);
+    void loadPicture();
+    void runAdminLogIn();
+    QPushButton* newButton();
 
     AppContext& m_ctx;
     QPixmap m_picture;
@@ -129,6 +129,6 @@ class LockScreen final : public PaintSurface {
 
 // Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,
 // button font and title are applied to it at once.
-bool InstallAutoLoadFile(LockScreen& mainScreen);
+bool installAutoLoadFile(LockScreen& mainScreen);
 
 } // namespace wh

@@ -12,12 +12,12 @@
 
 namespace wh {
 
-QString ProgramFolder(const QString& path, const QString& appPath) {
+QString programFolder(const QString& path, const QString& appPath) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash >= 0 ? path.left(slash + 1) : appPath;
 }
 
-bool RunProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen) {
+bool runProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen) {
     if (!ctx.platform)
         return false;
     QPointer<LockScreen> guard(screen);
@@ -39,22 +39,22 @@ bool RunProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen)
     return started;
 }
 
-void EnableButtons(AppContext& ctx, LockScreen& main, bool on) {
+void enableButtons(AppContext& ctx, LockScreen& main, bool on) {
     for (int i = 1; i <= ctx.ButtonCount && i < main.cmdButton.size(); ++i)
         main.cmdButton[i]->setEnabled(on);
 }
 
-void RunButtonProgram(AppContext& ctx, LockScreen& main, const QString& path) {
+void runButtonProgram(AppContext& ctx, LockScreen& main, const QString& path) {
     QPointer<LockScreen> guard(&main);
-    ReadButtonCount(ctx);
-    EnableButtons(ctx, main, false);
+    readButtonCount(ctx);
+    enableButtons(ctx, main, false);
     // A folder that does not exist leaves the current folder as it is.
-    QDir::setCurrent(ProgramFolder(path, ctx.AppPath));
-    RunProgram(ctx, path, &main);
+    QDir::setCurrent(programFolder(path, ctx.AppPath));
+    runProgram(ctx, path, &main);
     if (!guard)
         return;
-    ReadButtonCount(ctx);
-    EnableButtons(ctx, main, true);
+    readButtonCount(ctx);
+    enableButtons(ctx, main, true);
 }
 
 } // namespace wh

@@ -132,7 +132,7 @@ QIcon Standard(QStyle::StandardPixmap sp) {
 }
 } // namespace
 
-QIcon AdminPicture(Picture picture) {
+QIcon buttonPicture(Picture picture) {
     switch (picture) {
     case Picture::Key:
         return QIcon(DrawKey());

@@ -24,6 +24,6 @@ enum class Picture {
     Clear
 };
 
-QIcon AdminPicture(Picture picture);
+QIcon buttonPicture(Picture picture);
 
 } // namespace wh

@@ -37,8 +37,8 @@ QString flag(bool b) {
 }
 } // namespace
 
-qint32 ShowColor(QWidget* owner, qint32 initialColor) {
-    ColorFontCalls().append(QStringLiteral("color|") + QString::number(initialColor));
+qint32 showColor(QWidget* owner, qint32 initialColor) {
+    colorFontCalls().append(QStringLiteral("color|") + QString::number(initialColor));
     if (!colorAnswers().isEmpty())
         return colorAnswers().dequeue();
     if (testMode()) {
@@ -48,15 +48,15 @@ qint32 ShowColor(QWidget* owner, qint32 initialColor) {
     // The custom colours start black at every call; what the administrator defines there is not kept.
     for (int i = 0; i < QColorDialog::customCount(); ++i)
         QColorDialog::setCustomColor(i, QColor(Qt::black));
-    const QColor chosen = QColorDialog::getColor(ColorFromStored(initialColor), owner);
+    const QColor chosen = QColorDialog::getColor(colorFromStored(initialColor), owner);
     if (!chosen.isValid())
         return -1;
-    return StoredFromColor(chosen);
+    return storedFromColor(chosen);
 }
 
-FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
+FontChoice showFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
                     bool underline, bool strikeThru) {
-    ColorFontCalls().append(QStringList{QStringLiteral("font"), fontName, QString::number(size), flag(bold),
+    colorFontCalls().append(QStringList{QStringLiteral("font"), fontName, QString::number(size), flag(bold),
                                         flag(italic), flag(underline), flag(strikeThru)}
                                 .join(QLatin1Char('|')));
     if (!fontAnswers().isEmpty())
@@ -81,7 +81,7 @@ FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool b
     if (points <= 0 && f.pixelSize() > 0) // a font given in pixels: 72 points per inch at the screen's 96 DPI
         points = f.pixelSize() * 72.0 / 96.0;
     // The dialog answers in whole points between 1 and 255.
-    c.Size = static_cast<qint16>(std::clamp<qint64>(RoundHalfEven(points), 1, 255));
+    c.Size = static_cast<qint16>(std::clamp<qint64>(roundHalfEven(points), 1, 255));
     c.Bold = f.weight() >= QFont::Bold;
     c.Italic = f.italic();
     c.Underline = f.underline();
@@ -89,25 +89,25 @@ FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool b
     return c;
 }
 
-void SetNextColor(qint32 color) {
+void setNextColor(qint32 color) {
     colorAnswers().enqueue(color);
 }
-void SetNextFont(const FontChoice& choice) {
+void setNextFont(const FontChoice& choice) {
     fontAnswers().enqueue(choice);
 }
 
-QStringList& ColorFontCalls() {
+QStringList& colorFontCalls() {
     static QStringList calls;
     return calls;
 }
 
-void ResetColorFontSeam() {
+void resetColorFontSeam() {
     colorAnswers().clear();
     fontAnswers().clear();
-    ColorFontCalls().clear();
+    colorFontCalls().clear();
 }
 
-void SetColorFontTestMode(bool on) {
+void setColorFontTestMode(bool on) {
     testMode() = on;
 }
 

@@ -23,21 +23,21 @@ struct FontChoice {
 
 // Shows the colour dialog modal to the owner, starting at the given colour (0x00BBGGRR). Returns the chosen
 // colour, or -1 when the dialog was cancelled. The custom colours start black at every call.
-qint32 ShowColor(QWidget* owner, qint32 initialColor);
+qint32 showColor(QWidget* owner, qint32 initialColor);
 
 // Shows the font dialog modal to the owner, starting at the given font. Returns the chosen font in whole
 // points (1 to 255), or the cancel marker.
-FontChoice ShowFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
+FontChoice showFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
                     bool underline, bool strikeThru);
 
 // Test seam. While answers are queued, ShowColor and ShowFont take the next one instead of opening a window
 // (-1 / a FontChoice named "Error" stand for Cancel). Every call is recorded: "color|<initial>" and
 // "font|<name>|<size>|<bold>|<italic>|<underline>|<strikethru>" (flags as 0/1).
-void SetNextColor(qint32 color);
-void SetNextFont(const FontChoice& choice);
-QStringList& ColorFontCalls();
-void ResetColorFontSeam();
+void setNextColor(qint32 color);
+void setNextFont(const FontChoice& choice);
+QStringList& colorFontCalls();
+void resetColorFontSeam();
 // When set, a call without a queued answer returns its cancel marker instead of opening a window.
-void SetColorFontTestMode(bool on);
+void setColorFontTestMode(bool on);
 
 } // namespace wh

@@ -23,14 +23,14 @@ QString QtPattern(const QString& pattern) {
 }
 } // namespace
 
-std::pair<QString, QString> SplitPath(const QString& path) {
+std::pair<QString, QString> splitPath(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return {path, QString()};
     return {path.left(slash + 1), path.mid(slash + 1)};
 }
 
-QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
+QString showOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
                        const std::vector<FileFilter>& filters, int filterIndex,
                        const QString& defaultExtension, const QString& title, int flags) {
     Q_UNUSED(flags); // both callers ask for no options
@@ -43,7 +43,7 @@ QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
     }
 
     if (!nextNames().isEmpty()) {
-        OpenDialogCalls().append(
+        openDialogCalls().append(
             QStringList{title, initialFolder, initialFileName, descriptions.join(QLatin1Char(';'))}.join(
                 QLatin1Char('|')));
         return nextNames().dequeue();
@@ -82,11 +82,11 @@ QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
     return path;
 }
 
-void SetNextOpenFileName(const QString& path) {
+void setNextOpenFileName(const QString& path) {
     nextNames().enqueue(path);
 }
 
-QStringList& OpenDialogCalls() {
+QStringList& openDialogCalls() {
     static QStringList calls;
     return calls;
 }

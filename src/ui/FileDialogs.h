@@ -14,7 +14,7 @@ namespace wh {
 
 // Splits a path at its last "/": the folder up to and including it, and the file name after it. A path
 // without a "/" gives the whole text as folder and an empty file name.
-std::pair<QString, QString> SplitPath(const QString& path);
+std::pair<QString, QString> splitPath(const QString& path);
 
 struct FileFilter {
     QString description; // "All Files (*.*)"
@@ -23,13 +23,13 @@ struct FileFilter {
 
 // Shows the open-file dialog modal to the owner. Returns the full path of the chosen file, or an empty text
 // when the user cancels.
-QString ShowOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
+QString showOpenDialog(QWidget* owner, const QString& initialFileName, const QString& initialFolder,
                        const std::vector<FileFilter>& filters, int filterIndex,
                        const QString& defaultExtension, const QString& title, int flags = 0);
 
 // Test seam: the next ShowOpenDialog returns this path without opening a window ("" = cancelled), and
 // records its arguments (title|folder|file|filter descriptions joined by ";").
-void SetNextOpenFileName(const QString& path);
-QStringList& OpenDialogCalls();
+void setNextOpenFileName(const QString& path);
+QStringList& openDialogCalls();
 
 } // namespace wh

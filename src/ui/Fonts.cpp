@@ -6,7 +6,7 @@
 
 namespace wh {
 
-QFont SansSerifFont(double points) {
+QFont sansSerifFont(double points) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                    QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
@@ -16,7 +16,7 @@ QFont SansSerifFont(double points) {
     return f;
 }
 
-QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
+QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
     QFont f(name);
     if (points > 0)
         f.setPointSizeF(points);
@@ -27,8 +27,8 @@ QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool 
     return f;
 }
 
-QFont ButtonFontOf(const ButtonFontSpec& font) {
-    return MakeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
+QFont buttonFontOf(const ButtonFontSpec& font) {
+    return makeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
 }
 
 } // namespace wh

@@ -9,11 +9,11 @@ namespace wh {
 
 struct ButtonFontSpec;
 
-QFont SansSerifFont(double points);
+QFont sansSerifFont(double points);
 
 // A font of this face and styles; a size of 0 or less keeps the toolkit's default size.
-QFont MakeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru);
+QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru);
 // The font of the lock screen's buttons.
-QFont ButtonFontOf(const ButtonFontSpec& font);
+QFont buttonFontOf(const ButtonFontSpec& font);
 
 } // namespace wh

@@ -19,7 +19,7 @@ int RowComponent(float value) {
 }
 } // namespace
 
-QList<QRgb> GradientRows(double heightTwips, double twipsPerPixel, qint16 topR, qint16 bottomR, qint16 topG,
+QList<QRgb> gradientRows(double heightTwips, double twipsPerPixel, qint16 topR, qint16 bottomR, qint16 topG,
                          qint16 bottomG, qint16 topB, qint16 bottomB) {
     QList<QRgb> rows;
     if (!(heightTwips > 0) || !(twipsPerPixel > 0))
@@ -42,11 +42,11 @@ QList<QRgb> GradientRows(double heightTwips, double twipsPerPixel, qint16 topR, 
     return rows;
 }
 
-void DrawGradient(PaintSurface& target, qint16 topR, qint16 bottomR, qint16 topG, qint16 bottomG, qint16 topB,
+void drawGradient(PaintSurface& target, qint16 topR, qint16 bottomR, qint16 topG, qint16 bottomG, qint16 topB,
                   qint16 bottomB) {
     target.setAutoRedraw(true);
     const QList<QRgb> rows =
-        GradientRows(target.scaleHeight(), TwipsPerPixel(), topR, bottomR, topG, bottomG, topB, bottomB);
+        gradientRows(target.scaleHeight(), twipsPerPixel(), topR, bottomR, topG, bottomG, topB, bottomB);
     for (int k = 0; k < rows.size(); ++k)
         target.drawRow(k, rows[k]);
 }

@@ -40,10 +40,10 @@ void PaintSurface::drawRow(int y, QRgb color) {
 }
 
 double PaintSurface::scaleWidth() const {
-    return width() * TwipsPerPixel();
+    return width() * twipsPerPixel();
 }
 double PaintSurface::scaleHeight() const {
-    return height() * TwipsPerPixel();
+    return height() * twipsPerPixel();
 }
 
 void PaintSurface::paintEvent(QPaintEvent* event) {

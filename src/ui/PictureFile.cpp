@@ -37,7 +37,7 @@ QImage ReadMetafile(const QString& path) {
 }
 } // namespace
 
-QImage ReadPictureFile(const QString& path) {
+QImage readPictureFile(const QString& path) {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return {};
     QImageReader reader(path);

@@ -8,6 +8,6 @@
 namespace wh {
 
 // The picture in the file, or a null image when the file is missing or cannot be read.
-QImage ReadPictureFile(const QString& path);
+QImage readPictureFile(const QString& path);
 
 } // namespace wh

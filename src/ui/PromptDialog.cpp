@@ -17,7 +17,7 @@ QLabel* MakePicture(QWidget* parent, const char* name, const char* themeIcon,
                     QStyle::StandardPixmap fallback) {
     auto* img = new QLabel(parent);
     img->setObjectName(QLatin1String(name));
-    img->setGeometry(TwipsRect(120, 120, 384, 384));
+    img->setGeometry(twipsRect(120, 120, 384, 384));
     QIcon icon = QIcon::fromTheme(QLatin1String(themeIcon));
     if (icon.isNull())
         icon = parent->style()->standardIcon(fallback);
@@ -33,29 +33,29 @@ PromptDialog::PromptDialog(AppContext& ctx, QWidget* owner)
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     // No window manager frame on a kiosk: the given size is the whole window.
-    setFixedSize(TwipsToPixels(4656), TwipsToPixels(1284));
+    setFixedSize(twipsToPixels(4656), twipsToPixels(1284));
 
     lblText = new QLabel(QStringLiteral("Text"), this);
     lblText->setObjectName(QStringLiteral("lblText"));
-    lblText->move(TwipsToPixels(720), TwipsToPixels(120));
+    lblText->move(twipsToPixels(720), twipsToPixels(120));
     lblText->adjustSize();
 
     txtInput = new QLineEdit(this);
     txtInput->setObjectName(QStringLiteral("txtInput"));
-    txtInput->setGeometry(TwipsRect(720, 480, 3852, 288));
+    txtInput->setGeometry(twipsRect(720, 480, 3852, 288));
     txtInput->setContextMenuPolicy(Qt::NoContextMenu);
     txtInput->hide();
 
     OKButton = new QPushButton(QStringLiteral("&OKButton"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(TwipsRect(960, 840, 1215, 372));
+    OKButton->setGeometry(twipsRect(960, 840, 1215, 372));
     OKButton->setToolTip(QStringLiteral("Accept and close"));
     OKButton->setDefault(true);
     OKButton->setAutoDefault(false);
 
     CancelButton = new QPushButton(QStringLiteral("&CancelButton"), this);
     CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(TwipsRect(2400, 840, 1215, 375));
+    CancelButton->setGeometry(twipsRect(2400, 840, 1215, 375));
     CancelButton->setToolTip(QStringLiteral("Reject and close"));
     CancelButton->setAutoDefault(false);
 
@@ -65,8 +65,8 @@ PromptDialog::PromptDialog(AppContext& ctx, QWidget* owner)
     imgMSDOS = MakePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
     imgDisk = MakePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
 
-    connect(OKButton, &QPushButton::clicked, this, &PromptDialog::OKButton_Click);
-    connect(CancelButton, &QPushButton::clicked, this, &PromptDialog::CancelButton_Click);
+    connect(OKButton, &QPushButton::clicked, this, &PromptDialog::onOkClicked);
+    connect(CancelButton, &QPushButton::clicked, this, &PromptDialog::onCancelClicked);
 }
 
 void PromptDialog::setPasswordChar(QChar c) {
@@ -79,13 +79,13 @@ void PromptDialog::setPasswordChar(QChar c) {
     }
 }
 
-void PromptDialog::OKButton_Click() {
+void PromptDialog::onOkClicked() {
     // The visibility the caller chose, not whether the dialog is on screen yet.
     m_ctx.DialogResult = txtInput->isHidden() ? QStringLiteral("True") : txtInput->text();
     done(QDialog::Accepted);
 }
 
-void PromptDialog::CancelButton_Click() {
+void PromptDialog::onCancelClicked() {
     m_ctx.DialogResult = QStringLiteral("False");
     done(QDialog::Rejected);
 }
@@ -101,7 +101,7 @@ void PromptDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void ConfigurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) {
+void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) {
     d.imgAdmin->hide();
     d.imgShutdown->hide();
     d.imgLogOff->hide();
@@ -151,10 +151,10 @@ void ConfigurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) 
     }
 }
 
-int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text) {
+int showPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text) {
     ctx.DialogResult.clear();
     PromptDialog dialog(ctx, owner);
-    ConfigurePromptDialog(dialog, use, text);
+    configurePromptDialog(dialog, use, text);
     return dialog.exec();
 }
 

@@ -34,8 +34,8 @@ class PromptDialog final : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void OKButton_Click();
-    void CancelButton_Click();
+    void onOkClicked();
+    void onCancelClicked();
 
     AppContext& m_ctx;
 };
@@ -44,8 +44,8 @@ class PromptDialog final : public QDialog {
 // built dialog modally over the owner and returns when it has closed: QDialog::Accepted after OK,
 // QDialog::Rejected after Cancel or a close by other means.
 enum class DialogUse { AdminPassword, ShutDown, Restart, MsDos, InstallAutoLoad };
-int ShowPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
+int showPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
 // Sets up a new dialog for one of the uses (caption, picture, text, buttons, text box) without showing it.
-void ConfigurePromptDialog(PromptDialog& dialog, DialogUse use, const QString& text = {});
+void configurePromptDialog(PromptDialog& dialog, DialogUse use, const QString& text = {});
 
 } // namespace wh

@@ -24,7 +24,7 @@ class FocusKeeper final : public QObject {
 };
 } // namespace
 
-void KeepFocusAfterDialogs(QWidget* window) {
+void keepFocusAfterDialogs(QWidget* window) {
     if (window)
         new FocusKeeper(window);
 }

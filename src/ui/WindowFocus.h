@@ -9,6 +9,6 @@ namespace wh {
 
 // From now on, whenever a modal dialog over this window closes and the window is still shown, it takes
 // the keyboard again.
-void KeepFocusAfterDialogs(QWidget* window);
+void keepFocusAfterDialogs(QWidget* window);
 
 } // namespace wh

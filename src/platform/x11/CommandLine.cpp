@@ -12,7 +12,7 @@ bool IsBlank(QChar c) {
 }
 } // namespace
 
-ProgramCall SplitProgramCommand(const QString& commandLine,
+ProgramCall splitProgramCommand(const QString& commandLine,
                                 const std::function<bool(const QString&)>& namesProgram) {
     const QString line = commandLine.trimmed();
     auto byWords = [](const QString& text) {
@@ -45,7 +45,7 @@ ProgramCall SplitProgramCommand(const QString& commandLine,
     return byWords(line);
 }
 
-QString SystemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder) {
+QString systemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder) {
     if (saverFolder.isEmpty() || !program.endsWith(QLatin1String(".scr")))
         return {};
     const QFileInfo given(QDir(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder), program);

@@ -34,7 +34,7 @@ QByteArray Crlf(const char* text) {
 // The computer a disk is made on: every key set, a few away from their defaults (a comma in a picture
 // path, a title and an unquoted key; a scrambled password), two buttons and two users.
 void FillSource(TempContext& t) {
-    WriteDefaultSettings(t.store);
+    writeDefaultSettings(t.store);
     auto& s = t.store;
     s.save(Key::AdminButton, QStringLiteral("5"));
     s.save(Key::BackgroundType, QStringLiteral("0"));
@@ -44,7 +44,7 @@ void FillSource(TempContext& t) {
     s.save(Key::ButtonFontBold, QStringLiteral("True"));
     s.save(Key::ButtonFontName, QStringLiteral("Arial"));
     s.save(Key::ButtonFontSize, QStringLiteral("12"));
-    s.save(Key::Password, *ScramblePassword(QStringLiteral("SECRET")));
+    s.save(Key::Password, *scramblePassword(QStringLiteral("SECRET")));
     s.save(Key::ScreenSaverDelay, QStringLiteral("600"));
     s.save(Key::ScreenSaverPath, QStringLiteral("Blank Screen"));
     s.save(Key::EnableUsers, QStringLiteral("1"));
@@ -82,7 +82,7 @@ void PrintTo(const Snapshot& s, std::ostream* os) {
 // which reads the same).
 Snapshot Take(const TempContext& t, bool withKeyCount = true) {
     Snapshot s;
-    for (const KeyInfo& k : AllKeys())
+    for (const KeyInfo& k : allKeys())
         s.store << t.store.read(k.id);
     if (withKeyCount)
         s.store << QString::number(t.store.size());
@@ -93,16 +93,16 @@ Snapshot Take(const TempContext& t, bool withKeyCount = true) {
 
 // What the start-up step does with a file once the question is answered: check it whole, then install.
 AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes) {
-    const AutoLoadParse p = ParseAutoLoadFile(bytes);
+    const AutoLoadParse p = parseAutoLoadFile(bytes);
     if (p.problem == AutoLoadProblem::None) {
-        EXPECT_TRUE(InstallAutoLoadContents(t.ctx, p.contents));
+        EXPECT_TRUE(installAutoLoadContents(t.ctx, p.contents));
     }
     return p.problem;
 }
 
 // A computer with its own, different configuration.
 void FillTarget(TempContext& t) {
-    WriteDefaultSettings(t.store);
+    writeDefaultSettings(t.store);
     t.store.save(Key::RecordLog, QStringLiteral("0"));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
     t.write(QStringLiteral("users.lst"), Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
@@ -126,7 +126,7 @@ TEST(AutoLoadWriter, MatchesHandWrittenFilesByteForByte) {
         FillSource(t);
         if (c.usersEmpty)
             t.write(QStringLiteral("users.lst"), " 0 \r\n");
-        EXPECT_EQ(MakeAutoLoadFile(t.ctx, c.selection, t.clock.time), Fixture(c.fixture)) << c.fixture;
+        EXPECT_EQ(makeAutoLoadFile(t.ctx, c.selection, t.clock.time), Fixture(c.fixture)) << c.fixture;
     }
 }
 
@@ -136,15 +136,15 @@ TEST(AutoLoadWriter, EachFlagAddsItsGroupInOrder) {
     TempContext t;
     FillSource(t);
     for (int flag = 0; flag < 10; ++flag) {
-        ItemReader r(MakeAutoLoadFile(t.ctx, Only({flag}), t.clock.time));
+        ItemReader r(makeAutoLoadFile(t.ctx, Only({flag}), t.clock.time));
         r.readText();
         r.readText();
         EXPECT_EQ(r.readText(), QStringLiteral("[Registry Settings]"));
         EXPECT_EQ(r.readInteger(), sizes[flag]) << flag;
-        const auto keys = AutoLoadSettingsKeys(flag);
+        const auto keys = autoLoadSettingsKeys(flag);
         ASSERT_EQ(int(keys.size()), sizes[flag]);
         for (const AutoLoadKey& k : keys) {
-            EXPECT_EQ(r.readText(), QLatin1String(Info(k.key).name));
+            EXPECT_EQ(r.readText(), QLatin1String(info(k.key).name));
             EXPECT_EQ(r.readText(), t.store.read(k.key));
         }
         EXPECT_EQ(r.readText(), QStringLiteral("[Title Registry Settings]"));
@@ -156,7 +156,7 @@ TEST(AutoLoadWriter, ListsThatCannotBeReadAreCarriedAsNone) {
     // No butticon.lst, no users.lst, and a key missing from the store (written as an empty value).
     TempContext t;
     t.store.save(Key::RecordLog, QStringLiteral("1"));
-    const QByteArray file = MakeAutoLoadFile(t.ctx, Only({3, 6, 8}), t.clock.time);
+    const QByteArray file = makeAutoLoadFile(t.ctx, Only({3, 6, 8}), t.clock.time);
     EXPECT_TRUE(file.endsWith(Crlf("\"[Registry Settings]\"\n 3 \nScreenSaverDelay\n\nScreenSaverPath\n\"\"\n"
                                    "EnableUsers\n\n\"[Title Registry Settings]\"\n 0 \n"
                                    "\"[Button List]\"\n***None***\n\"[User List]\"\n***None***\n")))
@@ -170,23 +170,23 @@ TEST(AutoLoadWriter, WritesToDriveAAndReplacesAnOldFile) {
     auto record = [&](const QString& s) { status << s; };
 
     // No drive folder: nothing is written.
-    EXPECT_FALSE(WriteAutoLoadFile(t.ctx, AutoLoadSelection::all(), record));
+    EXPECT_FALSE(writeAutoLoadFile(t.ctx, AutoLoadSelection::all(), record));
     EXPECT_EQ(status, QStringList{QStringLiteral("Checking drive...")});
 
     ASSERT_TRUE(QDir().mkpath(t.ctx.conf.DriveA));
-    QFile old(AutoLoadFilePath(t.ctx));
+    QFile old(autoLoadFilePath(t.ctx));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an older disk");
     old.close();
     status.clear();
-    EXPECT_TRUE(WriteAutoLoadFile(t.ctx, AutoLoadSelection::all(), record));
+    EXPECT_TRUE(writeAutoLoadFile(t.ctx, AutoLoadSelection::all(), record));
     EXPECT_EQ(status, (QStringList{QStringLiteral("Checking drive..."),
                                    QStringLiteral("Writing version, date and checksum..."),
                                    QStringLiteral("Writing registry settings..."),
                                    QStringLiteral("Writing title registry settings..."),
                                    QStringLiteral("Writing button list..."),
                                    QStringLiteral("Writing user list..."), QStringLiteral("Done!")}));
-    QFile written(AutoLoadFilePath(t.ctx));
+    QFile written(autoLoadFilePath(t.ctx));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), Fixture("all.whd"));
 }
@@ -196,23 +196,23 @@ TEST(AutoLoadWriter, ALinkOnTheDiskIsReplacedNotFollowed) {
     ASSERT_TRUE(QDir().mkpath(t.ctx.conf.DriveA));
     const QString outside = t.path(QStringLiteral("outside.txt"));
     t.write(QStringLiteral("outside.txt"), "keep me");
-    ASSERT_TRUE(QFile::link(outside, AutoLoadFilePath(t.ctx)));
-    EXPECT_TRUE(WriteAutoLoadFile(t.ctx, Only({5})));
+    ASSERT_TRUE(QFile::link(outside, autoLoadFilePath(t.ctx)));
+    EXPECT_TRUE(writeAutoLoadFile(t.ctx, Only({5})));
     EXPECT_EQ(t.read(QStringLiteral("outside.txt")), QByteArray("keep me"));
-    EXPECT_FALSE(QFileInfo(AutoLoadFilePath(t.ctx)).isSymLink());
+    EXPECT_FALSE(QFileInfo(autoLoadFilePath(t.ctx)).isSymLink());
 
     // Read side: a link leading out of the drive is not read.
-    QFile::remove(AutoLoadFilePath(t.ctx));
-    ASSERT_TRUE(QFile::link(outside, AutoLoadFilePath(t.ctx)));
-    EXPECT_FALSE(ReadAutoLoadBytes(t.ctx).has_value());
+    QFile::remove(autoLoadFilePath(t.ctx));
+    ASSERT_TRUE(QFile::link(outside, autoLoadFilePath(t.ctx)));
+    EXPECT_FALSE(readAutoLoadBytes(t.ctx).has_value());
 }
 
 TEST(AutoLoadReader, QuestionNamesTheVersionOrItsAbsence) {
-    EXPECT_EQ(AutoLoadQuestion(Fixture("all.whd")),
+    EXPECT_EQ(autoLoadQuestion(Fixture("all.whd")),
               QStringLiteral("Auto-load file of a version 2.0.0062 detected!\nDo you want to install it?"));
-    EXPECT_EQ(AutoLoadQuestion(Crlf(".12.05.0100\n")),
+    EXPECT_EQ(autoLoadQuestion(Crlf(".12.05.0100\n")),
               QStringLiteral("Auto-load file of a version 12.5.0100 detected!\nDo you want to install it?"));
-    EXPECT_EQ(AutoLoadQuestion(Fixture("old-no-version.whd")),
+    EXPECT_EQ(autoLoadQuestion(Fixture("old-no-version.whd")),
               QStringLiteral(
                   "Auto-load file of a version less than 2.00.0028 detected!\nDo you want to install it?"));
 }
@@ -221,14 +221,14 @@ TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists) {
     TempContext source;
     FillSource(source);
     ASSERT_TRUE(QDir().mkpath(source.ctx.conf.DriveA));
-    ASSERT_TRUE(WriteAutoLoadFile(source.ctx, AutoLoadSelection::all()));
-    const auto bytes = ReadAutoLoadBytes(source.ctx);
+    ASSERT_TRUE(writeAutoLoadFile(source.ctx, AutoLoadSelection::all()));
+    const auto bytes = readAutoLoadBytes(source.ctx);
     ASSERT_TRUE(bytes.has_value());
 
     TempContext target;
     FillTarget(target);
     ASSERT_EQ(InstallBytes(target, *bytes), AutoLoadProblem::None);
-    for (const KeyInfo& k : AllKeys()) {
+    for (const KeyInfo& k : allKeys()) {
         if (k.id != Key::CurrentlyRunning) {
             EXPECT_EQ(target.store.read(k.id), source.store.read(k.id)) << k.name;
         }
@@ -261,11 +261,11 @@ TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone) {
 TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine) {
     TempContext t;
     FillTarget(t);
-    const AutoLoadParse p = ParseAutoLoadFile(Fixture("old-no-version.whd"));
+    const AutoLoadParse p = parseAutoLoadFile(Fixture("old-no-version.whd"));
     ASSERT_EQ(p.problem, AutoLoadProblem::None) << p.detail.toStdString();
     EXPECT_TRUE(p.contents.versionLine.isEmpty());
     EXPECT_EQ(p.contents.dateCheckLine, QStringLiteral("3692222"));
-    ASSERT_TRUE(InstallAutoLoadContents(t.ctx, p.contents));
+    ASSERT_TRUE(installAutoLoadContents(t.ctx, p.contents));
     EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), Crlf(" 1 \n\"Old\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
     EXPECT_EQ(t.store.read(Key::RecordLog), QStringLiteral("0"));
 }
@@ -281,7 +281,7 @@ TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing) {
         EXPECT_NE(p, AutoLoadProblem::None) << "cut at " << n;
     }
     EXPECT_EQ(Take(t), before);
-    EXPECT_EQ(ParseAutoLoadFile(whole.left(whole.size() - 1)).problem, AutoLoadProblem::None);
+    EXPECT_EQ(parseAutoLoadFile(whole.left(whole.size() - 1)).problem, AutoLoadProblem::None);
 }
 
 TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
@@ -322,9 +322,9 @@ TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
     FillTarget(t);
     const Snapshot before = Take(t);
     for (const Case& c : cases) {
-        const AutoLoadParse p = ParseAutoLoadFile(c.bytes);
+        const AutoLoadParse p = parseAutoLoadFile(c.bytes);
         EXPECT_EQ(p.problem, c.problem) << c.name << ": " << p.detail.toStdString();
-        EXPECT_FALSE(AutoLoadProblemMessage(p).isEmpty());
+        EXPECT_FALSE(autoLoadProblemMessage(p).isEmpty());
         InstallBytes(t, c.bytes);
     }
     EXPECT_EQ(Take(t), before);
@@ -333,12 +333,12 @@ TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
 TEST(AutoLoadReader, MessagesNameTheProblem) {
     AutoLoadParse p;
     p.problem = AutoLoadProblem::Checksum;
-    EXPECT_EQ(AutoLoadProblemMessage(p), QStringLiteral("Auto-load file checksum corrupted!"));
-    p = ParseAutoLoadFile(Fixture("all.whd").left(200));
+    EXPECT_EQ(autoLoadProblemMessage(p), QStringLiteral("Auto-load file checksum corrupted!"));
+    p = parseAutoLoadFile(Fixture("all.whd").left(200));
     EXPECT_EQ(p.problem, AutoLoadProblem::EndsEarly);
     EXPECT_TRUE(
-        AutoLoadProblemMessage(p).startsWith(QStringLiteral("Auto-load file damaged: the file ends")));
-    EXPECT_TRUE(AutoLoadProblemMessage(p).endsWith(QStringLiteral("Nothing was installed.")));
+        autoLoadProblemMessage(p).startsWith(QStringLiteral("Auto-load file damaged: the file ends")));
+    EXPECT_TRUE(autoLoadProblemMessage(p).endsWith(QStringLiteral("Nothing was installed.")));
 }
 
 TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
@@ -348,10 +348,10 @@ TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
     QFile::remove(t.path(QStringLiteral("users.lst")));
     ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("users.lst"))));
     const Snapshot before = Take(t, false);
-    const AutoLoadParse p = ParseAutoLoadFile(Fixture("all.whd"));
+    const AutoLoadParse p = parseAutoLoadFile(Fixture("all.whd"));
     ASSERT_EQ(p.problem, AutoLoadProblem::None);
     QStringList progress;
-    EXPECT_FALSE(InstallAutoLoadContents(t.ctx, p.contents, [&](const QString& s) { progress << s; }));
+    EXPECT_FALSE(installAutoLoadContents(t.ctx, p.contents, [&](const QString& s) { progress << s; }));
     EXPECT_EQ(Take(t, false), before);
     EXPECT_EQ(progress, (QStringList{QStringLiteral("Reading registry settings..."),
                                      QStringLiteral("Reading title registry settings..."),
@@ -362,11 +362,11 @@ TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
 TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
     TempContext t;
     const AutoLoadParse p =
-        ParseAutoLoadFile(Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n"
+        parseAutoLoadFile(Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n"
                                "SomethingNew\n\"a, b\"\n\"[Title Registry Settings]\"\n 1 \n"
                                "Extra\n7\n\"[Button List]\"\n***None***\n\"[User List]\"\n 0 \n"));
     ASSERT_EQ(p.problem, AutoLoadProblem::None) << p.detail.toStdString();
-    ASSERT_TRUE(InstallAutoLoadContents(t.ctx, p.contents));
+    ASSERT_TRUE(installAutoLoadContents(t.ctx, p.contents));
     EXPECT_EQ(t.store.read(QStringLiteral("Settings"), QStringLiteral("SomethingNew")),
               QStringLiteral("a, b"));
     EXPECT_EQ(t.store.read(QStringLiteral("TitleSettings"), QStringLiteral("Extra")), QStringLiteral("7"));
@@ -376,15 +376,15 @@ TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
 
 TEST(AutoLoadPassword, RootOrDefinablePasswordInAnyCase) {
     TempContext t;
-    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
-    EXPECT_FALSE(CheckAdminPassword(t.ctx, QString()).accepted());
-    EXPECT_FALSE(CheckAdminPassword(t.ctx, QStringLiteral("False")).accepted());
-    t.store.save(Key::Password, *ScramblePassword(QStringLiteral("Secret")));
-    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("SECRET")).accepted());
-    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("QX7B")).accepted());
-    EXPECT_FALSE(CheckAdminPassword(t.ctx, QStringLiteral("secrets")).accepted());
+    EXPECT_TRUE(checkAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
+    EXPECT_FALSE(checkAdminPassword(t.ctx, QString()).accepted());
+    EXPECT_FALSE(checkAdminPassword(t.ctx, QStringLiteral("False")).accepted());
+    t.store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
+    EXPECT_TRUE(checkAdminPassword(t.ctx, QStringLiteral("SECRET")).accepted());
+    EXPECT_TRUE(checkAdminPassword(t.ctx, QStringLiteral("QX7B")).accepted());
+    EXPECT_FALSE(checkAdminPassword(t.ctx, QStringLiteral("secrets")).accepted());
     // A stored value that cannot be unscrambled leaves only the root password.
     t.store.save(Key::Password, QString(QChar(3)));
-    EXPECT_FALSE(CheckAdminPassword(t.ctx, QString()).accepted());
-    EXPECT_TRUE(CheckAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
+    EXPECT_FALSE(checkAdminPassword(t.ctx, QString()).accepted());
+    EXPECT_TRUE(checkAdminPassword(t.ctx, QStringLiteral("qx7b")).accepted());
 }

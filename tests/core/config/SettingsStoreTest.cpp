@@ -9,7 +9,7 @@
 using namespace wh;
 
 TEST(Settings, KeyTableHasThirtySixKeysInDefaultOrder) {
-    const auto keys = AllKeys();
+    const auto keys = allKeys();
     ASSERT_EQ(keys.size(), 36u);
     const char* order[] = {"AdminButton",
                            "BackgroundType",
@@ -45,7 +45,7 @@ TEST(Settings, KeyTableHasThirtySixKeysInDefaultOrder) {
                            "FontUnderline"};
     int withDefault = 0;
     for (size_t i = 0; i < keys.size(); ++i) {
-        EXPECT_EQ(keys[i].id, static_cast<Key>(i)); // Info(key) indexes the table by the enum
+        EXPECT_EQ(keys[i].id, static_cast<Key>(i)); // info(key) indexes the table by the enum
         if (keys[i].defaultValue) {
             EXPECT_STREQ(keys[i].name, order[withDefault]);
             ++withDefault;
@@ -74,7 +74,7 @@ TEST(Settings, WriteDefaultSettingsFillsOnlyEmptyKeys) {
     store.inner.save(QStringLiteral("TitleSettings"), QStringLiteral("Caption"),
                      QString()); // empty, replaced
     store.inner.save(QStringLiteral("Settings"), QStringLiteral("RecordLog"), QStringLiteral("garbage"));
-    WriteDefaultSettings(store);
+    writeDefaultSettings(store);
     EXPECT_EQ(store.read(Key::AdminButton), QStringLiteral("77"));
     EXPECT_EQ(store.read(Key::RecordLog), QStringLiteral("garbage"));
     EXPECT_EQ(store.read(Key::TitleCaption), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
@@ -89,7 +89,7 @@ TEST(Settings, WriteDefaultSettingsFillsOnlyEmptyKeys) {
     EXPECT_FALSE(store.inner.contains(QStringLiteral("Settings"), QStringLiteral("ScreenSaverPath")));
 
     store.writes.clear();
-    WriteDefaultSettings(store);
+    writeDefaultSettings(store);
     EXPECT_TRUE(store.writes.isEmpty());
 }
 
@@ -132,14 +132,14 @@ TEST(Conversions, Integer) {
         {"1e3", 1000},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ToInteger(QString::fromLatin1(c.text)), c.want) << c.text;
+        EXPECT_EQ(toInteger(QString::fromLatin1(c.text)), c.want) << c.text;
 }
 
 TEST(Conversions, NumberFlagLongAndLeading) {
-    EXPECT_EQ(ToNumber(QStringLiteral("13.8")), 13.8);
-    EXPECT_EQ(ToNumber(QStringLiteral("x")), std::nullopt);
-    EXPECT_EQ(ToLongInteger(QStringLiteral("16777215")), 16777215);
-    EXPECT_EQ(ToLongInteger(QStringLiteral("2147483648")), std::nullopt);
+    EXPECT_EQ(toNumber(QStringLiteral("13.8")), 13.8);
+    EXPECT_EQ(toNumber(QStringLiteral("x")), std::nullopt);
+    EXPECT_EQ(toLongInteger(QStringLiteral("16777215")), 16777215);
+    EXPECT_EQ(toLongInteger(QStringLiteral("2147483648")), std::nullopt);
 
     struct FlagCase {
         const char* text;
@@ -150,7 +150,7 @@ TEST(Conversions, NumberFlagLongAndLeading) {
         {"0", false},   {"", std::nullopt}, {"yes", std::nullopt},
     };
     for (const auto& c : flags)
-        EXPECT_EQ(ToFlag(QString::fromLatin1(c.text)), c.want) << c.text;
+        EXPECT_EQ(toFlag(QString::fromLatin1(c.text)), c.want) << c.text;
 
     struct LeadCase {
         const char* text;
@@ -159,11 +159,11 @@ TEST(Conversions, NumberFlagLongAndLeading) {
         {"1", 1}, {"1abc", 1}, {"2", 2}, {"", 0}, {"abc", 0}, {" 1 ", 1}, {"1.0x", 1}, {"-1", -1},
     };
     for (const auto& c : leads)
-        EXPECT_EQ(LeadingNumber(QString::fromLatin1(c.text)), c.want) << c.text;
+        EXPECT_EQ(leadingNumber(QString::fromLatin1(c.text)), c.want) << c.text;
 }
 
 TEST(Settings, AdminShortcutList) {
-    const QStringList& l = AdminShortcutList();
+    const QStringList& l = adminShortcutList();
     ASSERT_EQ(l.size(), 69);
     EXPECT_EQ(l[0], QStringLiteral("Alt+A"));
     EXPECT_EQ(l[25], QStringLiteral("Alt+Z"));

@@ -28,8 +28,8 @@ struct DriveFixture : ::testing::Test {
     void SetUp() override {
         drivePath = tmp.path() + QStringLiteral("/floppy");
         outsidePath = tmp.path() + QStringLiteral("/outside");
-        drive = ToLocalPath(drivePath);
-        outside = ToLocalPath(outsidePath);
+        drive = toLocalPath(drivePath);
+        outside = toLocalPath(outsidePath);
         fs::create_directories(drive / "DOCS" / "SUB");
         fs::create_directories(outside / "dir");
         write(drive / "report.txt", "report");
@@ -48,19 +48,19 @@ struct DriveFixture : ::testing::Test {
     }
 
     static void write(const fs::path& p, const QByteArray& bytes) {
-        QFile f(FromLocalPath(p));
+        QFile f(fromLocalPath(p));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     static QByteArray read(const fs::path& p) {
-        QFile f(FromLocalPath(p));
+        QFile f(fromLocalPath(p));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Every file below a folder with its contents, to show that nothing outside changed.
     static QStringList snapshot(const fs::path& folder) {
         QStringList out;
         for (const auto& e : fs::recursive_directory_iterator(folder))
-            out << FromLocalPath(e.path()) + QLatin1Char('=') + QString::fromLatin1(read(e.path()));
+            out << fromLocalPath(e.path()) + QLatin1Char('=') + QString::fromLatin1(read(e.path()));
         out.sort();
         return out;
     }
@@ -138,8 +138,8 @@ TEST(DriveAName, PlainNamesOnly) {
         {"a/b", false},       {"..\\x", false}, {"../x", false}, {"\\", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(DriveA::IsPlainName(QString::fromUtf8(c.name)), c.plain) << c.name;
-    EXPECT_FALSE(DriveA::IsPlainName(QStringLiteral("a") + QChar(0)));
+        EXPECT_EQ(DriveA::isPlainName(QString::fromUtf8(c.name)), c.plain) << c.name;
+    EXPECT_FALSE(DriveA::isPlainName(QStringLiteral("a") + QChar(0)));
 }
 
 TEST_F(DriveFixture, NotReadyWhenMissingOrNotAFolder) {
@@ -150,7 +150,7 @@ TEST_F(DriveFixture, NotReadyWhenMissingOrNotAFolder) {
     EXPECT_FALSE(DriveA(QString()).isReady());
     EXPECT_EQ(DriveA(tmp.path() + QStringLiteral("/nothing")).resolve(QStringLiteral("A:\\")), std::nullopt);
     EXPECT_FALSE(
-        DriveAFiles::FolderExists(DriveA(tmp.path() + QStringLiteral("/nothing")), QStringLiteral("A:\\")));
+        DriveAFiles::folderExists(DriveA(tmp.path() + QStringLiteral("/nothing")), QStringLiteral("A:\\")));
 }
 
 TEST_F(DriveFixture, NotReadyWhenUnreadable) {
@@ -169,22 +169,22 @@ TEST_F(DriveFixture, RoutinesLeaveEverythingOutsideAlone) {
     const QStringList before = snapshot(outside);
     using namespace DriveAFiles;
     const QString r = QStringLiteral("A:\\report.txt");
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\out_dir\\report.txt")));
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\out_dir\\")));
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\out_file")));
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\dangling_out")));
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\..\\outside\\x.txt")));
-    EXPECT_FALSE(CopyFile(a, r, QStringLiteral("A:\\DOCS\\up\\outside\\x.txt")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\out_dir\\report.txt")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\out_dir\\")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\out_file")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\dangling_out")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\..\\outside\\x.txt")));
+    EXPECT_FALSE(copyFile(a, r, QStringLiteral("A:\\DOCS\\up\\outside\\x.txt")));
     EXPECT_FALSE(
-        CopyFile(a, QStringLiteral("A:\\out_file"), QStringLiteral("A:\\leak.txt"))); // no reading out
-    EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\out_file")));
-    EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\out_dir\\keep.txt")));
-    EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\out_dir")));
-    EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\..")));
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\out_dir\\new")));
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\..\\new")));
-    EXPECT_FALSE(FolderExists(a, QStringLiteral("A:\\out_dir")));
-    EXPECT_FALSE(FileExists(a, QStringLiteral("A:\\out_file")));
+        copyFile(a, QStringLiteral("A:\\out_file"), QStringLiteral("A:\\leak.txt"))); // no reading out
+    EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\out_file")));
+    EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\out_dir\\keep.txt")));
+    EXPECT_FALSE(deleteFolder(a, QStringLiteral("A:\\out_dir")));
+    EXPECT_FALSE(deleteFolder(a, QStringLiteral("A:\\..")));
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\out_dir\\new")));
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\..\\new")));
+    EXPECT_FALSE(folderExists(a, QStringLiteral("A:\\out_dir")));
+    EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\out_file")));
     EXPECT_EQ(snapshot(outside), before);
     EXPECT_FALSE(fs::exists(outside / "new.txt"));
     EXPECT_FALSE(fs::exists(drive / "leak.txt"));
@@ -196,28 +196,28 @@ TEST_F(DriveFixture, DeletingAFolderRemovesLinksButNeverTheirTargets) {
     const QStringList before = snapshot(outside);
     fs::create_directory_symlink(outside / "dir", drive / "DOCS" / "SUB" / "to_out");
     fs::create_symlink(outside / "secret.txt", drive / "DOCS" / "to_secret");
-    EXPECT_TRUE(DriveAFiles::DeleteFolder(a, QStringLiteral("A:\\DOCS")));
+    EXPECT_TRUE(DriveAFiles::deleteFolder(a, QStringLiteral("A:\\DOCS")));
     EXPECT_FALSE(fs::exists(fs::symlink_status(drive / "DOCS")));
     EXPECT_EQ(snapshot(outside), before);
     // The root itself is never removed.
-    EXPECT_FALSE(DriveAFiles::DeleteFolder(a, QStringLiteral("A:\\")));
+    EXPECT_FALSE(DriveAFiles::deleteFolder(a, QStringLiteral("A:\\")));
     EXPECT_TRUE(fs::is_directory(drive));
 }
 
 TEST_F(DriveFixture, FolderRoutines) {
     const DriveA a = driveA();
     using namespace DriveAFiles;
-    EXPECT_TRUE(FolderExists(a, QStringLiteral("A:\\")));
-    EXPECT_TRUE(FolderExists(a, QStringLiteral("A:\\DOCS\\")));
-    EXPECT_FALSE(FolderExists(a, QStringLiteral("A:\\report.txt")));
-    EXPECT_TRUE(CreateFolder(a, QStringLiteral("A:\\NEW")));
+    EXPECT_TRUE(folderExists(a, QStringLiteral("A:\\")));
+    EXPECT_TRUE(folderExists(a, QStringLiteral("A:\\DOCS\\")));
+    EXPECT_FALSE(folderExists(a, QStringLiteral("A:\\report.txt")));
+    EXPECT_TRUE(createFolder(a, QStringLiteral("A:\\NEW")));
     EXPECT_TRUE(fs::is_directory(drive / "NEW"));
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NEW")));          // exists
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\report.txt")));   // a file of that name
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\NONE\\DEEPER"))); // one level only
-    EXPECT_FALSE(CreateFolder(a, QStringLiteral("A:\\")));
-    EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\NONE")));
-    EXPECT_FALSE(DeleteFolder(a, QStringLiteral("A:\\report.txt")));
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\NEW")));          // exists
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\report.txt")));   // a file of that name
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\NONE\\DEEPER"))); // one level only
+    EXPECT_FALSE(createFolder(a, QStringLiteral("A:\\")));
+    EXPECT_FALSE(deleteFolder(a, QStringLiteral("A:\\NONE")));
+    EXPECT_FALSE(deleteFolder(a, QStringLiteral("A:\\report.txt")));
 }
 
 TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile) {
@@ -227,7 +227,7 @@ TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile) {
     write(drive / "T" / "A" / "1.txt", "1");
     write(drive / "T" / "B" / "ro.txt", "r");
     fs::permissions(drive / "T" / "B" / "ro.txt", fs::perms::owner_read);
-    EXPECT_FALSE(DriveAFiles::DeleteFolder(a, QStringLiteral("A:\\T")));
+    EXPECT_FALSE(DriveAFiles::deleteFolder(a, QStringLiteral("A:\\T")));
     EXPECT_TRUE(fs::exists(drive / "T" / "B" / "ro.txt"));
     EXPECT_TRUE(fs::exists(drive / "T"));
 }
@@ -235,48 +235,48 @@ TEST_F(DriveFixture, DeleteFolderStopsAtAReadOnlyFile) {
 TEST_F(DriveFixture, FileRoutines) {
     const DriveA a = driveA();
     using namespace DriveAFiles;
-    EXPECT_TRUE(FileExists(a, QStringLiteral("A:\\report.txt")));
-    EXPECT_TRUE(FileExists(a, QStringLiteral("A:\\.hidden")));
-    EXPECT_TRUE(FileExists(a, QStringLiteral("A:\\in_file")));
-    EXPECT_FALSE(FileExists(a, QStringLiteral("A:\\DOCS")));
-    EXPECT_FALSE(FileExists(a, QStringLiteral("A:\\none.txt")));
-    EXPECT_FALSE(FileExists(a, QStringLiteral("A:\\")));
+    EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\report.txt")));
+    EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\.hidden")));
+    EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\in_file")));
+    EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\DOCS")));
+    EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\none.txt")));
+    EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\")));
 
     // Copy beside, copy into a folder keeping the name, overwrite.
-    EXPECT_TRUE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\Copy of report.txt")));
+    EXPECT_TRUE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\Copy of report.txt")));
     EXPECT_EQ(read(drive / "Copy of report.txt"), "report");
-    EXPECT_TRUE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS\\")));
+    EXPECT_TRUE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS\\")));
     EXPECT_EQ(read(drive / "DOCS" / "report.txt"), "report");
-    EXPECT_TRUE(CopyFile(a, QStringLiteral("A:\\DOCS\\a.txt"), QStringLiteral("A:\\Copy of report.txt")));
+    EXPECT_TRUE(copyFile(a, QStringLiteral("A:\\DOCS\\a.txt"), QStringLiteral("A:\\Copy of report.txt")));
     EXPECT_EQ(read(drive / "Copy of report.txt"), "aaa");
     // Onto itself, from a folder, from nothing, into a missing folder, onto a folder.
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\report.txt")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\in_file")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\DOCS"), QStringLiteral("A:\\x")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\none"), QStringLiteral("A:\\x")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\NONE\\x")));
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\report.txt")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\in_file")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\DOCS"), QStringLiteral("A:\\x")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\none"), QStringLiteral("A:\\x")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\NONE\\x")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS")));
     EXPECT_EQ(read(drive / "report.txt"), "report");
 
     // A read-only destination is not replaced; a read-only file is not deleted.
     fs::permissions(drive / "DOCS" / "a.txt", fs::perms::owner_read);
-    EXPECT_FALSE(CopyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS\\a.txt")));
+    EXPECT_FALSE(copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\DOCS\\a.txt")));
     EXPECT_EQ(read(drive / "DOCS" / "a.txt"), "aaa");
-    EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\DOCS\\a.txt")));
+    EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\DOCS\\a.txt")));
     EXPECT_TRUE(fs::exists(drive / "DOCS" / "a.txt"));
 
-    EXPECT_TRUE(DeleteFile(a, QStringLiteral("A:\\Copy of report.txt")));
+    EXPECT_TRUE(deleteFile(a, QStringLiteral("A:\\Copy of report.txt")));
     EXPECT_FALSE(fs::exists(drive / "Copy of report.txt"));
-    EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\DOCS")));
-    EXPECT_FALSE(DeleteFile(a, QStringLiteral("A:\\none.txt")));
+    EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\DOCS")));
+    EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\none.txt")));
     // A link inside the drive goes as a link; its file stays.
-    EXPECT_TRUE(DeleteFile(a, QStringLiteral("A:\\in_file")));
+    EXPECT_TRUE(deleteFile(a, QStringLiteral("A:\\in_file")));
     EXPECT_EQ(read(drive / "report.txt"), "report");
     // No temporary copies are left behind, not even by the copies that failed.
     QStringList names;
     for (const auto& e : fs::recursive_directory_iterator(drive))
-        names << FromLocalPath(e.path().lexically_relative(drive));
+        names << fromLocalPath(e.path().lexically_relative(drive));
     names.sort();
     EXPECT_EQ(names, QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"),
                                   QStringLiteral("DOCS/SUB"), QStringLiteral("DOCS/SUB/b.txt"),

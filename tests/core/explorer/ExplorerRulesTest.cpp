@@ -25,17 +25,17 @@ TEST(ExplorerPermissions, ReadFromTheSixKeys) {
                  {"0.5", false}, {"1.5", true}, {"40000", false}, {"True", false}};
     for (const Case& c : cases) {
         MemorySettingsStore store;
-        WriteDefaultSettings(store);
+        writeDefaultSettings(store);
         store.save(Key::FERenameFile, QString::fromUtf8(c.value));
-        const ExplorerPermissions p = ReadExplorerPermissions(store);
+        const ExplorerPermissions p = readExplorerPermissions(store);
         EXPECT_EQ(p[CmdRenameFile], c.permitted) << c.value;
         EXPECT_TRUE(p[CmdRefresh] && p[CmdExit] && p[CmdNewFolder] && p[CmdMoveFile]) << c.value;
     }
     MemorySettingsStore empty; // nothing stored at all: everything but Refresh and Exit is forbidden
-    EXPECT_EQ(ReadExplorerPermissions(empty), Only({}));
+    EXPECT_EQ(readExplorerPermissions(empty), Only({}));
     MemorySettingsStore defaults;
-    WriteDefaultSettings(defaults);
-    EXPECT_EQ(ReadExplorerPermissions(defaults), Only({2, 3, 4, 5, 6, 7}));
+    writeDefaultSettings(defaults);
+    EXPECT_EQ(readExplorerPermissions(defaults), Only({2, 3, 4, 5, 6, 7}));
 }
 
 TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder) {
@@ -53,7 +53,7 @@ TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder) {
         {Only({5}), {0, 360, 0, 0, 0, 960, 0, 0}},
     };
     for (const Case& c : cases) {
-        const auto lefts = ToolbarLefts(c.p);
+        const auto lefts = toolbarLefts(c.p);
         for (int i = 0; i < 8; ++i) {
             if (c.p[i]) {
                 EXPECT_EQ(lefts[i], c.visibleLefts[i]) << "button " << i;
@@ -75,7 +75,7 @@ TEST(ExplorerMenus, SeparatorsAndTheEditMenuFollowThePermissions) {
         {Only({6}), false, false, true, true},
     };
     for (const Case& c : cases) {
-        const ExplorerMenuState m = ExplorerMenus(c.p);
+        const ExplorerMenuState m = explorerMenus(c.p);
         EXPECT_EQ(m.editSeparator, c.edit);
         EXPECT_EQ(m.folderMenuSeparator, c.folder);
         EXPECT_EQ(m.fileMenuSeparator, c.file);
@@ -85,21 +85,21 @@ TEST(ExplorerMenus, SeparatorsAndTheEditMenuFollowThePermissions) {
 
 TEST(ExplorerLayout, FollowsTheWindowSizeAndKeepsFailedSizes) {
     ExplorerGeometry g;
-    ResizeExplorer(g, kExplorerWidth, kExplorerHeight);
+    resizeExplorer(g, kExplorerWidth, kExplorerHeight);
     EXPECT_EQ(g.toolbar, QRect(0, 20, 5934, 420));
     EXPECT_EQ(g.status, QRect(0, 4550, 5934, 252));
     EXPECT_EQ(g.folders, QRect(0, 480, 2964, 4152));
     EXPECT_EQ(g.files, QRect(2952, 480, 2964, 4152));
 
     // Too small: every size whose condition fails keeps its last value.
-    ResizeExplorer(g, 100, 900);
+    resizeExplorer(g, 100, 900);
     EXPECT_EQ(g.toolbar, QRect(0, 20, 5934, 420));
     EXPECT_EQ(g.status, QRect(0, 4550, 5934, 252));
     EXPECT_EQ(g.folders, QRect(0, 480, 2964, 4152));
     EXPECT_EQ(g.files, QRect(2952, 480, 2964, 4152));
 
     // Between the thresholds: widths follow, heights keep.
-    ResizeExplorer(g, 120, 1000);
+    resizeExplorer(g, 120, 1000);
     EXPECT_EQ(g.toolbar.width(), 18);
     EXPECT_EQ(g.status.top(), 30);
     EXPECT_EQ(g.folders.width(), 6);
@@ -109,9 +109,9 @@ TEST(ExplorerLayout, FollowsTheWindowSizeAndKeepsFailedSizes) {
 }
 
 TEST(ExplorerPaths, WithBackslash) {
-    EXPECT_EQ(WithBackslash(QStringLiteral("A:\\")), QStringLiteral("A:\\"));
-    EXPECT_EQ(WithBackslash(QStringLiteral("A:\\DOCS")), QStringLiteral("A:\\DOCS\\"));
-    EXPECT_EQ(WithBackslash(QString()), QStringLiteral("\\"));
+    EXPECT_EQ(withBackslash(QStringLiteral("A:\\")), QStringLiteral("A:\\"));
+    EXPECT_EQ(withBackslash(QStringLiteral("A:\\DOCS")), QStringLiteral("A:\\DOCS\\"));
+    EXPECT_EQ(withBackslash(QString()), QStringLiteral("\\"));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ ino_t InodeOf(const QString& path) {
 
 // One entry as the file stores it (the fields must hold no quote).
 QByteArray EntryLines(const LogEntry& e) {
-    return "\"" + ToCp1252(e.code) + "\"\r\n\"" + ToCp1252(e.text) + "\"\r\n\"" + ToCp1252(e.timestamp) +
+    return "\"" + toCp1252(e.code) + "\"\r\n\"" + toCp1252(e.text) + "\"\r\n\"" + toCp1252(e.timestamp) +
            "\"\r\n";
 }
 
@@ -69,7 +69,7 @@ class LogWriter : public ::testing::Test {
     }
     QString logPath() const { return ctx.dataFile(QStringLiteral("usage.log")); }
     QString tempPath() const { return ctx.dataFile(QStringLiteral("temp.tmp")); }
-    std::vector<LogEntry> entries() const { return ReadLog(logPath()).value_or(std::vector<LogEntry>{}); }
+    std::vector<LogEntry> entries() const { return readLog(logPath()).value_or(std::vector<LogEntry>{}); }
 
     QTemporaryDir dir;
     MemorySettingsStore store;
@@ -81,7 +81,7 @@ class LogWriter : public ::testing::Test {
 
 TEST_F(LogWriter, FirstEntryCreatesTheLog) {
     ASSERT_FALSE(QFile::exists(logPath()));
-    WriteLog(ctx, 1);
+    writeLog(ctx, 1);
     EXPECT_EQ(ReadBytes(logPath()),
               QByteArray(" 1 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
     EXPECT_FALSE(QFile::exists(tempPath()));
@@ -113,7 +113,7 @@ TEST_F(LogWriter, CodeFieldsAndEventTexts) {
     };
     std::vector<LogEntry> expected;
     for (const Case& c : cases) {
-        WriteLog(ctx, c.code, QLatin1String(c.callerText));
+        writeLog(ctx, c.code, QLatin1String(c.callerText));
         expected.push_back(E(c.field, c.text, "2001/01/31 03:07:09 PM"));
     }
     EXPECT_EQ(ReadBytes(logPath()), LogBytes(expected));
@@ -136,18 +136,18 @@ TEST_F(LogWriter, TimestampsUseTheTwelveHourClock) {
     std::vector<LogEntry> expected;
     for (const Case& c : cases) {
         clock.time = QDateTime(c.date, c.time);
-        EXPECT_EQ(LogTimestamp(clock.time), QLatin1String(c.text));
-        WriteLog(ctx, 18);
+        EXPECT_EQ(logTimestamp(clock.time), QLatin1String(c.text));
+        writeLog(ctx, 18);
         expected.push_back(E("18", "Started Screen Saver", c.text));
     }
     EXPECT_EQ(entries(), expected) << Show(entries());
 }
 
 TEST_F(LogWriter, CallerTextIsStoredWhole) {
-    WriteLog(ctx, 9, QStringLiteral("Word, Excel"));
-    WriteLog(ctx, 21, QStringLiteral("bob, say \"hi\""));
-    WriteLog(ctx, 13, QStringLiteral("two\r\nlines"));
-    WriteLog(ctx, 9, QStringLiteral("Caf\u00e9 \u20ac5 \u65e5"));
+    writeLog(ctx, 9, QStringLiteral("Word, Excel"));
+    writeLog(ctx, 21, QStringLiteral("bob, say \"hi\""));
+    writeLog(ctx, 13, QStringLiteral("two\r\nlines"));
+    writeLog(ctx, 9, QStringLiteral("Caf\u00e9 \u20ac5 \u65e5"));
     const auto read = entries();
     ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(read[0].text, QStringLiteral("Run Program - Word, Excel"));
@@ -166,9 +166,9 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
     ino_t inode = 0;
     for (int n = 1; n <= 105; ++n) {
         clock.time = QDateTime(QDate(2001, 1, 31), QTime(0, 0)).addSecs(n * 61);
-        WriteLog(ctx, 9, QString::number(n));
+        writeLog(ctx, 9, QString::number(n));
         expected.push_back({QStringLiteral("09"), QStringLiteral("Run Program - ") + QString::number(n),
-                            LogTimestamp(clock.time)});
+                            logTimestamp(clock.time)});
         ASSERT_EQ(ReadBytes(logPath()), LogBytes(expected)) << "after entry " << n;
         const ino_t now = InodeOf(logPath());
         const bool widthChanged = n == 1 || n == 10 || n == 100;
@@ -180,20 +180,20 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
 
 TEST_F(LogWriter, StaleTempFileIsRemoved) {
     WriteBytes(tempPath(), " 7 \r\n");
-    WriteLog(ctx, 1);
+    writeLog(ctx, 1);
     EXPECT_FALSE(QFile::exists(tempPath()));
     WriteBytes(tempPath(), " 7 \r\n");
-    WriteLog(ctx, 2);
+    writeLog(ctx, 2);
     EXPECT_FALSE(QFile::exists(tempPath()));
     EXPECT_EQ(entries().size(), 2u);
 }
 
 TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
     for (int i = 0; i < 12; ++i)
-        WriteLog(ctx, 1);
-    ASSERT_TRUE(ResetLogFile(ctx));
+        writeLog(ctx, 1);
+    ASSERT_TRUE(resetLogFile(ctx));
     EXPECT_EQ(ReadBytes(logPath()), QByteArray(" 0 \r\n"));
-    WriteLog(ctx, 0);
+    writeLog(ctx, 0);
     EXPECT_EQ(ReadBytes(logPath()),
               QByteArray(" 1 \r\n\"00\"\r\n\"Reset Log\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
 }
@@ -203,29 +203,29 @@ TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
 TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted) {
     const LogEntry accessed = E("01", "Accessed", "2001/01/31 03:07:09 PM");
     const LogEntry viewed = E("15", "Viewed Log", "2001/01/31 03:07:09 PM");
-    WriteLog(ctx, 1);
-    WriteLog(ctx, 1);
+    writeLog(ctx, 1);
+    writeLog(ctx, 1);
 
     // An entry appended without its count (what a crash between the two steps of a write leaves).
     QFile f(logPath());
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write(EntryLines(viewed));
     f.close();
-    WriteLog(ctx, 1);
+    writeLog(ctx, 1);
     EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed}));
 
     // The count line overwritten in place, same size.
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.write(" 1 ");
     f.close();
-    WriteLog(ctx, 15);
+    writeLog(ctx, 15);
     EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed, viewed}));
 
     // The last entry cut off.
     QByteArray data = ReadBytes(logPath());
     data.chop(EntryLines(viewed).size());
     WriteBytes(logPath(), data);
-    WriteLog(ctx, 15);
+    writeLog(ctx, 15);
     EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed, viewed}));
 }
 
@@ -244,18 +244,18 @@ TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas) {
     };
     for (int n : {3, 9}) { // appended in place, and rewritten for a wider count
         SCOPED_TRACE(n);
-        ASSERT_TRUE(ResetLogFile(ctx));
+        ASSERT_TRUE(resetLogFile(ctx));
         for (int i = 0; i < n; ++i)
-            WriteLog(ctx, 1);
+            writeLog(ctx, 1);
         const QByteArray before = ReadBytes(logPath());
         {
             FileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
-            WriteLog(ctx, 9, QStringLiteral("Notepad"));
-            WriteLog(ctx, 9, QStringLiteral("Notepad"));
+            writeLog(ctx, 9, QStringLiteral("Notepad"));
+            writeLog(ctx, 9, QStringLiteral("Notepad"));
         }
         EXPECT_EQ(ReadBytes(logPath()), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("usage.log")});
-        WriteLog(ctx, 22);
+        writeLog(ctx, 22);
         EXPECT_EQ(entries().size(), static_cast<size_t>(n + 1));
         EXPECT_TRUE(ReadBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
     }
@@ -318,13 +318,13 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         if (c.contents)
             WriteBytes(path, *c.contents);
 
-        WriteLog(ctx, 1);
+        writeLog(ctx, 1);
         std::vector<LogEntry> expected = c.present;
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
-        EXPECT_EQ(ReadLog(path).value_or(std::vector<LogEntry>{}), expected);
+        EXPECT_EQ(readLog(path).value_or(std::vector<LogEntry>{}), expected);
         EXPECT_EQ(ReadBytes(path), LogBytes(expected)); // well-formed, count == entries
 
-        WriteLog(ctx, 22);
+        writeLog(ctx, 22);
         expected.push_back(E("22", "Logged Out", "2001/01/31 03:07:09 PM"));
         EXPECT_EQ(ReadBytes(path), LogBytes(expected));
         EXPECT_FALSE(QFile::exists(ctx.dataFile(QStringLiteral("temp.tmp"))));
@@ -346,7 +346,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
-    const auto storable = [](QString t) { return SanitizeItemText(t); };
+    const auto storable = [](QString t) { return sanitizeItemText(t); };
     for (int round = 0; round < 200; ++round) {
         QByteArray contents;
         const int length = static_cast<int>(random() % 160);
@@ -355,14 +355,14 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
         if (round % 2 == 0)
             contents.prepend(" " + QByteArray::number(static_cast<int>(random() % 7)) + " \r\n");
         WriteBytes(path, contents);
-        const std::vector<LogEntry> before = ReadLog(path).value();
+        const std::vector<LogEntry> before = readLog(path).value();
 
-        WriteLog(ctx, 1);
+        writeLog(ctx, 1);
         std::vector<LogEntry> expected;
         for (const LogEntry& e : before)
             expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
-        ASSERT_EQ(ReadLog(path).value(), expected) << "file: " << contents.toPercentEncoding().toStdString();
+        ASSERT_EQ(readLog(path).value(), expected) << "file: " << contents.toPercentEncoding().toStdString();
         ASSERT_EQ(ReadBytes(path), LogBytes(expected))
             << "file: " << contents.toPercentEncoding().toStdString();
     }
@@ -371,9 +371,9 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
 TEST(LogFile, ReadLogTakesTheEntriesPresent) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("usage.log"));
-    EXPECT_FALSE(ReadLog(path).has_value());
+    EXPECT_FALSE(readLog(path).has_value());
     WriteBytes(path, " 9 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n");
-    const auto read = ReadLog(path);
+    const auto read = readLog(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, std::vector<LogEntry>{E("01", "Accessed", "2001/01/31 03:07:09 PM")});
 }
@@ -397,8 +397,8 @@ TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         store.save(Key::RecordLog, QLatin1String(c.recordLog));
-        EXPECT_EQ(LoggingOn(ctx), c.on);
-        LogEvent(ctx, 1);
+        EXPECT_EQ(loggingOn(ctx), c.on);
+        logEvent(ctx, 1);
         EXPECT_EQ(QFile::exists(ctx.dataFile(QStringLiteral("usage.log"))), c.on);
     }
 }

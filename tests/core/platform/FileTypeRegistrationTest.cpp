@@ -41,9 +41,9 @@ QByteArray ReadAll(const QString& fileName) {
 }
 
 void Register(const QString& iconFile) {
-    CreateAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
-                      QStringLiteral("C:\\Windows\\notepad.exe %1"),
-                      QStringLiteral("Wardenhouse Auto-Load Data File"), iconFile, 0);
+    registerFileType(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
+                     QStringLiteral("C:\\Windows\\notepad.exe %1"),
+                     QStringLiteral("Wardenhouse Auto-Load Data File"), iconFile, 0);
 }
 
 } // namespace
@@ -58,7 +58,7 @@ TEST(AutoLoadAssociation, WritesThePackageAndRewritesItAtEveryStart) {
 
     Register(icon);
     const QString package = home.data() + QStringLiteral("/mime/packages/Wardenhouse.AutoLoad.xml");
-    EXPECT_EQ(AssociationFileName(QStringLiteral("Wardenhouse.AutoLoad")), package);
+    EXPECT_EQ(fileTypeFileName(QStringLiteral("Wardenhouse.AutoLoad")), package);
     const QByteArray first = ReadAll(package);
     EXPECT_TRUE(first.contains("<mime-type type=\"application/x-wardenhouse-autoload\">"))
         << first.constData();
@@ -115,5 +115,5 @@ TEST(AutoLoadAssociation, FailuresAreSilent) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     Register(QStringLiteral("/nonexistent/wardenhouse.png"));
-    EXPECT_FALSE(QFile::exists(AssociationFileName(QStringLiteral("Wardenhouse.AutoLoad"))));
+    EXPECT_FALSE(QFile::exists(fileTypeFileName(QStringLiteral("Wardenhouse.AutoLoad"))));
 }

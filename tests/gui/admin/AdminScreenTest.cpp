@@ -48,7 +48,7 @@ class AdminScreenTest : public QObject {
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
@@ -58,9 +58,9 @@ class AdminScreenTest : public QObject {
     }
 
     void controls() {
-        AdminScreen* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
-        QCOMPARE(a->size(), QSize(TwipsToPixels(5532), TwipsToPixels(5616)));
+        QCOMPARE(a->size(), QSize(twipsToPixels(5532), twipsToPixels(5616)));
         QCOMPARE(a->minimumSize(), a->maximumSize()); // fixed size
         QVERIFY(!(a->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(a->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -88,19 +88,19 @@ class AdminScreenTest : public QObject {
             QVERIFY2(b, r.name);
             QCOMPARE(b->text(), QString::fromLatin1(r.caption));
             QCOMPARE(b->toolTip(), QString::fromLatin1(r.tooltip));
-            QCOMPARE(b->geometry(), TwipsRect(r.left, r.top, 2532, 972));
+            QCOMPARE(b->geometry(), twipsRect(r.left, r.top, 2532, 972));
             QVERIFY2(!b->icon().isNull(), r.name);
             QCOMPARE(b->font().pointSize(), 12);
         }
         const auto* vline = a->findChild<QFrame*>(QStringLiteral("Line1"));
         const auto* hline = a->findChild<QFrame*>(QStringLiteral("Line2"));
         QVERIFY(vline && hline);
-        QVERIFY(vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4000)));
-        QVERIFY(!vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4600)));
-        QVERIFY(hline->geometry().contains(TwipsToPixels(5000), TwipsToPixels(4440)));
+        QVERIFY(vline->geometry().contains(twipsToPixels(2760), twipsToPixels(4000)));
+        QVERIFY(!vline->geometry().contains(twipsToPixels(2760), twipsToPixels(4600)));
+        QVERIFY(hline->geometry().contains(twipsToPixels(5000), twipsToPixels(4440)));
 
         // Loaded at most once.
-        QCOMPARE(ShowAdminScreen(t->ctx), a);
+        QCOMPARE(showAdminScreen(t->ctx), a);
     }
 
     void addButton_data() {
@@ -119,7 +119,7 @@ class AdminScreenTest : public QObject {
                                                            QStringLiteral("/bin/true")}};
         t->ctx.ButtonCount = 1;
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
-        AdminScreen* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         a->button("cmdAdd")->click();
 
         QVERIFY(MessageBox::shown().first().startsWith(
@@ -158,7 +158,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, message);
         MessageBox::setNextInput(name);
-        ShowAdminScreen(t->ctx)->button("cmdAdd")->click();
+        showAdminScreen(t->ctx)->button("cmdAdd")->click();
         QCOMPARE(t->ctx.ButtonCount, 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         QVERIFY(MessageBox::shown().last().startsWith(message));
@@ -177,7 +177,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, hook);
         t->ctx.LayoutMode = true;
         // Saved even when nothing changed.
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
         QCOMPARE(hookCalls, hook.split(QLatin1Char(',')));
         if (button == QLatin1String("cmdReturn")) {
@@ -187,7 +187,7 @@ class AdminScreenTest : public QObject {
     }
 
     void editButtonLayout() {
-        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        showAdminScreen(t->ctx)->button("cmdLayout")->click();
         QCOMPARE(MessageBox::shown(),
                  QStringList{
                      QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
@@ -214,7 +214,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, window);
         QFETCH(int, how);
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QVERIFY(!currentAdminScreen());
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -249,7 +249,7 @@ class AdminScreenTest : public QObject {
         };
         adminHooks().showSettings = open;
         adminHooks().showAutoLoad = open;
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(hookCalls, QStringList{button});
         QVERIFY(opened.isVisible());
         QVERIFY(!currentAdminScreen());
@@ -263,7 +263,7 @@ class AdminScreenTest : public QObject {
 
     void aboutBox() {
         QFETCH(int, key);
-        AdminScreen* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         bool seen = false;
         test::WhenModal([&](QWidget* w) {
             auto* about = qobject_cast<AboutBox*>(w);
@@ -288,20 +288,20 @@ class AdminScreenTest : public QObject {
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void versionLine() {
-        QCOMPARE(VersionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
-        QCOMPARE(VersionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
-        QCOMPARE(VersionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
+    void versionLines() {
+        QCOMPARE(versionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
+        QCOMPARE(versionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
+        QCOMPARE(versionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
     }
 
     void closeBoxUnloadsOnly() {
-        AdminScreen* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         a->close();
         QVERIFY(!currentAdminScreen());
         QVERIFY(hookCalls.isEmpty());
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         // Loaded anew when shown again.
-        QVERIFY(ShowAdminScreen(t->ctx));
+        QVERIFY(showAdminScreen(t->ctx));
     }
 };
 

@@ -37,7 +37,7 @@ class ButtonEditorTest : public QObject {
     void init() {
         t = new test::TempContext;
         MessageBox::reset();
-        OpenDialogCalls().clear();
+        openDialogCalls().clear();
         t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"),
                               Rec("&Two", 1500, "/opt/two/run --x"), Rec("Three", 3000, "&explore")};
         t->ctx.ButtonCount = 3;
@@ -51,7 +51,7 @@ class ButtonEditorTest : public QObject {
     void load() {
         ButtonEditor w(t->ctx, nullptr);
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
-        QCOMPARE(w.size(), QSize(TwipsToPixels(8652), TwipsToPixels(4488)));
+        QCOMPARE(w.size(), QSize(twipsToPixels(8652), twipsToPixels(4488)));
         QCOMPARE(box(&w, "txtButtonName")->text(), QStringLiteral("&Two"));
         QCOMPARE(box(&w, "txtButtonWidth")->text(), QStringLiteral("1000"));
         QCOMPARE(box(&w, "txtButtonHeight")->text(), QStringLiteral("400"));
@@ -60,7 +60,7 @@ class ButtonEditorTest : public QObject {
         QPushButton* sample = w.sample();
         QCOMPARE(sample->objectName(), QStringLiteral("Command1"));
         QCOMPARE(sample->text(), QStringLiteral("&Two"));
-        QCOMPARE(sample->size(), QSize(TwipsToPixels(1000), TwipsToPixels(400)));
+        QCOMPARE(sample->size(), QSize(twipsToPixels(1000), twipsToPixels(400)));
         QCOMPARE(sample->font().pointSize(), 14);
         QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
         QVERIFY(!sample->font().underline());
@@ -71,7 +71,7 @@ class ButtonEditorTest : public QObject {
                 .startsWith(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester,")));
         QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(),
                  QStringLiteral("Sample Button - Drag and drop to move"));
-        QCOMPARE(button(&w, "OKButton")->geometry(), TwipsRect(1440, 3600, 1332, 852));
+        QCOMPARE(button(&w, "OKButton")->geometry(), twipsRect(1440, 3600, 1332, 852));
         QCOMPARE(button(&w, "cmdExit")->text(), QStringLiteral("&Exit Layout"));
     }
 
@@ -91,13 +91,13 @@ class ButtonEditorTest : public QObject {
         QCOMPARE(width->text(), QStringLiteral("25"));
         QTest::keyClick(width, Qt::Key_Backspace);
         QCOMPARE(width->text(), QStringLiteral("2"));
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2));
         QTest::keyClicks(width, QStringLiteral("250"));
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2250));
 
         // An emptied box leaves the sample, and on OK the record, as they were.
         width->clear();
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2250));
         box(&w, "txtButtonHeight")->setText(QStringLiteral("99999")); // does not fit 16 bits
         button(&w, "OKButton")->click();
         QCOMPARE(w.result(), int(ButtonEditor::Applied));
@@ -191,11 +191,11 @@ class ButtonEditorTest : public QObject {
         QFETCH(QString, chosen);
         QFETCH(QString, path);
         ButtonEditor w(t->ctx, nullptr);
-        SetNextOpenFileName(chosen);
+        setNextOpenFileName(chosen);
         button(&w, "cmdBrowsePath")->click();
         // Initial folder and file name come from the path as it stands.
         QCOMPARE(
-            OpenDialogCalls(),
+            openDialogCalls(),
             QStringList{QStringLiteral(
                 "Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
         QCOMPARE(box(&w, "txtButtonPath")->text(), path);
@@ -275,11 +275,11 @@ class ButtonEditorTest : public QObject {
         QVERIFY(!t->read(QStringLiteral("butticon.lst")).contains("Not kept"));
     }
 
-    void isSpecialPath() {
+    void specialPaths() {
         for (const char* p : {"&admin", "&RESTART", "&ShutDown", "&msdos", "&Logout", "&explore"})
-            QVERIFY2(IsSpecialPath(QString::fromLatin1(p)), p);
+            QVERIFY2(isSpecialPath(QString::fromLatin1(p)), p);
         for (const char* p : {"&reboot", "admin", "&admin ", "", "&"})
-            QVERIFY2(!IsSpecialPath(QString::fromLatin1(p)), p);
+            QVERIFY2(!isSpecialPath(QString::fromLatin1(p)), p);
     }
 };
 

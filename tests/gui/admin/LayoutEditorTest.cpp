@@ -61,12 +61,12 @@ class LayoutEditorTest : public QObject {
         t->ctx.LayoutMode = true;
         main = new LockScreen(t->ctx);
         main->load();
-        AttachLayoutEditor(t->ctx, main);
+        attachLayoutEditor(t->ctx, main);
         QCOMPARE(main->cmdButton.size(), 4);
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
@@ -98,8 +98,8 @@ class LayoutEditorTest : public QObject {
         const ButtonRecord& r = t->ctx.ButtonTable[2];
         QCOMPARE(t->ctx.IdleSeconds, 0);
         if (expect == QLatin1String("moved")) {
-            QCOMPARE(r.Left, before.Left + PixelsToTwips(20));
-            QCOMPARE(r.Top, before.Top + PixelsToTwips(10));
+            QCOMPARE(r.Left, before.Left + pixelsToTwips(20));
+            QCOMPARE(r.Top, before.Top + pixelsToTwips(10));
         } else if (expect == QLatin1String("left")) {
             QCOMPARE(r.Left, 0);
         } else if (expect == QLatin1String("top")) {
@@ -111,7 +111,7 @@ class LayoutEditorTest : public QObject {
         } else {
             QCOMPARE(r, before);
         }
-        QCOMPARE(button(2)->pos(), QPoint(TwipsToPixels(r.Left), TwipsToPixels(r.Top)));
+        QCOMPARE(button(2)->pos(), QPoint(twipsToPixels(r.Left), twipsToPixels(r.Top)));
         QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log")))); // moves log nothing
     }
 
@@ -149,7 +149,7 @@ class LayoutEditorTest : public QObject {
         });
         RightClick(button(2));
         QCOMPARE(button(2)->text(), QStringLiteral("&Editor"));
-        QCOMPARE(button(2)->width(), TwipsToPixels(2400));
+        QCOMPARE(button(2)->width(), twipsToPixels(2400));
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Write\"")); // not written yet
         RightClick(main); // leaving layout mode writes it
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Editor\"\r\n 3000 \r\n 600 \r\n 2400 "));
@@ -172,8 +172,8 @@ class LayoutEditorTest : public QObject {
 
         // Dragging the last button moves the last record, not one past the end.
         Mouse(button(2), QEvent::MouseMove, QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + PixelsToTwips(10));
-        QCOMPARE(button(2)->x(), TwipsToPixels(6000 + PixelsToTwips(10)));
+        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + pixelsToTwips(10));
+        QCOMPARE(button(2)->x(), twipsToPixels(6000 + pixelsToTwips(10)));
         QCOMPARE(t->ctx.ButtonTable.size(), size_t(3));
     }
 
@@ -205,7 +205,7 @@ class LayoutEditorTest : public QObject {
         QVERIFY(main->isUnloading());
         QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
         QVERIFY(t->read(QStringLiteral("butticon.lst"))
-                    .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) +
+                    .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + pixelsToTwips(15)) +
                               " \r\n"));
     }
 
@@ -233,8 +233,8 @@ class LayoutEditorTest : public QObject {
         if (ends) {
             // All moves are saved.
             QVERIFY(t->read(QStringLiteral("butticon.lst"))
-                        .contains("\"&Quit\"\r\n " + QByteArray::number(6000 - PixelsToTwips(15)) + " \r\n " +
-                                  QByteArray::number(600 + PixelsToTwips(15)) + " \r\n"));
+                        .contains("\"&Quit\"\r\n " + QByteArray::number(6000 - pixelsToTwips(15)) + " \r\n " +
+                                  QByteArray::number(600 + pixelsToTwips(15)) + " \r\n"));
         } else {
             QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Quit\"\r\n 6000 \r\n 600 \r\n"));
         }
@@ -259,9 +259,9 @@ class LayoutEditorTest : public QObject {
             return main;
         };
         adminHooks().editLayout = [](AppContext& ctx, QWidget* w) {
-            AttachLayoutEditor(ctx, qobject_cast<LockScreen*>(w));
+            attachLayoutEditor(ctx, qobject_cast<LockScreen*>(w));
         };
-        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        showAdminScreen(t->ctx)->button("cmdLayout")->click();
         QVERIFY(main);
         QVERIFY(t->ctx.LayoutMode);
         QVERIFY(main->findChild<LayoutEditor*>());

@@ -34,7 +34,7 @@ class PasswordChangeDialogTest : public QObject {
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
     }
@@ -42,7 +42,7 @@ class PasswordChangeDialogTest : public QObject {
     void controls() {
         PasswordChangeDialog w(t->ctx);
         QCOMPARE(w.windowTitle(), QStringLiteral("Change Password"));
-        QCOMPARE(w.size(), QSize(TwipsToPixels(3252), TwipsToPixels(1992)));
+        QCOMPARE(w.size(), QSize(twipsToPixels(3252), twipsToPixels(1992)));
         const struct {
             const char* box;
             const char* tip;
@@ -59,7 +59,7 @@ class PasswordChangeDialogTest : public QObject {
             QLineEdit* b = box(&w, r.box);
             QCOMPARE(b->echoMode(), QLineEdit::Password);
             QCOMPARE(b->toolTip(), QString::fromLatin1(r.tip));
-            QCOMPARE(b->geometry(), TwipsRect(2040, r.top, 1212, 288));
+            QCOMPARE(b->geometry(), twipsRect(2040, r.top, 1212, 288));
             QVERIFY(b->text().isEmpty());
             auto* l = w.findChild<QLabel*>(QString::fromLatin1(r.label));
             QCOMPARE(l->text(), QString::fromLatin1(r.caption));
@@ -68,9 +68,9 @@ class PasswordChangeDialogTest : public QObject {
         auto* ok = w.findChild<QPushButton*>(QStringLiteral("OKButton"));
         QCOMPARE(ok->text(), QStringLiteral("O&K"));
         QVERIFY(ok->isDefault());
-        QCOMPARE(ok->geometry(), TwipsRect(240, 1320, 1332, 612));
+        QCOMPARE(ok->geometry(), twipsRect(240, 1320, 1332, 612));
         QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("CancelButton"))->geometry(),
-                 TwipsRect(1680, 1320, 1332, 612));
+                 twipsRect(1680, 1320, 1332, 612));
     }
 
     void change_data() {
@@ -128,7 +128,7 @@ class PasswordChangeDialogTest : public QObject {
         QFETCH(QString, selected);
         QFETCH(int, event);
         if (stored != QLatin1String("-"))
-            t->store.save(Key::Password, *ScramblePassword(stored));
+            t->store.save(Key::Password, *scramblePassword(stored));
         const QString before = t->store.read(Key::Password);
 
         QPointer<PasswordChangeDialog> w = new PasswordChangeDialog(t->ctx);
@@ -151,7 +151,7 @@ class PasswordChangeDialogTest : public QObject {
             return;
         }
         // Stored scrambled, its case kept.
-        QCOMPARE(UnscramblePassword(t->store.read(Key::Password)), std::optional<QString>(newText));
+        QCOMPARE(unscramblePassword(t->store.read(Key::Password)), std::optional<QString>(newText));
         QCOMPARE(log.count("Admin Password Change"), 1);
         QVERIFY(log.contains(event == 10 ? "\"Admin Password Change - Admin\""
                                          : "\"Admin Password Change - Root\""));

@@ -109,7 +109,7 @@ void WriteButtons(TempContext& t, int count) {
 
 QStringList LogCodes(const TempContext& t) {
     QStringList codes;
-    if (const auto entries = ReadLog(t.path(QStringLiteral("usage.log"))))
+    if (const auto entries = readLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
             codes << e.code + QLatin1Char(' ') + e.text;
     return codes;
@@ -117,15 +117,15 @@ QStringList LogCodes(const TempContext& t) {
 
 void PutOnDisk(TempContext& t, const QByteArray& bytes) {
     QDir().mkpath(t.ctx.conf.DriveA);
-    QFile f(AutoLoadFilePath(t.ctx));
+    QFile f(autoLoadFilePath(t.ctx));
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
 }
 
 // This computer before an installation.
 void FillTarget(TempContext& t) {
-    WriteDefaultSettings(t.store);
-    t.store.save(Key::Password, *ScramblePassword(QStringLiteral("Secret")));
+    writeDefaultSettings(t.store);
+    t.store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
     t.write(QStringLiteral("users.lst"), Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
 }
@@ -139,7 +139,7 @@ struct State {
 
 State Take(const TempContext& t) {
     State s;
-    for (const KeyInfo& k : AllKeys())
+    for (const KeyInfo& k : allKeys())
         s.store << t.store.read(k.id);
     s.buttons = t.read(QStringLiteral("butticon.lst"));
     s.users = t.read(QStringLiteral("users.lst"));
@@ -220,7 +220,7 @@ class TestAutoLoadGui : public QObject {
         QDir().mkpath(t.ctx.conf.DriveA);
         MessageBox::setNextAnswer(MessageBox::Answer::Ok);
         dlg.OKButton->click();
-        QFile disk(AutoLoadFilePath(t.ctx));
+        QFile disk(autoLoadFilePath(t.ctx));
         QVERIFY(disk.open(QIODevice::ReadOnly));
         QVERIFY(disk.readAll().contains("\"[Button List]\"\r\n***None***\r\n\"[User List]\""));
     }
@@ -236,7 +236,7 @@ class TestAutoLoadGui : public QObject {
         QFETCH(QString, recordLog);
         QFETCH(bool, logged);
         TempContext t;
-        WriteDefaultSettings(t.store);
+        writeDefaultSettings(t.store);
         t.store.save(Key::RecordLog, recordLog);
         WriteButtons(t, 3);
         QDir().mkpath(t.ctx.conf.DriveA);
@@ -255,11 +255,11 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(MessageBox::shown().first().endsWith(QStringLiteral("restart the computer.")));
         QCOMPARE(dlg->lblStatus->text(), QStringLiteral("Ready"));
 
-        QFile disk(AutoLoadFilePath(t.ctx));
+        QFile disk(autoLoadFilePath(t.ctx));
         QVERIFY(disk.open(QIODevice::ReadOnly));
         AutoLoadSelection expected = AutoLoadSelection::all();
         expected.include[2] = false;
-        QCOMPARE(disk.readAll(), MakeAutoLoadFile(t.ctx, expected, t.clock.time));
+        QCOMPARE(disk.readAll(), makeAutoLoadFile(t.ctx, expected, t.clock.time));
         QCOMPARE(LogCodes(t).contains(QStringLiteral("24 Auto-Load File Created")), logged);
 
         // Closing brings the admin screen back, and the dialog goes away.
@@ -270,7 +270,7 @@ class TestAutoLoadGui : public QObject {
 
     void driveNotReadyOffersRetry() {
         TempContext t;
-        WriteDefaultSettings(t.store);
+        writeDefaultSettings(t.store);
         AutoLoadDiskDialog dlg(t.ctx);
         // No drive folder: each attempt fails; Retry tries again, Cancel gives up.
         MessageBox::setNextAnswer(MessageBox::Answer::Retry);
@@ -279,7 +279,7 @@ class TestAutoLoadGui : public QObject {
         QCOMPARE(MessageBox::shown(), (QStringList{QStringLiteral("Error|Drive not ready."),
                                                    QStringLiteral("Error|Drive not ready.")}));
         QCOMPARE(dlg.lblStatus->text(), QStringLiteral("Ready"));
-        QVERIFY(!QFile::exists(AutoLoadFilePath(t.ctx)));
+        QVERIFY(!QFile::exists(autoLoadFilePath(t.ctx)));
         QVERIFY(LogCodes(t).isEmpty());
     }
 
@@ -299,7 +299,7 @@ class TestAutoLoadGui : public QObject {
         TempContext t;
         FillTarget(t);
         DialogDriver driver;
-        QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr));
+        QVERIFY(!installAutoLoadFile(t.ctx, nullptr));
         QVERIFY(driver.prompts.isEmpty());
         QVERIFY(MessageBox::shown().isEmpty());
     }
@@ -312,7 +312,7 @@ class TestAutoLoadGui : public QObject {
         {
             DialogDriver driver;
             driver.refuse();
-            QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr));
+            QVERIFY(!installAutoLoadFile(t.ctx, nullptr));
             QCOMPARE(driver.prompts, QStringList{QStringLiteral(
                                          "Install Auto-Load|Auto-load file of a version 2.0.0062 detected!\n"
                                          "Do you want to install it?")});
@@ -323,7 +323,7 @@ class TestAutoLoadGui : public QObject {
         // The offer comes again at the next load.
         DialogDriver again;
         again.refuse();
-        QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr));
+        QVERIFY(!installAutoLoadFile(t.ctx, nullptr));
         QCOMPARE(again.prompts.size(), 1);
     }
 
@@ -351,7 +351,7 @@ class TestAutoLoadGui : public QObject {
         else
             driver.refuse();
         int applied = 0;
-        QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr, [&] { ++applied; }));
+        QVERIFY(!installAutoLoadFile(t.ctx, nullptr, [&] { ++applied; }));
         QCOMPARE(driver.prompts.size(), 2);
         QCOMPARE(driver.prompts[1], QStringLiteral("Enter Password|Enter administrator's password:"));
         QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral("Invalid Password|Invalid password.")});
@@ -380,7 +380,7 @@ class TestAutoLoadGui : public QObject {
         driver.accept();
         driver.accept(password);
         int applied = 0;
-        QVERIFY(InstallAutoLoadFile(t.ctx, nullptr, [&] {
+        QVERIFY(installAutoLoadFile(t.ctx, nullptr, [&] {
             ++applied;
             // Applied after everything is installed.
             QCOMPARE(t.store.read(Key::ButtonFontName), QStringLiteral("Arial"));
@@ -398,7 +398,7 @@ class TestAutoLoadGui : public QObject {
         // The file carried "RecordLog" 1: the installation is logged.
         QCOMPARE(LogCodes(t), QStringList{QStringLiteral("23 Auto-Load File Installed")});
         // The file stays on the disk.
-        QVERIFY(QFile::exists(AutoLoadFilePath(t.ctx)));
+        QVERIFY(QFile::exists(autoLoadFilePath(t.ctx)));
     }
 
     void installingRecordLogOffLogsNothing() {
@@ -408,7 +408,7 @@ class TestAutoLoadGui : public QObject {
         DialogDriver driver;
         driver.accept();
         driver.accept(QStringLiteral("QX7B"));
-        QVERIFY(InstallAutoLoadFile(t.ctx, nullptr));
+        QVERIFY(installAutoLoadFile(t.ctx, nullptr));
         QVERIFY(driver.prompts[0].startsWith(
             QStringLiteral("Install Auto-Load|Auto-load file of a version less than 2.00.0028 detected!")));
         QCOMPARE(t.store.read(Key::RecordLog), QStringLiteral("0"));
@@ -441,7 +441,7 @@ class TestAutoLoadGui : public QObject {
         driver.accept();
         driver.accept(QStringLiteral("QX7B"));
         int applied = 0;
-        QVERIFY(!InstallAutoLoadFile(t.ctx, nullptr, [&] { ++applied; }));
+        QVERIFY(!installAutoLoadFile(t.ctx, nullptr, [&] { ++applied; }));
         QCOMPARE(MessageBox::shown().size(), 1);
         QVERIFY2(MessageBox::shown().first().startsWith(message), qPrintable(MessageBox::shown().first()));
         QVERIFY(Take(t) == before);

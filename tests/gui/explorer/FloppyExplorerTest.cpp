@@ -56,19 +56,19 @@ class ExplorerTest final : public QObject {
     fs::path m_outside;
 
     void write(const fs::path& p, const QByteArray& bytes) {
-        QFile f(FromLocalPath(p));
+        QFile f(fromLocalPath(p));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }
     QByteArray read(const fs::path& p) {
-        QFile f(FromLocalPath(p));
+        QFile f(fromLocalPath(p));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     // Every entry below a folder, to show what changed.
     QStringList entries(const fs::path& folder) {
         QStringList out;
         for (const auto& e : fs::recursive_directory_iterator(folder))
-            out << FromLocalPath(e.path().lexically_relative(folder));
+            out << fromLocalPath(e.path().lexically_relative(folder));
         out.sort();
         return out;
     }
@@ -105,9 +105,9 @@ class ExplorerTest final : public QObject {
     void init() {
         MessageBox::reset();
         m_t = std::make_unique<test::TempContext>();
-        WriteDefaultSettings(m_t->store);
-        m_drive = ToLocalPath(m_t->ctx.conf.DriveA);
-        m_outside = ToLocalPath(m_t->dir.path() + QStringLiteral("/outside"));
+        writeDefaultSettings(m_t->store);
+        m_drive = toLocalPath(m_t->ctx.conf.DriveA);
+        m_outside = toLocalPath(m_t->dir.path() + QStringLiteral("/outside"));
         fs::create_directories(m_drive / "DOCS" / "SUB");
         fs::create_directories(m_outside);
         write(m_drive / "report.txt", "report");
@@ -142,7 +142,7 @@ class ExplorerTest final : public QObject {
         for (int i = 0; i < 8; ++i) {
             QToolButton* b = w->toolbarButton(i);
             QVERIFY(b->isVisible());
-            QCOMPARE(b->x(), TwipsToPixels(lefts[i]));
+            QCOMPARE(b->x(), twipsToPixels(lefts[i]));
             QCOMPARE(b->toolTip(), QString::fromLatin1(tips[i]));
             QVERIFY(!b->icon().isNull());
         }
@@ -211,7 +211,7 @@ class ExplorerTest final : public QObject {
             QToolButton* b = w->toolbarButton(i);
             QCOMPARE(b->isVisible(), toolbarLefts[i] >= 0);
             if (toolbarLefts[i] >= 0)
-                QCOMPARE(b->x(), TwipsToPixels(toolbarLefts[i]));
+                QCOMPARE(b->x(), twipsToPixels(toolbarLefts[i]));
         }
         QMenu* editMenu = w->findChild<QMenu*>(QStringLiteral("mnuEdit"));
         QCOMPARE(editMenu->menuAction()->isVisible(), !edit.isEmpty());
@@ -274,7 +274,7 @@ class ExplorerTest final : public QObject {
         auto w = open();
         QCOMPARE(shown(), QStringList({QStringLiteral("Error|A: drive not ready."),
                                        QStringLiteral("Error|A: drive not ready.")}));
-        const int side = std::max(1, TwipsToPixels(10));
+        const int side = std::max(1, twipsToPixels(10));
         QCOMPARE(w->size(), QSize(side, side));
         QVERIFY(w->folderTree()->isHidden());
         QVERIFY(w->fileList()->isHidden());
@@ -627,11 +627,11 @@ class ExplorerTest final : public QObject {
         w->resize(700, 500);
         const int menu = w->menuBar()->height();
         ExplorerGeometry g;
-        ResizeExplorer(g, PixelsToTwips(700) + kFrameWidth, PixelsToTwips(500 - menu) + kFrameHeight);
+        resizeExplorer(g, pixelsToTwips(700) + kFrameWidth, pixelsToTwips(500 - menu) + kFrameHeight);
         QCOMPARE(w->folderTree()->geometry(),
-                 TwipsRect(g.folders.x(), g.folders.y(), g.folders.width(), g.folders.height()));
+                 twipsRect(g.folders.x(), g.folders.y(), g.folders.width(), g.folders.height()));
         QCOMPARE(w->fileList()->geometry(),
-                 TwipsRect(g.files.x(), g.files.y(), g.files.width(), g.files.height()));
+                 twipsRect(g.files.x(), g.files.y(), g.files.width(), g.files.height()));
         // The file list ends at the client area's right edge, the status strip at its bottom.
         QVERIFY(std::abs(w->fileList()->geometry().right() + 1 - 700) <= 1);
         QWidget* status = w->findChild<QWidget*>(QStringLiteral("picStatus"));

@@ -38,7 +38,7 @@ class EventLogViewerTest : public QObject {
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
@@ -51,7 +51,7 @@ class EventLogViewerTest : public QObject {
                                Entry("09", "Run Program - Notepad, big", "2001/01/31 03:08:00 PM") +
                                Entry("15", "Viewed Log", "2001/02/01 12:00:00 AM");
         // The longest text is followed by exactly two blanks; every timestamp starts in the same column.
-        QCOMPARE(LogListing(log), QStringLiteral("01  Accessed                    2001/01/31 03:07:09 PM\n"
+        QCOMPARE(logListing(log), QStringLiteral("01  Accessed                    2001/01/31 03:07:09 PM\n"
                                                  "09  Run Program - Notepad, big  2001/01/31 03:08:00 PM\n"
                                                  "15  Viewed Log                  2001/02/01 12:00:00 AM\n"));
     }
@@ -79,7 +79,7 @@ class EventLogViewerTest : public QObject {
     void agreesWithTheLogReader() {
         QFETCH(QByteArray, file);
         t->write(QStringLiteral("usage.log"), file);
-        const auto entries = ReadLog(t->path(QStringLiteral("usage.log")));
+        const auto entries = readLog(t->path(QStringLiteral("usage.log")));
         QVERIFY(entries);
         qsizetype longest = 0;
         for (const LogEntry& e : *entries)
@@ -89,7 +89,7 @@ class EventLogViewerTest : public QObject {
             expected += e.code + QStringLiteral("  ") + e.text +
                         QString(longest + 2 - e.text.size(), QLatin1Char(' ')) + e.timestamp +
                         QLatin1Char('\n');
-        QCOMPARE(LogListing(file), expected);
+        QCOMPARE(logListing(file), expected);
     }
 
     void openingRecordsViewedLogFirst() {
@@ -120,7 +120,7 @@ class EventLogViewerTest : public QObject {
         QCOMPARE(w.windowTitle(), QStringLiteral("View Log"));
         QVERIFY(w.windowFlags() & Qt::WindowMaximizeButtonHint);
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
-        QCOMPARE(w.size(), QSize(TwipsToPixels(7992), TwipsToPixels(2580)));
+        QCOMPARE(w.size(), QSize(twipsToPixels(7992), twipsToPixels(2580)));
         LogTextBox* box = listing(&w);
         QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -151,18 +151,18 @@ class EventLogViewerTest : public QObject {
         w.setMinimumSize(0, 0); // as a window manager that ignores the minimum would
         // The sizes are the window's outer ones, its frame included.
         const QSize frame = w.frameGeometry().size() - w.size();
-        w.resize(QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips)) - frame);
+        w.resize(QSize(twipsToPixels(widthTwips), twipsToPixels(heightTwips)) - frame);
         QCoreApplication::processEvents();
         const QSize outer = w.frameGeometry().size();
-        QCOMPARE(outer, QSize(TwipsToPixels(expectedWidth), TwipsToPixels(expectedHeight)));
+        QCOMPARE(outer, QSize(twipsToPixels(expectedWidth), twipsToPixels(expectedHeight)));
         // The window's size in twips, as whole pixels give it.
-        const int wt = std::max(PixelsToTwips(outer.width()), 2000);
-        const int ht = std::max(PixelsToTwips(outer.height()), 2000);
+        const int wt = std::max(pixelsToTwips(outer.width()), 2000);
+        const int ht = std::max(pixelsToTwips(outer.height()), 2000);
         for (const char* name : {"cmdClear", "cmdClose"})
-            QCOMPARE(w.findChild<QPushButton*>(QString::fromLatin1(name))->x(), TwipsToPixels(wt - 1608));
-        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->y(), TwipsToPixels(120));
-        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->y(), TwipsToPixels(1080));
-        QCOMPARE(listing(&w)->size(), QSize(TwipsToPixels(wt - 1716), TwipsToPixels(ht - 480)));
+            QCOMPARE(w.findChild<QPushButton*>(QString::fromLatin1(name))->x(), twipsToPixels(wt - 1608));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClear"))->y(), twipsToPixels(120));
+        QCOMPARE(w.findChild<QPushButton*>(QStringLiteral("cmdClose"))->y(), twipsToPixels(1080));
+        QCOMPARE(listing(&w)->size(), QSize(twipsToPixels(wt - 1716), twipsToPixels(ht - 480)));
     }
 
     void clear_data() {

@@ -32,10 +32,10 @@ class PickersTest : public QObject {
 
   private slots:
     void init() {
-        ResetColorFontSeam();
-        SetColorFontTestMode(false);
+        resetColorFontSeam();
+        setColorFontTestMode(false);
     }
-    void cleanup() { SetColorFontTestMode(true); }
+    void cleanup() { setColorFontTestMode(true); }
 
     void colorDialogStartsAtTheColourWithBlackCustomColours() {
         QColorDialog::setCustomColor(0, QColor(Qt::yellow)); // defined by an earlier use
@@ -48,7 +48,7 @@ class PickersTest : public QObject {
             d->accept();
         });
         // 0x00BBGGRR: 0x336699 is red 0x99, green 0x66, blue 0x33.
-        QCOMPARE(ShowColor(nullptr, 0x336699), 0); // pure black is a colour, not a cancel
+        QCOMPARE(showColor(nullptr, 0x336699), 0); // pure black is a colour, not a cancel
         QCOMPARE(shown, QColor(0x99, 0x66, 0x33));
         QCOMPARE(custom, QColor(Qt::black));
 
@@ -56,9 +56,9 @@ class PickersTest : public QObject {
             d->setCurrentColor(QColor(255, 255, 255));
             d->accept();
         });
-        QCOMPARE(ShowColor(nullptr, 0), 16777215);
+        QCOMPARE(showColor(nullptr, 0), 16777215);
         WhenShown<QColorDialog>([](QColorDialog* d) { d->reject(); });
-        QCOMPARE(ShowColor(nullptr, 255), -1);
+        QCOMPARE(showColor(nullptr, 255), -1);
     }
 
     void fontDialogAnswersWholePointsOrTheMarker() {
@@ -74,7 +74,7 @@ class PickersTest : public QObject {
             d->setCurrentFont(f);
             d->accept();
         });
-        const FontChoice c = ShowFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, true, true);
+        const FontChoice c = showFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, true, true);
         QCOMPARE(shown.pointSize(), 10);
         QVERIFY(shown.underline() && shown.strikeOut() && !shown.bold());
         QVERIFY(!c.cancelled());
@@ -89,16 +89,16 @@ class PickersTest : public QObject {
 
         WhenShown<QFontDialog>([](QFontDialog* d) { d->reject(); });
         const FontChoice none =
-            ShowFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, false, false);
+            showFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, false, false);
         QCOMPARE(none, (FontChoice{QStringLiteral("Error"), 0, false, false, false, false}));
     }
 
     void queuedAnswersAreTakenInOrder() {
-        SetNextColor(5);
-        SetNextColor(-1);
-        QCOMPARE(ShowColor(nullptr, 1), 5);
-        QCOMPARE(ShowColor(nullptr, 2), -1);
-        QCOMPARE(ColorFontCalls(), (QStringList{QStringLiteral("color|1"), QStringLiteral("color|2")}));
+        setNextColor(5);
+        setNextColor(-1);
+        QCOMPARE(showColor(nullptr, 1), 5);
+        QCOMPARE(showColor(nullptr, 2), -1);
+        QCOMPARE(colorFontCalls(), (QStringList{QStringLiteral("color|1"), QStringLiteral("color|2")}));
     }
 };
 

@@ -116,7 +116,7 @@ class SettingsDialogTest : public QObject {
 
     void lowColourDisplayDisablesGradient() {
         SettingsFixture f;
-        SettingsDialog::SetDisplayDepthOverride(8);
+        SettingsDialog::setDisplayDepthOverride(8);
         f.open();
         QVERIFY(!f.w<QRadioButton>("Option1_1")->isEnabled());
         QVERIFY(f.w<QRadioButton>("Option1_2")->isChecked());
@@ -239,13 +239,13 @@ class SettingsDialogTest : public QObject {
             {QStringLiteral("browse chosen"),
              [&] {
                  f.w<QGroupBox>("fraPictureOptions")->setEnabled(true);
-                 SetNextOpenFileName(QStringLiteral("/pictures/sky.bmp"));
+                 setNextOpenFileName(QStringLiteral("/pictures/sky.bmp"));
                  f.w<QPushButton>("BrowsePicturePath")->click();
              }},
             {QStringLiteral("browse cancelled"),
              [&] {
                  f.w<QGroupBox>("fraPictureOptions")->setEnabled(true);
-                 SetNextOpenFileName(QString());
+                 setNextOpenFileName(QString());
                  f.w<QPushButton>("BrowsePicturePath")->click();
              }},
             {QStringLiteral("colour box"), [&] { QTest::keyClick(f.w<QLineEdit>("txtStartR"), Qt::Key_7); }},
@@ -253,22 +253,22 @@ class SettingsDialogTest : public QObject {
              [&] { QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("x")); }},
             {QStringLiteral("button font chosen"),
              [&] {
-                 SetNextFont(FontChoice{QStringLiteral("Arial"), 12, true, false, false, false});
+                 setNextFont(FontChoice{QStringLiteral("Arial"), 12, true, false, false, false});
                  f.w<QPushButton>("Command1")->click();
              }},
             {QStringLiteral("title font cancelled"),
              [&] {
-                 SetNextFont(FontChoice{QStringLiteral("Error")});
+                 setNextFont(FontChoice{QStringLiteral("Error")});
                  f.w<QPushButton>("Command2")->click();
              }},
             {QStringLiteral("fore colour chosen"),
              [&] {
-                 SetNextColor(0);
+                 setNextColor(0);
                  f.w<QPushButton>("cmdChangeForeColor")->click();
              }},
             {QStringLiteral("fore colour cancelled"),
              [&] {
-                 SetNextColor(-1);
+                 setNextColor(-1);
                  f.w<QPushButton>("cmdChangeForeColor")->click();
              }},
             {QStringLiteral("screen saver entry"), [&] { f.w<QListWidget>("lstSS")->setCurrentRow(0); }},
@@ -340,7 +340,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(f.t.ctx.IdleSeconds, qint16(0));
         QCOMPARE(f.returned->count(), 1);
         // "Settings Changed" was recorded, and the log kept.
-        const auto log = ReadLog(f.t.path(QStringLiteral("usage.log")));
+        const auto log = readLog(f.t.path(QStringLiteral("usage.log")));
         QVERIFY(log && !log->empty());
         QCOMPARE(log->back().code, QStringLiteral("12"));
         QTRY_VERIFY(f.dlg.isNull());
@@ -375,9 +375,9 @@ class SettingsDialogTest : public QObject {
         f.set(Key::TitleFontSize, QStringLiteral("13.8"));
         f.open();
         // White as title colour.
-        SetNextColor(0xFFFFFF);
+        setNextColor(0xFFFFFF);
         f.w<QPushButton>("cmdChangeForeColor")->click();
-        QCOMPARE(ColorFontCalls().last(), QStringLiteral("color|16777215"));
+        QCOMPARE(colorFontCalls().last(), QStringLiteral("color|16777215"));
         // A sample button font with a fraction is stored rounded to whole points (halves to even).
         QFont bf = f.w<QPushButton>("Command1")->font();
         bf.setPointSizeF(12.5);
@@ -403,29 +403,29 @@ class SettingsDialogTest : public QObject {
         QFont tf = f.w<QPushButton>("Command2")->font();
         tf.setPointSizeF(13.8);
         f.w<QPushButton>("Command2")->setFont(tf);
-        SetNextFont(FontChoice{QStringLiteral("Error")});
+        setNextFont(FontChoice{QStringLiteral("Error")});
         f.w<QPushButton>("Command2")->click();
-        QCOMPARE(ColorFontCalls().last(), QStringLiteral("font|MS Sans Serif|14|1|0|0|0"));
+        QCOMPARE(colorFontCalls().last(), QStringLiteral("font|MS Sans Serif|14|1|0|0|0"));
         QCOMPARE(f.w<QPushButton>("Command2")->font().pointSizeF(), 13.8);
-        SetNextFont(
+        setNextFont(
             FontChoice{QStringLiteral("Serif"), 13, true, true, /*strikethru*/ true, /*underline*/ false});
         f.w<QPushButton>("Command2")->click();
         const QFont now = f.w<QPushButton>("Command2")->font();
         QCOMPARE(now.family(), QStringLiteral("Serif"));
         QCOMPARE(now.pointSizeF(), 13.0);
         QVERIFY(now.bold() && now.italic() && now.underline() == false && now.strikeOut());
-        SetNextColor(-1);
+        setNextColor(-1);
         f.w<QPushButton>("cmdChangeForeColor")->click();
         QCOMPARE(f.w<ColorBox>("pctTitleColor")->backColor(), 16777215);
         // Pure black is a colour, not a cancel.
-        SetNextColor(0);
+        setNextColor(0);
         f.w<QPushButton>("cmdChangeForeColor")->click();
         QCOMPARE(f.w<ColorBox>("pctTitleColor")->backColor(), 0);
     }
 
     void clearingRecordLogDeletesTheLogAfterRecordingTheChange() {
         SettingsFixture f;
-        LogEvent(f.t.ctx, 1);
+        logEvent(f.t.ctx, 1);
         QVERIFY(QFile::exists(f.t.path(QStringLiteral("usage.log"))));
         f.open();
         f.w<QCheckBox>("chkLog")->click();
@@ -513,10 +513,10 @@ class SettingsDialogTest : public QObject {
         f.set(Key::PicturePath, QStringLiteral("/srv/pictures/sky.bmp"));
         f.set(Key::BackgroundType, QStringLiteral("0"));
         f.open();
-        SetNextOpenFileName(QStringLiteral("/srv/other/sea.jpg"));
+        setNextOpenFileName(QStringLiteral("/srv/other/sea.jpg"));
         f.w<QPushButton>("BrowsePicturePath")->click();
-        QCOMPARE(OpenDialogCalls().size(), 1);
-        const QStringList call = OpenDialogCalls().first().split(QLatin1Char('|'));
+        QCOMPARE(openDialogCalls().size(), 1);
+        const QStringList call = openDialogCalls().first().split(QLatin1Char('|'));
         QCOMPARE(call.value(0), QStringLiteral("Open Picture File..."));
         QCOMPARE(call.value(1), QStringLiteral("/srv/pictures/"));
         QCOMPARE(call.value(2), QStringLiteral("sky.bmp"));
@@ -525,7 +525,7 @@ class SettingsDialogTest : public QObject {
             QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)")));
         QCOMPARE(f.w<QLineEdit>("txtPicturePath")->text(), QStringLiteral("/srv/other/sea.jpg"));
         // Cancelled: the path stays.
-        SetNextOpenFileName(QString());
+        setNextOpenFileName(QString());
         f.w<QPushButton>("BrowsePicturePath")->click();
         QCOMPARE(f.w<QLineEdit>("txtPicturePath")->text(), QStringLiteral("/srv/other/sea.jpg"));
     }
@@ -577,7 +577,7 @@ class SettingsDialogTest : public QObject {
         f.set(Key::PicturePath, file);
         f.open();
         SettingsPreview* p = f.dlg->preview();
-        QVERIFY(p->HasPicture());
+        QVERIFY(p->hasPicture());
         QVERIFY(p->pctBackground()->isVisible());
         // Not stretched: own size, centred.
         QCOMPARE(p->pctBackground()->size(), QSize(20, 10));
@@ -588,7 +588,7 @@ class SettingsDialogTest : public QObject {
         // A file that cannot be loaded keeps the previous picture.
         f.w<QLineEdit>("txtPicturePath")->setText(f.t.path(QStringLiteral("missing.bmp")));
         f.w<QPushButton>("cmdApply")->click();
-        QVERIFY(p->HasPicture());
+        QVERIFY(p->hasPicture());
         // Gradient hides the picture.
         f.w<QRadioButton>("Option1_1")->click();
         f.w<QPushButton>("cmdApply")->click();

@@ -46,7 +46,7 @@ struct SettingsFixture {
     SettingsFixture() {
         t.ctx.store = &store;
         t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
-        WriteDefaultSettings(store);
+        writeDefaultSettings(store);
         store.saves.clear();
     }
 
@@ -62,7 +62,7 @@ struct SettingsFixture {
     SettingsDialog* open() {
         dlg = new SettingsDialog(t.ctx);
         returned = std::make_unique<QSignalSpy>(dlg.data(), &SettingsDialog::returnToAdmin);
-        dlg->Load();
+        dlg->load();
         store.saves.clear();
         return dlg;
     }
@@ -91,10 +91,10 @@ inline QStringList Texts(std::initializer_list<const char*> texts) {
 inline void ResetSeams() {
     MessageBox::reset();
     MessageBox::setTestMode(true);
-    ResetColorFontSeam();
-    SetColorFontTestMode(true);
-    OpenDialogCalls().clear();
-    SettingsDialog::SetDisplayDepthOverride(0);
+    resetColorFontSeam();
+    setColorFontTestMode(true);
+    openDialogCalls().clear();
+    SettingsDialog::setDisplayDepthOverride(0);
 }
 
 } // namespace wh::test

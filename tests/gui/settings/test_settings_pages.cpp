@@ -97,7 +97,7 @@ class SettingsPagesTest : public QObject {
 
         // Cancel leaves the file as edited.
         AppContext& ctx = f.t.ctx;
-        QCOMPARE(LoadUserTable(ctx), 5);
+        QCOMPARE(loadUserTable(ctx), 5);
         QCOMPARE(ctx.UserTable[5].UserName, QStringLiteral("zed"));
         QCOMPARE(ctx.UserTable[5].UserPassword, QStringLiteral("a9"));
         QCOMPARE(ctx.UserTable[1].UserName, QStringLiteral("Bob"));
@@ -187,7 +187,7 @@ class SettingsPagesTest : public QObject {
         QCOMPARE(MessageBox::shown().last(),
                  QStringLiteral("Delete User?|Are you sure you want to delete the user Carol?"));
         QVERIFY(!f.okEnabled());
-        QCOMPARE(ReadUserCount(f.t.ctx), 5);
+        QCOMPARE(readUserCount(f.t.ctx), 5);
 
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         f.w<QPushButton>("cmdDeleteUser")->click();

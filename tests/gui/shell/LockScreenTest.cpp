@@ -49,7 +49,7 @@ void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
 
 QStringList LoggedCodes(const test::TempContext& t) {
     QStringList codes;
-    if (auto entries = ReadLog(t.path(QStringLiteral("usage.log"))))
+    if (auto entries = readLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
             codes << e.code + QLatin1Char(' ') + e.text;
     return codes;
@@ -163,7 +163,7 @@ class ShellTest : public QObject {
         QFETCH(QString, cancel);
         QFETCH(bool, input);
         PromptDialog d(t->ctx);
-        ConfigurePromptDialog(d, DialogUse(use), QStringLiteral("Install it?"));
+        configurePromptDialog(d, DialogUse(use), QStringLiteral("Install it?"));
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.lblText->text(), text);
         QCOMPARE(d.OKButton->text(), ok);
@@ -173,7 +173,7 @@ class ShellTest : public QObject {
         for (QLabel* img : {d.imgAdmin, d.imgShutdown, d.imgLogOff, d.imgMSDOS, d.imgDisk})
             QCOMPARE(!img->isHidden(), img->objectName() == picture);
         QVERIFY(d.OKButton->isDefault());
-        QCOMPARE(d.geometry().size(), QSize(TwipsToPixels(4656), TwipsToPixels(1284)));
+        QCOMPARE(d.geometry().size(), QSize(twipsToPixels(4656), twipsToPixels(1284)));
     }
 
     void dialogDesignState() {
@@ -187,7 +187,7 @@ class ShellTest : public QObject {
         QVERIFY(d.txtInput->isHidden());
         QCOMPARE(d.txtInput->echoMode(), QLineEdit::Normal);
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(d.txtInput->geometry(), TwipsRect(720, 480, 3852, 288));
+        QCOMPARE(d.txtInput->geometry(), twipsRect(720, 480, 3852, 288));
     }
 
     // How each way of closing answers, driven by keys and clicks as a person would.
@@ -250,14 +250,14 @@ class ShellTest : public QObject {
             else
                 d->close();
         });
-        ShowPromptDialog(t->ctx, nullptr, DialogUse(use));
+        showPromptDialog(t->ctx, nullptr, DialogUse(use));
         QVERIFY(reached);
         QCOMPARE(t->ctx.DialogResult, result);
     }
 
     void dialogSecondUseStartsAfresh() {
         PromptDialog first(t->ctx);
-        ConfigurePromptDialog(first, DialogUse::AdminPassword);
+        configurePromptDialog(first, DialogUse::AdminPassword);
         QTest::keyClicks(first.txtInput, QStringLiteral("secret"));
         PromptDialog second(t->ctx);
         second.txtInput->show();
@@ -268,11 +268,11 @@ class ShellTest : public QObject {
     // --- the admin shortcut --------------------------------------------------------------------------
 
     void adminShortcutCaptions() {
-        const QStringList& list = AdminShortcutList();
+        const QStringList& list = adminShortcutList();
         QCOMPARE(list.size(), 69);
         for (int i = 0; i < 69; ++i)
-            QCOMPARE(AdminShortcutCaption(list[i]), Expected69(i));
-        QCOMPARE(AdminShortcutCaption(QString()), QStringLiteral("&"));
+            QCOMPARE(adminShortcutCaption(list[i]), Expected69(i));
+        QCOMPARE(adminShortcutCaption(QString()), QStringLiteral("&"));
     }
 
     void adminShortcutFromSetting_data() {
@@ -356,7 +356,7 @@ class ShellTest : public QObject {
         QVERIFY(main->lblBuildNumber->isHidden());
         QCOMPARE(main->lblBuildNumber->text(), QStringLiteral("Build 62"));
         QCOMPARE(main->windowTitle(), QStringLiteral("Wardenhouse 2001 - Main Screen"));
-        QCOMPARE(main->geometry(), LockScreenGeometry());
+        QCOMPARE(main->geometry(), lockScreenGeometry());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         // The labels at their places.
         QCOMPARE(main->lblUnlock->geometry().bottomRight(), main->rect().bottomRight());
@@ -365,7 +365,7 @@ class ShellTest : public QObject {
         QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
         const QRect title = main->lblTitle->geometry();
         QVERIFY(qAbs(title.left() - (main->width() - title.right() - 1)) <= 1);
-        QCOMPARE(title.top(), TwipsToPixels(50));
+        QCOMPARE(title.top(), twipsToPixels(50));
         QCOMPARE(main->lblTitle->text(), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
         QCOMPARE(main->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::white));
         QVERIFY(main->lblTitle->font().bold());
@@ -436,7 +436,7 @@ class ShellTest : public QObject {
         QCOMPARE(main->cmdButton.size(), panel ? 1 : 2);
         if (panel) {
             const QRect r = main->pctLogIn->geometry();
-            QCOMPARE(r.size(), QSize(TwipsToPixels(2412), TwipsToPixels(2172)));
+            QCOMPARE(r.size(), QSize(twipsToPixels(2412), twipsToPixels(2172)));
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
         }
     }
@@ -460,7 +460,7 @@ class ShellTest : public QObject {
         QPushButton* b = main->cmdButton[1];
         QCOMPARE(b->text(), QStringLiteral("&Admin (Default)"));
         QCOMPARE(b->toolTip(), QStringLiteral("&Admin (Default)"));
-        QCOMPARE(b->geometry(), TwipsRect(0, 0, 2200, 400));
+        QCOMPARE(b->geometry(), twipsRect(0, 0, 2200, 400));
         QVERIFY(b->font().bold());
         QCOMPARE(b->font().pointSize(), 14);
         QVERIFY(main->cmdButton[0]->isHidden());
@@ -472,7 +472,7 @@ class ShellTest : public QObject {
             ButtonRecord{},
             ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
             ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}};
-        SaveButtonList(t->ctx);
+        saveButtonList(t->ctx);
         t->ctx.ButtonCount = 0;
         t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
         t->store.save(Key::ButtonFontItalic, QStringLiteral("1"));
@@ -483,9 +483,9 @@ class ShellTest : public QObject {
         QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
         QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&Write"));
         QCOMPARE(main->cmdButton[1]->toolTip(), QStringLiteral("&Write"));
-        QCOMPARE(main->cmdButton[1]->geometry(), TwipsRect(150, 300, 1500, 600));
+        QCOMPARE(main->cmdButton[1]->geometry(), twipsRect(150, 300, 1500, 600));
         QCOMPARE(main->cmdButton[2]->text(), QStringLiteral("Games, Maps"));
-        QCOMPARE(main->cmdButton[2]->geometry(), TwipsRect(0, 900, 2200, 450)); // pulled back on screen
+        QCOMPARE(main->cmdButton[2]->geometry(), twipsRect(0, 900, 2200, 450)); // pulled back on screen
         for (int i = 1; i <= 2; ++i) {
             const QFont f = main->cmdButton[i]->font();
             QVERIFY(f.italic());
@@ -533,7 +533,7 @@ class ShellTest : public QObject {
         QFETCH(bool, unlocks);
         QFETCH(QStringList, events);
         if (!stored.isEmpty())
-            t->store.save(Key::Password, *ScramblePassword(stored));
+            t->store.save(Key::Password, *scramblePassword(stored));
         int adminShown = 0;
         shellHooks().showAdminScreen = [&] { ++adminShown; };
         LoadMain();
@@ -570,22 +570,22 @@ class ShellTest : public QObject {
 
     // --- background --------------------------------------------------------------------------------
 
-    void gradientRows() {
+    void gradientRowColours() {
         // One unit per row: exact values all the way down.
-        const QList<QRgb> ramp = GradientRows(255 * 15, 15, 0, 255, 255, 0, 7, 7);
+        const QList<QRgb> ramp = gradientRows(255 * 15, 15, 0, 255, 255, 0, 7, 7);
         QCOMPARE(ramp.size(), 256);
         for (int k = 0; k <= 255; ++k)
             QCOMPARE(ramp[k], qRgb(k, 255 - k, 7));
         // Halves go to the even neighbour: 0, 0.5, 1, 1.5, 2, 2.5, 3.
-        const QList<QRgb> halves = GradientRows(6 * 15, 15, 0, 3, 0, 0, 0, 0);
+        const QList<QRgb> halves = gradientRows(6 * 15, 15, 0, 3, 0, 0, 0, 0);
         QList<int> reds;
         for (QRgb c : halves)
             reds << qRed(c);
         QCOMPARE(reds, (QList<int>{0, 0, 1, 2, 2, 2, 3}));
         // A component above 255 counts as 255.
-        QCOMPARE(GradientRows(15, 15, 300, 300, 0, 0, 0, 0).first(), qRgb(255, 0, 0));
+        QCOMPARE(gradientRows(15, 15, 300, 300, 0, 0, 0, 0).first(), qRgb(255, 0, 0));
         // Defaults on a 768-row screen: blue on top, black at the bottom row.
-        const QList<QRgb> def = GradientRows(768 * 15, 15, 0, 0, 0, 0, 255, 0);
+        const QList<QRgb> def = gradientRows(768 * 15, 15, 0, 0, 0, 0, 255, 0);
         QCOMPARE(def.size(), 769);
         QCOMPARE(def.first(), qRgb(0, 0, 255));
         QCOMPARE(def[767], qRgb(0, 0, 0));
@@ -595,7 +595,7 @@ class ShellTest : public QObject {
     void drawGradientOnSurface() {
         PaintSurface s;
         s.resize(40, 30);
-        DrawGradient(s, 10, 10, 20, 20, 30, 30);
+        drawGradient(s, 10, 10, 20, 20, 30, 30);
         QVERIFY(s.autoRedraw());
         QCOMPARE(s.drawing().size(), QSize(40, 30));
         for (int y : {0, 15, 29})
@@ -746,7 +746,7 @@ class ShellTest : public QObject {
         QFETCH(QString, home);
         QFETCH(QString, exe);
         QFETCH(QString, expected);
-        QCOMPARE(ResolveAppPath(dataDir, home, exe), expected);
+        QCOMPARE(resolveAppPath(dataDir, home, exe), expected);
     }
 
     void startupLoadsMainScreenOnce() {
@@ -771,7 +771,7 @@ class ShellTest : public QObject {
         QCOMPARE(startup.mnuExit->text(), QStringLiteral("&Exit Wardenhouse"));
         // Return to lock mode while the main screen is loaded (layout editing): shown, not rebuilt.
         t->ctx.LayoutMode = true;
-        startup.mnuReturn_Click();
+        startup.onReturnToLock();
         QCOMPARE(startup.mainScreen(), first);
         QVERIFY(!t->ctx.LayoutMode);
         QCOMPARE(t->platform.lockCount, 1);
@@ -779,13 +779,13 @@ class ShellTest : public QObject {
         // Unloaded (admin mode): return builds it anew, which locks again.
         first->unload();
         QTRY_VERIFY(startup.mainScreen() == nullptr);
-        startup.mnuReturn_Click();
+        startup.onReturnToLock();
         QVERIFY(startup.mainScreen());
         QCOMPARE(t->platform.lockCount, 2);
         // The tray's restore item opens the admin screen.
         int adminShown = 0;
         shellHooks().showAdminScreen = [&] { ++adminShown; };
-        startup.mnuRestore_Click();
+        startup.onRestoreAdmin();
         QCOMPARE(adminShown, 1);
     }
 
@@ -795,7 +795,7 @@ class ShellTest : public QObject {
         t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
         t->ctx.ButtonTable.insert(t->ctx.ButtonTable.end(), buttons.begin(), buttons.end());
         t->ctx.ButtonCount = static_cast<qint16>(buttons.size());
-        SaveButtonList(t->ctx);
+        saveButtonList(t->ctx);
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         LoadMain();
@@ -940,7 +940,7 @@ class ShellTest : public QObject {
             QVERIFY2(d, w->metaObject()->className());
             (yes ? d->OKButton : d->CancelButton)->click();
         });
-        main->RunSpecialPath(path);
+        main->runSpecialPath(path);
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(t->platform.powerActions.size(), yes ? 1 : 0);
         if (yes)
@@ -973,7 +973,7 @@ class ShellTest : public QObject {
 
     void logInPanelLayout() {
         LoadWithButtons({});
-        main->RunSpecialPath(QStringLiteral("&LogOut"));
+        main->runSpecialPath(QStringLiteral("&LogOut"));
         QVERIFY(!main->pctLogIn->isHidden());
         const struct {
             QWidget* w;
@@ -983,9 +983,9 @@ class ShellTest : public QObject {
                      {main->cmdLogIn, 0, 1320, 1092, 852},
                      {main->cmdShutDown, 1320, 1320, 1092, 852}};
         for (const auto& c : cases)
-            QCOMPARE(c.w->geometry(), TwipsRect(c.left, c.top, c.width, c.height));
-        QCOMPARE(main->lblUsername->pos(), QPoint(0, TwipsToPixels(600)));
-        QCOMPARE(main->lblPassword->pos(), QPoint(0, TwipsToPixels(960)));
+            QCOMPARE(c.w->geometry(), twipsRect(c.left, c.top, c.width, c.height));
+        QCOMPARE(main->lblUsername->pos(), QPoint(0, twipsToPixels(600)));
+        QCOMPARE(main->lblPassword->pos(), QPoint(0, twipsToPixels(960)));
         QCOMPARE(main->lblLogIn->text(), QStringLiteral("Log In"));
         QCOMPARE(main->lblLogIn->font().pointSize(), 24);
         QCOMPARE(main->txtPassword->echoMode(), QLineEdit::Password);
@@ -1063,7 +1063,7 @@ class ShellTest : public QObject {
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
         LoadWithButtons({ButtonRecord{QStringLiteral("&One"), 0, 0, 1500, 600, {}}});
         if (users.isEmpty())
-            main->RunSpecialPath(QStringLiteral("&LOGOUT"));
+            main->runSpecialPath(QStringLiteral("&LOGOUT"));
         QFile::remove(t->path(QStringLiteral("usage.log")));
         QVERIFY(!main->pctLogIn->isHidden());
         QCOMPARE(main->cmdButton.size(), 1);
@@ -1155,7 +1155,7 @@ class ShellTest : public QObject {
         LoadForTicks(delay, saver);
         t->ctx.IdleSeconds = 0;
         for (int i = 0; i < ticks; ++i)
-            main->tmrSS_Timer();
+            main->onIdleTick();
         QCOMPARE(int(t->ctx.IdleSeconds), idle);
         QVERIFY(LoggedCodes(*t).isEmpty());
     }
@@ -1163,8 +1163,8 @@ class ShellTest : public QObject {
     void idleCountStopsAtItsMaximum() {
         LoadForTicks(QStringLiteral("0"), QStringLiteral("Blank Screen"));
         t->ctx.IdleSeconds = 32766;
-        main->tmrSS_Timer();
-        main->tmrSS_Timer();
+        main->onIdleTick();
+        main->onIdleTick();
         QCOMPARE(int(t->ctx.IdleSeconds), 32767);
     }
 
@@ -1194,7 +1194,7 @@ class ShellTest : public QObject {
         main->tmrSS->setInterval(3600 * 1000);
         main->tmrSS->start(); // active, but never firing during the test
         t->ctx.IdleSeconds = 0;
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         bool reached = false;
         WhenModal([&](QWidget* w) {
@@ -1202,7 +1202,7 @@ class ShellTest : public QObject {
             QVERIFY(blank);
             reached = true;
             QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
-            QCOMPARE(blank->geometry(), LockScreenGeometry());
+            QCOMPARE(blank->geometry(), lockScreenGeometry());
             QVERIFY(QGuiApplication::overrideCursor() &&
                     QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
             QVERIFY(!main->tmrSS->isActive());
@@ -1218,7 +1218,7 @@ class ShellTest : public QObject {
             QCOMPARE(int(t->ctx.IdleSeconds), 2); // moves over the saver are not lock-screen activity
             SendMouseMove(blank, QPoint(70, 10));
         });
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QVERIFY(reached);
         QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
@@ -1270,7 +1270,7 @@ class ShellTest : public QObject {
         t->platform.onRunProgram = [&](const QString&) {
             grabbedMeanwhile = t->platform.grabbed || main->isEnabled();
         };
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
         QVERIFY(!grabbedMeanwhile);
         // Events 18 and 19 whether or not a program ran.
@@ -1312,18 +1312,18 @@ class ShellTest : public QObject {
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
         at(14, 58, 59);
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
         at(15, 0, 0);
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:00 PM"));
         QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
         main->lblTimeDate->setText(QStringLiteral("stale"));
         at(15, 0, 1);
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("stale")); // not refreshed within the minute
         at(15, 1, 1);                                                 // the tick of 15:01:00 came late
-        main->tmrSS_Timer();
+        main->onIdleTick();
         QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:01 PM"));
     }
 
@@ -1361,7 +1361,7 @@ class ShellTest : public QObject {
                                    QStringLiteral("/opt/My Games/run"),
                                    QStringLiteral("/opt/savers/My Saver.scr")};
         const ProgramCall call =
-            SplitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
+            splitProgramCommand(line, [&](const QString& p) { return programs.contains(p); });
         QCOMPARE(call.program, program);
         QCOMPARE(call.arguments, arguments);
     }
@@ -1370,16 +1370,16 @@ class ShellTest : public QObject {
         MakeExecutable(t->path(QStringLiteral("system/Flying")));
         t->write(QStringLiteral("system/Plain"), "not a program");
         const QString folder = t->path(QStringLiteral("system"));
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
+        QCOMPARE(systemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
                  folder + QStringLiteral("/Flying"));
         QCOMPARE(
-            SystemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+            systemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
             folder + QStringLiteral("/Flying"));
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/Flying"), folder, {}), QString());
-        QCOMPARE(SystemSaverFor(t->path(QStringLiteral("Flying.scr")), folder, {}), QString());
-        QCOMPARE(SystemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}),
+        QCOMPARE(systemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
+        QCOMPARE(systemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());
+        QCOMPARE(systemSaverFor(folder + QStringLiteral("/Flying"), folder, {}), QString());
+        QCOMPARE(systemSaverFor(t->path(QStringLiteral("Flying.scr")), folder, {}), QString());
+        QCOMPARE(systemSaverFor(folder + QStringLiteral("/../system/Flying.scr"), folder, {}),
                  folder + QStringLiteral("/Flying"));
     }
 };
