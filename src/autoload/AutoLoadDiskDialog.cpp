@@ -111,52 +111,52 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
     setFont(sansSerifFont(8));
     keepFocusAfterDialogs(this);
 
-    fraInclude = new QGroupBox(QStringLiteral("Include"), this);
-    fraInclude->setObjectName(QStringLiteral("fraInclude"));
-    fraInclude->setGeometry(twipsRect(120, 60, 4680, kHeight - kStatusHeight - 180));
+    m_includeGroup = new QGroupBox(QStringLiteral("Include"), this);
+    m_includeGroup->setObjectName(QStringLiteral("fraInclude"));
+    m_includeGroup->setGeometry(twipsRect(120, 60, 4680, kHeight - kStatusHeight - 180));
     int top = 300;
     for (const Box& b : kBoxes) {
-        auto* chk = new QCheckBox(QLatin1String(b.caption), fraInclude);
+        auto* chk = new QCheckBox(QLatin1String(b.caption), m_includeGroup);
         chk->setObjectName(QStringLiteral("chkSetting_%1").arg(b.index));
         chk->setToolTip(QLatin1String(b.tooltip));
         chk->setChecked(true);
         chk->setGeometry(twipsRect(120, top, 4440, 300));
         top += 345;
-        chkSetting[b.index] = chk;
+        m_settingChecks[b.index] = chk;
         connect(chk, &QCheckBox::toggled, this, &AutoLoadDiskDialog::onSettingClicked);
     }
 
-    OKButton = new PictureButton(QStringLiteral("Create &Disk"),
-                                 style()->standardIcon(QStyle::SP_DriveFDIcon), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setToolTip(QStringLiteral("Create an auto-load disk"));
-    OKButton->setGeometry(twipsRect(4920, 180, 1692, 972));
-    OKButton->setDefault(true);
+    m_okButton = new PictureButton(QStringLiteral("Create &Disk"),
+                                   style()->standardIcon(QStyle::SP_DriveFDIcon), this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setToolTip(QStringLiteral("Create an auto-load disk"));
+    m_okButton->setGeometry(twipsRect(4920, 180, 1692, 972));
+    m_okButton->setDefault(true);
 
-    CancelButton = new PictureButton(QStringLiteral("&Close"),
-                                     style()->standardIcon(QStyle::SP_DialogCloseButton), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setToolTip(QStringLiteral("Close this window"));
-    CancelButton->setGeometry(twipsRect(4920, 1260, 1692, 972));
-    CancelButton->setAutoDefault(false);
+    m_cancelButton = new PictureButton(QStringLiteral("&Close"),
+                                       style()->standardIcon(QStyle::SP_DialogCloseButton), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setToolTip(QStringLiteral("Close this window"));
+    m_cancelButton->setGeometry(twipsRect(4920, 1260, 1692, 972));
+    m_cancelButton->setAutoDefault(false);
 
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("staStatus"));
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setGeometry(twipsRect(0, kHeight - kStatusHeight, kWidth, kStatusHeight));
-    lblStatus = new QLabel(QStringLiteral("Ready"), strip);
-    lblStatus->setObjectName(QStringLiteral("lblStatus"));
-    lblStatus->setGeometry(twipsRect(60, 0, kWidth - 120, kStatusHeight));
+    m_statusLabel = new QLabel(QStringLiteral("Ready"), strip);
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
+    m_statusLabel->setGeometry(twipsRect(60, 0, kWidth - 120, kStatusHeight));
 
-    connect(OKButton, &QPushButton::clicked, this, &AutoLoadDiskDialog::onOkClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &AutoLoadDiskDialog::onOkClicked);
     // Esc and the close box end up here too (reject).
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // A computer without buttons has no button list to carry.
     if (!HasButtons(m_ctx)) {
-        chkSetting[3]->setChecked(false);
-        chkSetting[3]->setEnabled(false);
+        m_settingChecks[3]->setChecked(false);
+        m_settingChecks[3]->setEnabled(false);
     }
     onSettingClicked();
 
@@ -170,17 +170,17 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
 AutoLoadSelection AutoLoadDiskDialog::selection() const {
     AutoLoadSelection s;
     for (int i = 0; i < 10; ++i)
-        s.include[i] = chkSetting[i]->isChecked();
+        s.include[i] = m_settingChecks[i]->isChecked();
     return s;
 }
 
 void AutoLoadDiskDialog::onSettingClicked() {
-    OKButton->setEnabled(selection().any());
+    m_okButton->setEnabled(selection().any());
 }
 
 void AutoLoadDiskDialog::setStatus(const QString& text) {
-    lblStatus->setText(text);
-    lblStatus->repaint();
+    m_statusLabel->setText(text);
+    m_statusLabel->repaint();
 }
 
 void AutoLoadDiskDialog::onOkClicked() {

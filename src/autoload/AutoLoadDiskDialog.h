@@ -24,12 +24,11 @@ class AutoLoadDiskDialog final : public QDialog {
     // The ticked boxes as include flags.
     AutoLoadSelection selection() const;
 
-    // The control array chkSetting(0..9), indexed as the include flags.
-    std::array<QCheckBox*, 10> chkSetting{};
-    QGroupBox* fraInclude = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QLabel* lblStatus = nullptr;
+    // The setting boxes (0..9), indexed as the include flags.
+    std::array<QCheckBox*, 10>& settingChecks() { return m_settingChecks; }
+    QLabel* statusLabel() const { return m_statusLabel; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
 
   public slots:
     void done(int result) override;
@@ -41,6 +40,14 @@ class AutoLoadDiskDialog final : public QDialog {
 
     AppContext& m_ctx;
     bool m_adminShown = false;
+
+  private:
+    // Controls (their object names are those the tests look up).
+    std::array<QCheckBox*, 10> m_settingChecks{};
+    QGroupBox* m_includeGroup = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QLabel* m_statusLabel = nullptr;
 };
 
 } // namespace wh

@@ -34,8 +34,8 @@ class ProgressWindow {
     ProgressWindow(AppContext& ctx, QWidget* owner) : m_dialog(new PromptDialog(ctx, owner)) {
         configurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
                               QStringLiteral("Reading date and checksum..."));
-        m_dialog->OKButton->hide();
-        m_dialog->CancelButton->hide();
+        m_dialog->okButton()->hide();
+        m_dialog->cancelButton()->hide();
         m_dialog->show();
         settle();
     }
@@ -44,8 +44,8 @@ class ProgressWindow {
     void setText(const QString& text) {
         if (!m_dialog)
             return;
-        m_dialog->lblText->setText(text);
-        m_dialog->lblText->adjustSize();
+        m_dialog->textLabel()->setText(text);
+        m_dialog->textLabel()->adjustSize();
         settle();
     }
 

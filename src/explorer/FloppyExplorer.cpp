@@ -69,36 +69,36 @@ FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner)
     m_toolbarStrip = new QFrame(m_client);
     m_toolbarStrip->setObjectName(QStringLiteral("picToolbar"));
 
-    m_dir1 = new FolderTree(m_client);
-    m_dir1->setObjectName(QStringLiteral("Dir1"));
-    m_dir1->setDrive(&m_drive);
-    m_file1 = new FileList(m_client);
-    m_file1->setObjectName(QStringLiteral("File1"));
-    m_file1->setDrive(&m_drive);
+    m_folderTree = new FolderTree(m_client);
+    m_folderTree->setObjectName(QStringLiteral("Dir1"));
+    m_folderTree->setDrive(&m_drive);
+    m_fileList = new FileList(m_client);
+    m_fileList->setObjectName(QStringLiteral("File1"));
+    m_fileList->setDrive(&m_drive);
 
     m_statusStrip = new QFrame(m_client);
     m_statusStrip->setObjectName(QStringLiteral("picStatus"));
     m_statusStrip->setFrameShape(QFrame::Panel);
     m_statusStrip->setFrameShadow(QFrame::Sunken);
-    m_lblStatus = new QLabel(DriveA::root(), m_statusStrip);
-    m_lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    m_statusLabel = new QLabel(DriveA::root(), m_statusStrip);
+    m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
 
     buildMenus();
     buildToolbar();
 
-    connect(m_dir1, &FolderTree::pathChanged, this, [this](const QString& path) {
-        m_file1->setPath(path);
-        setStatus(m_dir1->path());
+    connect(m_folderTree, &FolderTree::pathChanged, this, [this](const QString& path) {
+        m_fileList->setPath(path);
+        setStatus(m_folderTree->path());
     });
-    connect(m_dir1, &FolderTree::folderClicked, this, [this] { setStatus(m_dir1->path()); });
-    connect(m_file1, &FileList::fileClicked, this,
-            [this] { setStatus(withBackslash(m_file1->path()) + m_file1->selectedFileName()); });
-    connect(m_dir1, &FolderTree::rightButtonPressed, this,
-            [this](const QPoint& pos) { m_folderMenu->popup(m_dir1->mapToGlobal(pos)); });
-    connect(m_file1, &FileList::rightButtonPressed, this,
-            [this](const QPoint& pos) { m_fileMenu->popup(m_file1->mapToGlobal(pos)); });
-    connect(m_dir1, &FolderTree::deletePressed, this, [this] { deleteFolderKey(Qt::Key_Delete); });
-    connect(m_file1, &FileList::deletePressed, this, [this] { deleteFileKey(Qt::Key_Delete); });
+    connect(m_folderTree, &FolderTree::folderClicked, this, [this] { setStatus(m_folderTree->path()); });
+    connect(m_fileList, &FileList::fileClicked, this,
+            [this] { setStatus(withBackslash(m_fileList->path()) + m_fileList->selectedFileName()); });
+    connect(m_folderTree, &FolderTree::rightButtonPressed, this,
+            [this](const QPoint& pos) { m_folderMenu->popup(m_folderTree->mapToGlobal(pos)); });
+    connect(m_fileList, &FileList::rightButtonPressed, this,
+            [this](const QPoint& pos) { m_fileMenu->popup(m_fileList->mapToGlobal(pos)); });
+    connect(m_folderTree, &FolderTree::deletePressed, this, [this] { deleteFolderKey(Qt::Key_Delete); });
+    connect(m_fileList, &FileList::deletePressed, this, [this] { deleteFileKey(Qt::Key_Delete); });
 
     // The client area of the window's outer size; the menu bar comes on top of it.
     resize(twipsToPixels(kExplorerWidth - kFrameWidth),
@@ -179,7 +179,7 @@ void FloppyExplorer::buildToolbar() {
 }
 
 bool FloppyExplorer::load() {
-    while (!m_dir1->setPath(DriveA::root())) {
+    while (!m_folderTree->setPath(DriveA::root())) {
         const auto answer =
             MessageBox::show(this, QStringLiteral("A: drive not ready."), QStringLiteral("Error"),
                              MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel);
@@ -221,8 +221,8 @@ void FloppyExplorer::enterEmptyState() {
     m_permitted[CmdExit] = true;
     for (QToolButton* b : m_toolbar)
         b->hide();
-    m_dir1->hide();
-    m_file1->hide();
+    m_folderTree->hide();
+    m_fileList->hide();
     for (int i = CmdNewFolder; i < kExplorerCommandCount; ++i) {
         m_editItem[static_cast<size_t>(i)]->setVisible(false);
         m_popupItem[static_cast<size_t>(i)]->setVisible(false);
@@ -234,7 +234,7 @@ void FloppyExplorer::enterEmptyState() {
 
 void FloppyExplorer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_dir1->isHidden()) {
+    if (m_folderTree->isHidden()) {
         const int side = std::max(1, twipsToPixels(kEmptyWindowSize));
         if (size() != QSize(side, side))
             resize(side, side);
@@ -256,11 +256,11 @@ void FloppyExplorer::layoutControls() {
     };
     place(m_toolbarStrip, m_geometry.toolbar);
     place(m_statusStrip, m_geometry.status);
-    place(m_dir1, m_geometry.folders);
-    place(m_file1, m_geometry.files);
-    m_lblStatus->setGeometry(twipsToPixels(kStatusLabelLeft), 0,
-                             std::max(0, m_statusStrip->width() - twipsToPixels(kStatusLabelLeft)),
-                             m_statusStrip->height());
+    place(m_folderTree, m_geometry.folders);
+    place(m_fileList, m_geometry.files);
+    m_statusLabel->setGeometry(twipsToPixels(kStatusLabelLeft), 0,
+                               std::max(0, m_statusStrip->width() - twipsToPixels(kStatusLabelLeft)),
+                               m_statusStrip->height());
     m_statusStrip->raise();
 }
 
@@ -270,11 +270,11 @@ void FloppyExplorer::closeEvent(QCloseEvent* event) {
 }
 
 QString FloppyExplorer::status() const {
-    return m_lblStatus->text();
+    return m_statusLabel->text();
 }
 
 void FloppyExplorer::setStatus(const QString& text) {
-    m_lblStatus->setText(text);
+    m_statusLabel->setText(text);
 }
 
 bool FloppyExplorer::permitted(int command) const {
@@ -318,9 +318,9 @@ void FloppyExplorer::refresh() {
     if (!permitted(CmdRefresh))
         return;
     setStatus(QStringLiteral("Refreshing..."));
-    m_file1->refresh();
-    m_dir1->refresh();
-    setStatus(m_dir1->path());
+    m_fileList->refresh();
+    m_folderTree->refresh();
+    setStatus(m_folderTree->path());
 }
 
 void FloppyExplorer::exitExplorer() {
@@ -334,7 +334,7 @@ void FloppyExplorer::newFolder() {
     const QString name =
         MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"), QStringLiteral("New Folder"))
             .value_or(QString());
-    const QString parent = withBackslash(m_dir1->path());
+    const QString parent = withBackslash(m_folderTree->path());
     const QString newPath = parent + name;
     // A name that is no single entry ("..", "a\b", "x/y") is refused like a name the disk cannot hold.
     const bool plain = DriveA::isPlainName(name);
@@ -346,10 +346,10 @@ void FloppyExplorer::newFolder() {
     }
     setStatus(QStringLiteral("Creating folder ") + name + QStringLiteral("..."));
     if (plain && DriveAFiles::createFolder(m_drive, newPath)) {
-        m_dir1->setPath(newPath);
-        m_dir1->refresh();
-        m_file1->setPath(newPath);
-        m_file1->refresh();
+        m_folderTree->setPath(newPath);
+        m_folderTree->refresh();
+        m_fileList->setPath(newPath);
+        m_fileList->refresh();
         setStatus(newPath);
     } else {
         setStatus(parent);
@@ -357,7 +357,7 @@ void FloppyExplorer::newFolder() {
 }
 
 void FloppyExplorer::deleteFolderKey(int key) {
-    const QString path = m_dir1->path();
+    const QString path = m_folderTree->path();
     if (key != Qt::Key_Delete || path.isEmpty() || path == DriveA::root() || !permitted(CmdDeleteFolder) ||
         !m_editItem[CmdDeleteFolder]->isVisible())
         return;
@@ -368,20 +368,20 @@ void FloppyExplorer::deleteFolderKey(int key) {
         return;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
     DriveAFiles::deleteFolder(m_drive, path);
-    m_dir1->setPath(DriveA::root());
-    m_dir1->refresh();
-    m_file1->setPath(DriveA::root());
-    m_file1->refresh();
-    setStatus(m_dir1->path());
+    m_folderTree->setPath(DriveA::root());
+    m_folderTree->refresh();
+    m_fileList->setPath(DriveA::root());
+    m_fileList->refresh();
+    setStatus(m_folderTree->path());
 }
 
 void FloppyExplorer::copyFile() {
     if (!permitted(CmdCopyFile))
         return;
-    const QString name = m_file1->selectedFileName();
+    const QString name = m_fileList->selectedFileName();
     if (name.isEmpty())
         return;
-    const QString folder = withBackslash(m_file1->path());
+    const QString folder = withBackslash(m_fileList->path());
     const QString source = folder + name;
     const QString destination = folder + QStringLiteral("Copy of ") + name;
     if (DriveAFiles::fileExists(m_drive, destination) &&
@@ -391,12 +391,12 @@ void FloppyExplorer::copyFile() {
         return;
     setStatus(QStringLiteral("Copying file ") + source + QStringLiteral("..."));
     DriveAFiles::copyFile(m_drive, source, destination);
-    m_file1->refresh();
+    m_fileList->refresh();
     setStatus(source);
 }
 
 void FloppyExplorer::deleteFileKey(int key) {
-    const QString name = m_file1->selectedFileName();
+    const QString name = m_fileList->selectedFileName();
     if (key != Qt::Key_Delete || name.isEmpty() || !permitted(CmdDeleteFile) ||
         !m_editItem[CmdDeleteFile]->isVisible())
         return;
@@ -404,24 +404,24 @@ void FloppyExplorer::deleteFileKey(int key) {
                          QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
-    const QString path = withBackslash(m_file1->path()) + name;
+    const QString path = withBackslash(m_fileList->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
     DriveAFiles::deleteFile(m_drive, path);
-    m_file1->refresh();
-    setStatus(m_dir1->path());
+    m_fileList->refresh();
+    setStatus(m_folderTree->path());
 }
 
 void FloppyExplorer::renameFile() {
     if (!permitted(CmdRenameFile))
         return;
-    const QString name = m_file1->selectedFileName();
+    const QString name = m_fileList->selectedFileName();
     if (name.isEmpty())
         return;
     const QString newName =
         MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name + QStringLiteral(":"),
                              QStringLiteral("Rename File"))
             .value_or(QString());
-    const QString folder = withBackslash(m_file1->path());
+    const QString folder = withBackslash(m_fileList->path());
     const QString source = folder + name;
     const QString destination = folder + newName;
     const bool plain = DriveA::isPlainName(newName);
@@ -433,10 +433,10 @@ void FloppyExplorer::renameFile() {
     setStatus(QStringLiteral("Renaming ") + name + QStringLiteral(" to ") + newName + QStringLiteral("..."));
     // The source goes only once its copy is made.
     const bool copied = plain && DriveAFiles::copyFile(m_drive, source, destination);
-    m_file1->refresh();
+    m_fileList->refresh();
     if (copied) {
         DriveAFiles::deleteFile(m_drive, source);
-        m_file1->refresh();
+        m_fileList->refresh();
     }
     setStatus(destination);
 }
@@ -444,12 +444,12 @@ void FloppyExplorer::renameFile() {
 void FloppyExplorer::moveFile() {
     if (!permitted(CmdMoveFile))
         return;
-    const QString name = m_file1->selectedFileName();
+    const QString name = m_fileList->selectedFileName();
     if (name.isEmpty())
         return;
     {
         MoveFileDialog dialog(m_drive, this);
-        dialog.setPath(m_dir1->path());
+        dialog.setPath(m_folderTree->path());
         MoveDestination.clear();
         dialog.exec();
     }
@@ -459,12 +459,12 @@ void FloppyExplorer::moveFile() {
         return;
     setStatus(QStringLiteral("Moving file ") + name + QStringLiteral(" to folder ") + MoveDestination +
               QStringLiteral("..."));
-    const QString source = withBackslash(m_dir1->path()) + name;
+    const QString source = withBackslash(m_folderTree->path()) + name;
     const QString destination = withBackslash(MoveDestination) + name;
     if (DriveAFiles::copyFile(m_drive, source, destination))
         DriveAFiles::deleteFile(m_drive, source);
-    m_file1->refresh();
-    setStatus(m_dir1->path());
+    m_fileList->refresh();
+    setStatus(m_folderTree->path());
 }
 
 } // namespace wh

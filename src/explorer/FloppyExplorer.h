@@ -45,8 +45,8 @@ class FloppyExplorer final : public QWidget {
     void moveFile();
 
     const ExplorerPermissions& permissions() const { return m_permitted; }
-    FolderTree* folderTree() const { return m_dir1; }
-    FileList* fileList() const { return m_file1; }
+    FolderTree* folderTree() const { return m_folderTree; }
+    FileList* fileList() const { return m_fileList; }
     QString status() const;
     QMenu* folderMenu() const { return m_folderMenu; }
     QMenu* fileMenu() const { return m_fileMenu; }
@@ -81,10 +81,10 @@ class FloppyExplorer final : public QWidget {
     QWidget* m_client = nullptr;
     QFrame* m_toolbarStrip = nullptr;
     std::array<QToolButton*, kExplorerCommandCount> m_toolbar{};
-    FolderTree* m_dir1 = nullptr;
-    FileList* m_file1 = nullptr;
+    FolderTree* m_folderTree = nullptr;
+    FileList* m_fileList = nullptr;
     QFrame* m_statusStrip = nullptr;
-    QLabel* m_lblStatus = nullptr;
+    QLabel* m_statusLabel = nullptr;
 
     QMenu* m_editMenu = nullptr;
     QAction* m_editSeparator = nullptr;

@@ -101,23 +101,23 @@ SettingsDialog::SettingsDialog(AppContext& ctx, QWidget* parent) : QDialog(paren
 
     buildTabs();
 
-    OKButton = named(new QPushButton(QStringLiteral("&OK"), this), "OKButton");
-    OKButton->setToolTip(QStringLiteral("Accept changes and close"));
-    OKButton->setDefault(true);
-    OKButton->setEnabled(false);
-    place(OKButton, 120, kButtonsTop, 1332, 372);
-    connect(OKButton, &QPushButton::clicked, this, &SettingsDialog::commit);
+    m_okButton = named(new QPushButton(QStringLiteral("&OK"), this), "OKButton");
+    m_okButton->setToolTip(QStringLiteral("Accept changes and close"));
+    m_okButton->setDefault(true);
+    m_okButton->setEnabled(false);
+    place(m_okButton, 120, kButtonsTop, 1332, 372);
+    connect(m_okButton, &QPushButton::clicked, this, &SettingsDialog::commit);
 
-    cmdApply = named(new QPushButton(QStringLiteral("&Apply"), this), "cmdApply");
-    cmdApply->setToolTip(QStringLiteral("Show changes in Preview Window"));
-    cmdApply->setEnabled(false);
-    place(cmdApply, 1620, kButtonsTop, 1332, 372);
-    connect(cmdApply, &QPushButton::clicked, this, &SettingsDialog::apply);
+    m_applyButton = named(new QPushButton(QStringLiteral("&Apply"), this), "cmdApply");
+    m_applyButton->setToolTip(QStringLiteral("Show changes in Preview Window"));
+    m_applyButton->setEnabled(false);
+    place(m_applyButton, 1620, kButtonsTop, 1332, 372);
+    connect(m_applyButton, &QPushButton::clicked, this, &SettingsDialog::apply);
 
-    CancelButton = named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelButton");
-    CancelButton->setToolTip(QStringLiteral("Reject changes and close"));
-    place(CancelButton, 3120, kButtonsTop, 1332, 372);
-    connect(CancelButton, &QPushButton::clicked, this, &SettingsDialog::unload);
+    m_cancelButton = named(new QPushButton(QStringLiteral("&Cancel"), this), "CancelButton");
+    m_cancelButton->setToolTip(QStringLiteral("Reject changes and close"));
+    place(m_cancelButton, 3120, kButtonsTop, 1332, 372);
+    connect(m_cancelButton, &QPushButton::clicked, this, &SettingsDialog::unload);
 
     m_preview = new SettingsPreview(this);
     m_preview->onResize = [this] { paintPreviewOnResize(); };
@@ -149,7 +149,7 @@ QWidget* SettingsDialog::newPage(int index, const QString& caption) {
         f.setPointSizeF(f.pointSizeF() - 1);
     heading->setFont(f);
 
-    pctTabs[index] = page;
+    m_tabPages[index] = page;
     page->setVisible(index == 1);
     return page;
 }
@@ -188,7 +188,7 @@ void SettingsDialog::buildTabs() {
         b->setChecked(i == 1);
         place(b, tabs[i].x, tabs[i].y, 1332, 732);
         connect(b, &QToolButton::toggled, this, &SettingsDialog::showSelectedPage);
-        optTabs[i] = b;
+        m_tabButtons[i] = b;
     }
     buildGeneralPage(newPage(1, QStringLiteral("General")));
     buildBackgroundPage(newPage(2, QStringLiteral("Background")));
@@ -201,19 +201,19 @@ void SettingsDialog::buildTabs() {
 void SettingsDialog::buildGeneralPage(QWidget* page) {
     auto* frame = named(new QGroupBox(QStringLiteral("Admin Shortcut"), page), "fraAdminShortcut");
     place(frame, 120, 900, 4332, 2940);
-    lstAdminButton = named(new QListWidget(frame), "lstAdminButton");
-    lstAdminButton->setToolTip(QStringLiteral("Change the unlock key combination"));
-    lstAdminButton->addItems(adminShortcutList());
-    lstAdminButton->setCurrentRow(-1);
-    place(lstAdminButton, 120, 300, 4092, 2520);
+    m_adminShortcutList = named(new QListWidget(frame), "lstAdminButton");
+    m_adminShortcutList->setToolTip(QStringLiteral("Change the unlock key combination"));
+    m_adminShortcutList->addItems(adminShortcutList());
+    m_adminShortcutList->setCurrentRow(-1);
+    place(m_adminShortcutList, 120, 300, 4092, 2520);
     // A selection made counts, not the focus frame the list puts on its first entry when it gets the focus.
-    connect(lstAdminButton, &QListWidget::itemSelectionChanged, this, &SettingsDialog::enableOk);
+    connect(m_adminShortcutList, &QListWidget::itemSelectionChanged, this, &SettingsDialog::enableOk);
 
-    chkLog = named(new QCheckBox(QStringLiteral("&Record log"), page), "chkLog");
-    chkLog->setToolTip(QStringLiteral("Record an event log"));
-    chkLog->setChecked(true);
-    place(chkLog, 120, 4020, 4332, 300);
-    connect(chkLog, &QCheckBox::toggled, this, &SettingsDialog::enableOk);
+    m_recordLogCheck = named(new QCheckBox(QStringLiteral("&Record log"), page), "chkLog");
+    m_recordLogCheck->setToolTip(QStringLiteral("Record an event log"));
+    m_recordLogCheck->setChecked(true);
+    place(m_recordLogCheck, 120, 4020, 4332, 300);
+    connect(m_recordLogCheck, &QCheckBox::toggled, this, &SettingsDialog::enableOk);
 }
 
 void SettingsDialog::buildBackgroundPage(QWidget* page) {
@@ -227,40 +227,41 @@ void SettingsDialog::buildBackgroundPage(QWidget* page) {
         o->setObjectName(QStringLiteral("Option1_%1").arg(i));
         o->setToolTip(QLatin1String(tips[i]));
         place(o, 120 + i * 1400, 240, 1360, 300);
-        Option1[i] = o;
+        m_backgroundOptions[i] = o;
     }
-    Option1[1]->setChecked(true);
+    m_backgroundOptions[1]->setChecked(true);
     for (int i = 0; i < 3; ++i) {
-        connect(Option1[i], &QRadioButton::toggled, this, [this, i](bool on) {
+        connect(m_backgroundOptions[i], &QRadioButton::toggled, this, [this, i](bool on) {
             if (on)
                 backgroundOptionClicked(i);
         });
     }
 
-    fraPictureOptions = named(new QGroupBox(QStringLiteral("Picture Options"), page), "fraPictureOptions");
-    place(fraPictureOptions, 120, 1500, 4332, 1080);
-    fraPictureOptions->setEnabled(false);
-    txtPicturePath = named(new QLineEdit(fraPictureOptions), "txtPicturePath");
-    txtPicturePath->setToolTip(QStringLiteral("Picture path (locked)"));
-    place(txtPicturePath, 120, 280, 2900, 330);
-    BrowsePicturePath =
-        named(new QPushButton(QStringLiteral("Bro&wse..."), fraPictureOptions), "BrowsePicturePath");
-    BrowsePicturePath->setToolTip(QStringLiteral("Browse for a picture"));
-    place(BrowsePicturePath, 3120, 260, 1092, 372);
-    connect(BrowsePicturePath, &QPushButton::clicked, this, &SettingsDialog::browsePicture);
-    chkStretchPicture = named(new QCheckBox(QStringLiteral("Stretch to &fit screen"), fraPictureOptions),
-                              "chkStretchPicture");
-    chkStretchPicture->setToolTip(QStringLiteral("Stretch the picture out to fit the screen"));
-    place(chkStretchPicture, 120, 700, 4000, 300);
-    connect(chkStretchPicture, &QCheckBox::toggled, this, &SettingsDialog::enableOkApply);
+    m_pictureGroup = named(new QGroupBox(QStringLiteral("Picture Options"), page), "fraPictureOptions");
+    place(m_pictureGroup, 120, 1500, 4332, 1080);
+    m_pictureGroup->setEnabled(false);
+    m_picturePathBox = named(new QLineEdit(m_pictureGroup), "txtPicturePath");
+    m_picturePathBox->setToolTip(QStringLiteral("Picture path (locked)"));
+    place(m_picturePathBox, 120, 280, 2900, 330);
+    m_browsePictureButton =
+        named(new QPushButton(QStringLiteral("Bro&wse..."), m_pictureGroup), "BrowsePicturePath");
+    m_browsePictureButton->setToolTip(QStringLiteral("Browse for a picture"));
+    place(m_browsePictureButton, 3120, 260, 1092, 372);
+    connect(m_browsePictureButton, &QPushButton::clicked, this, &SettingsDialog::browsePicture);
+    m_stretchPictureCheck =
+        named(new QCheckBox(QStringLiteral("Stretch to &fit screen"), m_pictureGroup), "chkStretchPicture");
+    m_stretchPictureCheck->setToolTip(QStringLiteral("Stretch the picture out to fit the screen"));
+    place(m_stretchPictureCheck, 120, 700, 4000, 300);
+    connect(m_stretchPictureCheck, &QCheckBox::toggled, this, &SettingsDialog::enableOkApply);
 
-    fraColors = named(new QGroupBox(QStringLiteral("Gradient /Solid Background Colors"), page), "fraColors");
-    place(fraColors, 120, 2640, 4332, 1800);
-    auto* start = new QLabel(QStringLiteral("Start"), fraColors);
+    m_gradientGroup =
+        named(new QGroupBox(QStringLiteral("Gradient /Solid Background Colors"), page), "fraColors");
+    place(m_gradientGroup, 120, 2640, 4332, 1800);
+    auto* start = new QLabel(QStringLiteral("Start"), m_gradientGroup);
     place(start, 120, 240, 1900, 255);
-    auto* end = new QLabel(QStringLiteral("End"), fraColors);
+    auto* end = new QLabel(QStringLiteral("End"), m_gradientGroup);
     place(end, 2280, 240, 1900, 255);
-    auto* line = new QFrame(fraColors);
+    auto* line = new QFrame(m_gradientGroup);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Sunken);
     place(line, 2136, 240, 60, 1440);
@@ -274,9 +275,9 @@ void SettingsDialog::buildBackgroundPage(QWidget* page) {
     for (int col = 0; col < 2; ++col) {
         const int x = col == 0 ? 120 : 2280;
         for (int row = 0; row < 3; ++row) {
-            auto* label = new QLabel(QLatin1String(rows[row]), fraColors);
+            auto* label = new QLabel(QLatin1String(rows[row]), m_gradientGroup);
             place(label, x, 560 + row * 380, 300, 300);
-            auto* box = named(new QLineEdit(fraColors), col == 0 ? startNames[row] : endNames[row]);
+            auto* box = named(new QLineEdit(m_gradientGroup), col == 0 ? startNames[row] : endNames[row]);
             box->setToolTip(QLatin1String(col == 0 ? startTips[row] : endTips[row]));
             place(box, x + 300, 540 + row * 380, 600, 330);
             label->setBuddy(box);
@@ -285,18 +286,18 @@ void SettingsDialog::buildBackgroundPage(QWidget* page) {
             boxes[col][row] = box;
         }
     }
-    txtStartR = boxes[0][0];
-    txtStartG = boxes[0][1];
-    txtStartB = boxes[0][2];
-    txtEndR = boxes[1][0];
-    txtEndG = boxes[1][1];
-    txtEndB = boxes[1][2];
-    pctStartColor = named(new ColorBox(fraColors), "pctStartColor");
-    pctStartColor->setToolTip(QStringLiteral("Preview of starting color"));
-    place(pctStartColor, 1080, 540, 972, 972);
-    pctEndColor = named(new ColorBox(fraColors), "pctEndColor");
-    pctEndColor->setToolTip(QStringLiteral("Preview of ending color"));
-    place(pctEndColor, 3240, 540, 972, 972);
+    m_startRedBox = boxes[0][0];
+    m_startGreenBox = boxes[0][1];
+    m_startBlueBox = boxes[0][2];
+    m_endRedBox = boxes[1][0];
+    m_endGreenBox = boxes[1][1];
+    m_endBlueBox = boxes[1][2];
+    m_startColorBox = named(new ColorBox(m_gradientGroup), "pctStartColor");
+    m_startColorBox->setToolTip(QStringLiteral("Preview of starting color"));
+    place(m_startColorBox, 1080, 540, 972, 972);
+    m_endColorBox = named(new ColorBox(m_gradientGroup), "pctEndColor");
+    m_endColorBox->setToolTip(QStringLiteral("Preview of ending color"));
+    place(m_endColorBox, 3240, 540, 972, 972);
 }
 
 void SettingsDialog::buildFontsPage(QWidget* page) {
@@ -310,102 +311,102 @@ void SettingsDialog::buildFontsPage(QWidget* page) {
         f.setPointSizeF(f.pointSizeF() - 0.5);
         sample->setFont(f);
     }
-    Command1 = named(new QPushButton(QStringLiteral("&Sample Button"), sample), "Command1");
-    Command1->setToolTip(QStringLiteral("Click to change button fonts"));
-    place(Command1, 120, 300, 4092, 972);
-    connect(Command1, &QPushButton::clicked, this, [this] { fontButtonClicked(Command1); });
+    m_sampleButton = named(new QPushButton(QStringLiteral("&Sample Button"), sample), "Command1");
+    m_sampleButton->setToolTip(QStringLiteral("Click to change button fonts"));
+    place(m_sampleButton, 120, 300, 4092, 972);
+    connect(m_sampleButton, &QPushButton::clicked, this, [this] { fontButtonClicked(m_sampleButton); });
 
     auto* title = named(new QGroupBox(QStringLiteral("Main Title"), page), "fraMainTitle");
     place(title, 120, 2280, 4332, 2700);
     auto* value = new QLabel(QStringLiteral("&Value:"), title);
     place(value, 120, 320, 640, 300);
-    txtMainTitle = named(new QLineEdit(title), "txtMainTitle");
-    txtMainTitle->setToolTip(QStringLiteral("Change title text, or delete to disable"));
-    place(txtMainTitle, 780, 300, 3432, 330);
-    value->setBuddy(txtMainTitle);
-    connect(txtMainTitle, &QLineEdit::textChanged, this, &SettingsDialog::enableOkApply);
+    m_titleBox = named(new QLineEdit(title), "txtMainTitle");
+    m_titleBox->setToolTip(QStringLiteral("Change title text, or delete to disable"));
+    place(m_titleBox, 780, 300, 3432, 330);
+    value->setBuddy(m_titleBox);
+    connect(m_titleBox, &QLineEdit::textChanged, this, &SettingsDialog::enableOkApply);
 
-    Command2 = named(new QPushButton(title), "Command2");
-    Command2->setToolTip(QStringLiteral("Click to change title font style"));
-    place(Command2, 120, 720, 4092, 1212);
-    connect(Command2, &QPushButton::clicked, this, [this] { fontButtonClicked(Command2); });
+    m_titleFontButton = named(new QPushButton(title), "Command2");
+    m_titleFontButton->setToolTip(QStringLiteral("Click to change title font style"));
+    place(m_titleFontButton, 120, 720, 4092, 1212);
+    connect(m_titleFontButton, &QPushButton::clicked, this, [this] { fontButtonClicked(m_titleFontButton); });
 
-    pctTitleColor = named(new ColorBox(title), "pctTitleColor");
-    pctTitleColor->setToolTip(QStringLiteral("Title font color preview"));
-    place(pctTitleColor, 120, 2040, 600, 492);
-    cmdChangeForeColor =
+    m_titleColorBox = named(new ColorBox(title), "pctTitleColor");
+    m_titleColorBox->setToolTip(QStringLiteral("Title font color preview"));
+    place(m_titleColorBox, 120, 2040, 600, 492);
+    m_titleColorButton =
         named(new QPushButton(QStringLiteral("Change &ForeColor"), title), "cmdChangeForeColor");
-    cmdChangeForeColor->setToolTip(QStringLiteral("Change the title color"));
-    place(cmdChangeForeColor, 840, 2040, 3372, 492);
-    connect(cmdChangeForeColor, &QPushButton::clicked, this, &SettingsDialog::changeForeColor);
+    m_titleColorButton->setToolTip(QStringLiteral("Change the title color"));
+    place(m_titleColorButton, 840, 2040, 3372, 492);
+    connect(m_titleColorButton, &QPushButton::clicked, this, &SettingsDialog::changeForeColor);
 }
 
 void SettingsDialog::buildScreenSaverPage(QWidget* page) {
-    lstSS = named(new QListWidget(page), "lstSS");
-    lstSS->setToolTip(QStringLiteral("Pick a screen saver, or disable by choosing (None)"));
-    lstSS->addItems({QStringLiteral("(None)"), QStringLiteral("Blank Screen")});
-    lstSS->setCurrentRow(-1);
-    place(lstSS, 120, 840, 4332, 2760);
-    connect(lstSS, &QListWidget::currentRowChanged, this, &SettingsDialog::screenSaverClicked);
+    m_saverList = named(new QListWidget(page), "lstSS");
+    m_saverList->setToolTip(QStringLiteral("Pick a screen saver, or disable by choosing (None)"));
+    m_saverList->addItems({QStringLiteral("(None)"), QStringLiteral("Blank Screen")});
+    m_saverList->setCurrentRow(-1);
+    place(m_saverList, 120, 840, 4332, 2760);
+    connect(m_saverList, &QListWidget::currentRowChanged, this, &SettingsDialog::screenSaverClicked);
 
-    cmdConfigureScreenSaver =
+    m_configureSaverButton =
         named(new QPushButton(QStringLiteral("Con&figure"), page), "cmdConfigureScreenSaver");
-    cmdConfigureScreenSaver->setToolTip(QStringLiteral("Configure the current screen saver"));
-    place(cmdConfigureScreenSaver, 120, 3720, 2100, 420);
-    connect(cmdConfigureScreenSaver, &QPushButton::clicked, this, &SettingsDialog::configureScreenSaver);
-    cmdPreviewScreenSaver = named(new QPushButton(QStringLiteral("Pre&view"), page), "cmdPreviewScreenSaver");
-    cmdPreviewScreenSaver->setToolTip(QStringLiteral("Preview the current screen saver"));
-    place(cmdPreviewScreenSaver, 2352, 3720, 2100, 420);
-    connect(cmdPreviewScreenSaver, &QPushButton::clicked, this, &SettingsDialog::previewScreenSaver);
+    m_configureSaverButton->setToolTip(QStringLiteral("Configure the current screen saver"));
+    place(m_configureSaverButton, 120, 3720, 2100, 420);
+    connect(m_configureSaverButton, &QPushButton::clicked, this, &SettingsDialog::configureScreenSaver);
+    m_previewSaverButton = named(new QPushButton(QStringLiteral("Pre&view"), page), "cmdPreviewScreenSaver");
+    m_previewSaverButton->setToolTip(QStringLiteral("Preview the current screen saver"));
+    place(m_previewSaverButton, 2352, 3720, 2100, 420);
+    connect(m_previewSaverButton, &QPushButton::clicked, this, &SettingsDialog::previewScreenSaver);
 
     auto* label = new QLabel(QStringLiteral("&Delay (in minutes):"), page);
     place(label, 120, 4380, 2000, 300);
-    txtScreenSaverDelay = named(new QLineEdit(page), "txtScreenSaverDelay");
-    txtScreenSaverDelay->setToolTip(QStringLiteral("Change the screen saver delay"));
-    place(txtScreenSaverDelay, 2160, 4350, 1200, 330);
-    label->setBuddy(txtScreenSaverDelay);
-    connect(txtScreenSaverDelay, &QLineEdit::textChanged, this, &SettingsDialog::enableOk);
+    m_saverDelayBox = named(new QLineEdit(page), "txtScreenSaverDelay");
+    m_saverDelayBox->setToolTip(QStringLiteral("Change the screen saver delay"));
+    place(m_saverDelayBox, 2160, 4350, 1200, 330);
+    label->setBuddy(m_saverDelayBox);
+    connect(m_saverDelayBox, &QLineEdit::textChanged, this, &SettingsDialog::enableOk);
 }
 
 void SettingsDialog::buildUsersPage(QWidget* page) {
-    chkEnableUsers = named(new QCheckBox(QStringLiteral("&Enable User Login"), page), "chkEnableUsers");
-    chkEnableUsers->setToolTip(QStringLiteral("Enable/disable multiple user logins"));
-    place(chkEnableUsers, 120, 840, 4332, 300);
-    connect(chkEnableUsers, &QCheckBox::toggled, this, &SettingsDialog::enableUsersClicked);
+    m_enableUsersCheck = named(new QCheckBox(QStringLiteral("&Enable User Login"), page), "chkEnableUsers");
+    m_enableUsersCheck->setToolTip(QStringLiteral("Enable/disable multiple user logins"));
+    place(m_enableUsersCheck, 120, 840, 4332, 300);
+    connect(m_enableUsersCheck, &QCheckBox::toggled, this, &SettingsDialog::enableUsersClicked);
 
-    fraUsers = named(new QGroupBox(QStringLiteral("Current User List"), page), "fraUsers");
-    place(fraUsers, 120, 1260, 4332, 2160);
-    auto* nameLabel = new QLabel(QStringLiteral("User Name:"), fraUsers);
+    m_usersGroup = named(new QGroupBox(QStringLiteral("Current User List"), page), "fraUsers");
+    place(m_usersGroup, 120, 1260, 4332, 2160);
+    auto* nameLabel = new QLabel(QStringLiteral("User Name:"), m_usersGroup);
     place(nameLabel, 120, 320, 1500, 300);
-    txtUserName = named(new QLineEdit(fraUsers), "txtUserName");
-    txtUserName->setToolTip(QStringLiteral("Edit this box to change"));
-    place(txtUserName, 1680, 300, 2532, 330);
-    connect(txtUserName, &QLineEdit::textEdited, this, &SettingsDialog::userNameEdited);
-    auto* pwLabel = new QLabel(QStringLiteral("User Password:"), fraUsers);
+    m_userNameBox = named(new QLineEdit(m_usersGroup), "txtUserName");
+    m_userNameBox->setToolTip(QStringLiteral("Edit this box to change"));
+    place(m_userNameBox, 1680, 300, 2532, 330);
+    connect(m_userNameBox, &QLineEdit::textEdited, this, &SettingsDialog::userNameEdited);
+    auto* pwLabel = new QLabel(QStringLiteral("User Password:"), m_usersGroup);
     place(pwLabel, 120, 740, 1500, 300);
-    txtUserPassword = named(new QLineEdit(fraUsers), "txtUserPassword");
-    txtUserPassword->setToolTip(QStringLiteral("Edit this box to change"));
-    place(txtUserPassword, 1680, 720, 2532, 330);
-    connect(txtUserPassword, &QLineEdit::textEdited, this, &SettingsDialog::userPasswordEdited);
-    hscUsers = named(new QScrollBar(Qt::Horizontal, fraUsers), "hscUsers");
-    hscUsers->setRange(0, 0);
-    place(hscUsers, 120, 1200, 4092, 255);
-    connect(hscUsers, &QScrollBar::valueChanged, this, [this](int v) {
+    m_userPasswordBox = named(new QLineEdit(m_usersGroup), "txtUserPassword");
+    m_userPasswordBox->setToolTip(QStringLiteral("Edit this box to change"));
+    place(m_userPasswordBox, 1680, 720, 2532, 330);
+    connect(m_userPasswordBox, &QLineEdit::textEdited, this, &SettingsDialog::userPasswordEdited);
+    m_userScrollBar = named(new QScrollBar(Qt::Horizontal, m_usersGroup), "hscUsers");
+    m_userScrollBar->setRange(0, 0);
+    place(m_userScrollBar, 120, 1200, 4092, 255);
+    connect(m_userScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!CurrentlyLoading)
             showUser(v);
     });
-    lblUsers = named(new QLabel(QStringLiteral("User 0 of 0"), fraUsers), "lblUsers");
-    lblUsers->setAlignment(Qt::AlignCenter);
-    place(lblUsers, 120, 1560, 4092, 300);
+    m_userCountLabel = named(new QLabel(QStringLiteral("User 0 of 0"), m_usersGroup), "lblUsers");
+    m_userCountLabel->setAlignment(Qt::AlignCenter);
+    place(m_userCountLabel, 120, 1560, 4092, 300);
 
-    cmdAddUser = named(new QPushButton(QStringLiteral("&Add User"), page), "cmdAddUser");
-    cmdAddUser->setToolTip(QStringLiteral("Add a new user"));
-    place(cmdAddUser, 120, 3540, 2100, 420);
-    connect(cmdAddUser, &QPushButton::clicked, this, &SettingsDialog::addUser);
-    cmdDeleteUser = named(new QPushButton(QStringLiteral("&Delete User"), page), "cmdDeleteUser");
-    cmdDeleteUser->setToolTip(QStringLiteral("Delete the current user"));
-    place(cmdDeleteUser, 2352, 3540, 2100, 420);
-    connect(cmdDeleteUser, &QPushButton::clicked, this, &SettingsDialog::deleteUser);
+    m_addUserButton = named(new QPushButton(QStringLiteral("&Add User"), page), "cmdAddUser");
+    m_addUserButton->setToolTip(QStringLiteral("Add a new user"));
+    place(m_addUserButton, 120, 3540, 2100, 420);
+    connect(m_addUserButton, &QPushButton::clicked, this, &SettingsDialog::addUser);
+    m_deleteUserButton = named(new QPushButton(QStringLiteral("&Delete User"), page), "cmdDeleteUser");
+    m_deleteUserButton->setToolTip(QStringLiteral("Delete the current user"));
+    place(m_deleteUserButton, 2352, 3540, 2100, 420);
+    connect(m_deleteUserButton, &QPushButton::clicked, this, &SettingsDialog::deleteUser);
 }
 
 void SettingsDialog::buildFloppyExplorerPage(QWidget* page) {
@@ -444,7 +445,7 @@ void SettingsDialog::buildFloppyExplorerPage(QWidget* page) {
         y += 300;
         c->setEnabled(group); // the members wait for their group
         connect(c, &QCheckBox::toggled, this, &SettingsDialog::floppyExplorerClicked);
-        chkFE[i] = c;
+        m_explorerChecks[i] = c;
     }
 }
 
@@ -456,28 +457,28 @@ void SettingsDialog::load() {
     CurrentlyLoading = true;
 
     // The colour boxes first: their change rule clamps them and colours the two colour boxes.
-    txtStartR->setText(s.read(Key::GradientIniR));
-    txtStartG->setText(s.read(Key::GradientIniG));
-    txtStartB->setText(s.read(Key::GradientIniB));
-    txtEndR->setText(s.read(Key::GradientEndR));
-    txtEndG->setText(s.read(Key::GradientEndG));
-    txtEndB->setText(s.read(Key::GradientEndB));
+    m_startRedBox->setText(s.read(Key::GradientIniR));
+    m_startGreenBox->setText(s.read(Key::GradientIniG));
+    m_startBlueBox->setText(s.read(Key::GradientIniB));
+    m_endRedBox->setText(s.read(Key::GradientEndR));
+    m_endGreenBox->setText(s.read(Key::GradientEndG));
+    m_endBlueBox->setText(s.read(Key::GradientEndB));
 
     if (const auto i = toInteger(s.read(Key::AdminButton))) {
-        if (*i >= 0 && *i < lstAdminButton->count()) {
-            lstAdminButton->setCurrentRow(*i);
+        if (*i >= 0 && *i < m_adminShortcutList->count()) {
+            m_adminShortcutList->setCurrentRow(*i);
         } else {
-            lstAdminButton->clearSelection(); // outside the list: no entry selected
-            lstAdminButton->setCurrentRow(-1);
+            m_adminShortcutList->clearSelection(); // outside the list: no entry selected
+            m_adminShortcutList->setCurrentRow(-1);
         }
     }
 
-    Command2->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
+    m_titleFontButton->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
 
     const ButtonFontSpec& bf = m_ctx.ButtonFont;
-    Command1->setFont(buttonFontOf(bf));
+    m_sampleButton->setFont(buttonFontOf(bf));
     {
-        QFont f = Command2->font();
+        QFont f = m_titleFontButton->font();
         if (const auto v = toFlag(s.read(Key::TitleFontBold)))
             f.setBold(*v);
         if (const auto v = toFlag(s.read(Key::TitleFontItalic)))
@@ -489,12 +490,12 @@ void SettingsDialog::load() {
             f.setStrikeOut(*v);
         if (const auto v = toFlag(s.read(Key::TitleFontUnderline)))
             f.setUnderline(*v);
-        Command2->setFont(f);
+        m_titleFontButton->setFont(f);
     }
 
     // The preview stands beside the dialog while it is open.
     m_preview->show();
-    m_preview->Command1()->setFont(buttonFontOf(bf));
+    m_preview->sampleButton()->setFont(buttonFontOf(bf));
     if (const QScreen* scr = screen()) {
         const QRect area = scr->availableGeometry();
         move(area.center() - QPoint(width() / 2, height() / 2));
@@ -502,7 +503,7 @@ void SettingsDialog::load() {
     show();
 
     if (const auto v = toNumber(s.read(Key::StretchPicture)))
-        chkStretchPicture->setChecked(*v != 0);
+        m_stretchPictureCheck->setChecked(*v != 0);
 
     m_preview->loadPicture(s.read(Key::PicturePath));
     paintPreviewWhileLoading(s.read(Key::BackgroundType));
@@ -510,7 +511,7 @@ void SettingsDialog::load() {
     {
         const qint64 log = roundHalfEven(leadingNumber(s.read(Key::RecordLog)));
         if (log == 0 || log == 1)
-            chkLog->setChecked(log == 1);
+            m_recordLogCheck->setChecked(log == 1);
     }
 
     placePreview();
@@ -518,35 +519,35 @@ void SettingsDialog::load() {
     {
         const qint64 type = roundHalfEven(leadingNumber(s.read(Key::BackgroundType)));
         if (type >= 0 && type <= 2) {
-            Option1[type]->setChecked(true);
+            m_backgroundOptions[type]->setChecked(true);
             setBackgroundFrames(static_cast<int>(type));
         }
     }
 
     if (displayDepth() < 16) {
-        Option1[1]->setEnabled(false);
-        if (Option1[1]->isChecked())
-            Option1[2]->setChecked(true);
+        m_backgroundOptions[1]->setEnabled(false);
+        if (m_backgroundOptions[1]->isChecked())
+            m_backgroundOptions[2]->setChecked(true);
     }
 
-    txtMainTitle->setText(s.read(Key::TitleCaption));
-    txtPicturePath->setText(s.read(Key::PicturePath));
+    m_titleBox->setText(s.read(Key::TitleCaption));
+    m_picturePathBox->setText(s.read(Key::PicturePath));
     if (const auto c = toLongInteger(s.read(Key::TitleColor)))
-        pctTitleColor->setBackColor(*c);
+        m_titleColorBox->setBackColor(*c);
 
     buildScreenSaverList();
 
     // EnableUsers is a flag like every other reader takes it, so "True" (as an auto-load file may carry it)
     // shows checked and is not turned off by the next OK.
     if (const auto v = toFlag(s.read(Key::EnableUsers)))
-        chkEnableUsers->setChecked(*v);
+        m_enableUsersCheck->setChecked(*v);
 
     setUpUsers();
     fillFloppyExplorer();
 
     CurrentlyLoading = false;
-    OKButton->setEnabled(false);
-    cmdApply->setEnabled(false);
+    m_okButton->setEnabled(false);
+    m_applyButton->setEnabled(false);
 }
 
 int SettingsDialog::displayDepth() const {
@@ -560,30 +561,30 @@ int SettingsDialog::displayDepth() const {
 // Change tracking and tabs
 
 void SettingsDialog::enableOk() {
-    OKButton->setEnabled(true);
+    m_okButton->setEnabled(true);
 }
 
 void SettingsDialog::enableOkApply() {
-    OKButton->setEnabled(true);
-    cmdApply->setEnabled(true);
+    m_okButton->setEnabled(true);
+    m_applyButton->setEnabled(true);
 }
 
 void SettingsDialog::showSelectedPage() {
     for (int i = 1; i <= 6; ++i)
-        pctTabs[i]->setVisible(optTabs[i]->isChecked());
+        m_tabPages[i]->setVisible(m_tabButtons[i]->isChecked());
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Background, title and fonts
 
 void SettingsDialog::setBackgroundFrames(int index) {
-    fraPictureOptions->setEnabled(index == 0);
-    fraColors->setEnabled(index != 0);
+    m_pictureGroup->setEnabled(index == 0);
+    m_gradientGroup->setEnabled(index != 0);
     if (index != 0) {
         const bool ends = index == 1;
-        txtEndR->setEnabled(ends);
-        txtEndG->setEnabled(ends);
-        txtEndB->setEnabled(ends);
+        m_endRedBox->setEnabled(ends);
+        m_endGreenBox->setEnabled(ends);
+        m_endBlueBox->setEnabled(ends);
     }
 }
 
@@ -594,14 +595,14 @@ void SettingsDialog::backgroundOptionClicked(int index) {
 
 int SettingsDialog::selectedBackgroundType() const {
     for (int i = 0; i < 3; ++i) {
-        if (Option1[i]->isChecked())
+        if (m_backgroundOptions[i]->isChecked())
             return i;
     }
     return -1;
 }
 
 void SettingsDialog::browsePicture() {
-    const auto [folder, file] = splitPath(txtPicturePath->text());
+    const auto [folder, file] = splitPath(m_picturePathBox->text());
     const std::vector<FileFilter> filters{
         {QStringLiteral("All Image Files (*.bmp, *.gif, *.jpg, *.jpeg, *.wmf, *.ico)"),
          QStringLiteral("*.bmp;*.gif;*.jpg;*.jpeg;*.wmf;*.ico")},
@@ -616,7 +617,7 @@ void SettingsDialog::browsePicture() {
                                           QStringLiteral("Open Picture File..."), 0);
     if (chosen.isEmpty())
         return;
-    txtPicturePath->setText(chosen);
+    m_picturePathBox->setText(chosen);
     enableOkApply();
 }
 
@@ -624,8 +625,9 @@ bool SettingsDialog::eventFilter(QObject* watched, QEvent* event) {
     // The colour value boxes take digits only: any other character typed is dropped. Editing keys and
     // shortcuts (Backspace, arrows, Ctrl+V) work as in any text box.
     if (event->type() == QEvent::KeyPress) {
-        const bool colourBox = watched == txtStartR || watched == txtStartG || watched == txtStartB ||
-                               watched == txtEndR || watched == txtEndG || watched == txtEndB;
+        const bool colourBox = watched == m_startRedBox || watched == m_startGreenBox ||
+                               watched == m_startBlueBox || watched == m_endRedBox ||
+                               watched == m_endGreenBox || watched == m_endBlueBox;
         if (colourBox) {
             auto* ke = static_cast<QKeyEvent*>(event);
             const QString t = ke->text();
@@ -650,11 +652,11 @@ void SettingsDialog::colorValueChanged(QLineEdit* box) {
         box->setText(QStringLiteral("255"));
         return;
     }
-    const bool start = box == txtStartR || box == txtStartG || box == txtStartB;
-    QLineEdit* r = start ? txtStartR : txtEndR;
-    QLineEdit* g = start ? txtStartG : txtEndG;
-    QLineEdit* b = start ? txtStartB : txtEndB;
-    ColorBox* target = start ? pctStartColor : pctEndColor;
+    const bool start = box == m_startRedBox || box == m_startGreenBox || box == m_startBlueBox;
+    QLineEdit* r = start ? m_startRedBox : m_endRedBox;
+    QLineEdit* g = start ? m_startGreenBox : m_endGreenBox;
+    QLineEdit* b = start ? m_startBlueBox : m_endBlueBox;
+    ColorBox* target = start ? m_startColorBox : m_endColorBox;
     if (!r || !g || !b || !target)
         return; // still being built
     const auto rv = toInteger(r->text());
@@ -675,10 +677,10 @@ void SettingsDialog::fontButtonClicked(QPushButton* button) {
 }
 
 void SettingsDialog::changeForeColor() {
-    const qint32 c = showColor(this, pctTitleColor->backColor());
+    const qint32 c = showColor(this, m_titleColorBox->backColor());
     if (c == -1)
         return;
-    pctTitleColor->setBackColor(c);
+    m_titleColorBox->setBackColor(c);
     enableOkApply();
 }
 
@@ -688,43 +690,43 @@ void SettingsDialog::changeForeColor() {
 void SettingsDialog::buildScreenSaverList() {
     const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
     {
-        const QSignalBlocker block(lstSS);
-        lstSS->clear();
-        lstSS->addItems(screenSaverEntries(folders));
-        lstSS->setCurrentRow(-1);
+        const QSignalBlocker block(m_saverList);
+        m_saverList->clear();
+        m_saverList->addItems(screenSaverEntries(folders));
+        m_saverList->setCurrentRow(-1);
     }
-    const bool any = lstSS->count() > 0;
-    cmdConfigureScreenSaver->setEnabled(any);
-    cmdPreviewScreenSaver->setEnabled(any);
+    const bool any = m_saverList->count() > 0;
+    m_configureSaverButton->setEnabled(any);
+    m_previewSaverButton->setEnabled(any);
 
     const QString stored = m_ctx.store->read(Key::ScreenSaverPath);
     int row = -1;
-    for (int i = 0; i < lstSS->count(); ++i) {
-        if (lstSS->item(i)->text() == stored)
+    for (int i = 0; i < m_saverList->count(); ++i) {
+        if (m_saverList->item(i)->text() == stored)
             row = i;
     }
     if (row < 0) {
         const auto none =
-            lstSS->findItems(QStringLiteral("(None)"), Qt::MatchExactly | Qt::MatchCaseSensitive);
+            m_saverList->findItems(QStringLiteral("(None)"), Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (!none.isEmpty())
-            row = lstSS->row(none.first());
+            row = m_saverList->row(none.first());
     }
-    lstSS->setCurrentRow(row); // runs the click rule
+    m_saverList->setCurrentRow(row); // runs the click rule
 
     const QString minutes = delayMinutesText(m_ctx.store->read(Key::ScreenSaverDelay));
     if (!minutes.isEmpty())
-        txtScreenSaverDelay->setText(minutes);
+        m_saverDelayBox->setText(minutes);
 }
 
 QString SettingsDialog::selectedScreenSaver() const {
-    const QListWidgetItem* item = lstSS->currentItem();
+    const QListWidgetItem* item = m_saverList->currentItem();
     return item ? item->text() : QString();
 }
 
 void SettingsDialog::screenSaverClicked() {
     const bool program = isSaverProgramEntry(selectedScreenSaver());
-    cmdConfigureScreenSaver->setEnabled(program);
-    cmdPreviewScreenSaver->setEnabled(program);
+    m_configureSaverButton->setEnabled(program);
+    m_previewSaverButton->setEnabled(program);
     enableOk();
 }
 
@@ -767,29 +769,30 @@ void SettingsDialog::runSaverProgram(const QString& commandLine, const QString& 
 // Users
 
 void SettingsDialog::setUserScrollBar(int count) {
-    const QSignalBlocker block(hscUsers);
+    const QSignalBlocker block(m_userScrollBar);
     if (count > 0) {
-        hscUsers->setRange(1, count);
-        hscUsers->setSingleStep(1);
-        hscUsers->setPageStep(count / 5 + 1);
-        hscUsers->setValue(1);
+        m_userScrollBar->setRange(1, count);
+        m_userScrollBar->setSingleStep(1);
+        m_userScrollBar->setPageStep(count / 5 + 1);
+        m_userScrollBar->setValue(1);
     } else {
-        hscUsers->setRange(0, 0);
+        m_userScrollBar->setRange(0, 0);
     }
 }
 
 void SettingsDialog::setUserLabel() {
-    lblUsers->setText(QStringLiteral("User %1 of %2").arg(hscUsers->value()).arg(hscUsers->maximum()));
+    m_userCountLabel->setText(
+        QStringLiteral("User %1 of %2").arg(m_userScrollBar->value()).arg(m_userScrollBar->maximum()));
 }
 
 void SettingsDialog::showUser(int index) {
     if (m_userCount > 0 && index >= 1 && index < static_cast<int>(m_ctx.UserTable.size())) {
         const UserRecord& u = m_ctx.UserTable[index];
         // Showing a user is not an edit: setText raises no edit, so nothing is written.
-        if (txtUserName->text() != u.UserName)
-            txtUserName->setText(u.UserName);
-        if (txtUserPassword->text() != u.UserPassword)
-            txtUserPassword->setText(u.UserPassword);
+        if (m_userNameBox->text() != u.UserName)
+            m_userNameBox->setText(u.UserName);
+        if (m_userPasswordBox->text() != u.UserPassword)
+            m_userPasswordBox->setText(u.UserPassword);
     }
     setUserLabel();
 }
@@ -802,24 +805,24 @@ void SettingsDialog::setUpUsers() {
     const bool any = m_userCount > 0;
     if (any)
         showUser(1);
-    cmdDeleteUser->setEnabled(any);
-    txtUserName->setEnabled(any);
-    txtUserPassword->setEnabled(any);
+    m_deleteUserButton->setEnabled(any);
+    m_userNameBox->setEnabled(any);
+    m_userPasswordBox->setEnabled(any);
     setUserLabel();
     applyEnableUsersRule();
 }
 
 void SettingsDialog::applyEnableUsersRule() {
-    const bool on = chkEnableUsers->isChecked();
-    fraUsers->setEnabled(on);
-    cmdAddUser->setEnabled(on);
+    const bool on = m_enableUsersCheck->isChecked();
+    m_usersGroup->setEnabled(on);
+    m_addUserButton->setEnabled(on);
     if (on) {
         const bool any = m_userCount != 0;
-        cmdDeleteUser->setEnabled(any);
-        txtUserName->setEnabled(any);
-        txtUserPassword->setEnabled(any);
+        m_deleteUserButton->setEnabled(any);
+        m_userNameBox->setEnabled(any);
+        m_userPasswordBox->setEnabled(any);
     } else {
-        cmdDeleteUser->setEnabled(false);
+        m_deleteUserButton->setEnabled(false);
     }
 }
 
@@ -844,11 +847,11 @@ bool SettingsDialog::refuseUserText(const QString& text, const QString& title) {
 void SettingsDialog::userNameEdited(const QString& text) {
     if (CurrentlyLoading || m_userCount <= 0)
         return;
-    const int v = hscUsers->value();
+    const int v = m_userScrollBar->value();
     if (v < 1 || v >= static_cast<int>(m_ctx.UserTable.size()))
         return;
     if (refuseUserText(text, QStringLiteral("Edit User - Error"))) {
-        txtUserName->setText(m_ctx.UserTable[v].UserName);
+        m_userNameBox->setText(m_ctx.UserTable[v].UserName);
         return;
     }
     m_ctx.UserTable[v].UserName = text;
@@ -863,8 +866,8 @@ void SettingsDialog::userNameEdited(const QString& text) {
             found = i;
     }
     if (found > 0) {
-        if (hscUsers->value() != found)
-            hscUsers->setValue(found); // shows the user and sets the label
+        if (m_userScrollBar->value() != found)
+            m_userScrollBar->setValue(found); // shows the user and sets the label
         else
             showUser(found);
     }
@@ -873,11 +876,11 @@ void SettingsDialog::userNameEdited(const QString& text) {
 void SettingsDialog::userPasswordEdited(const QString& text) {
     if (CurrentlyLoading || m_userCount <= 0)
         return;
-    const int v = hscUsers->value();
+    const int v = m_userScrollBar->value();
     if (v < 1 || v >= static_cast<int>(m_ctx.UserTable.size()))
         return;
     if (refuseUserText(text, QStringLiteral("Edit User - Error"))) {
-        txtUserPassword->setText(m_ctx.UserTable[v].UserPassword);
+        m_userPasswordBox->setText(m_ctx.UserTable[v].UserPassword);
         return;
     }
     m_ctx.UserTable[v].UserPassword = text;
@@ -913,9 +916,9 @@ void SettingsDialog::addUser() {
     enableOk();
     // A user that failed to reach the file is not in the list: nothing to edit or delete then.
     const bool any = m_userCount > 0;
-    cmdDeleteUser->setEnabled(any);
-    txtUserName->setEnabled(any);
-    txtUserPassword->setEnabled(any);
+    m_deleteUserButton->setEnabled(any);
+    m_userNameBox->setEnabled(any);
+    m_userPasswordBox->setEnabled(any);
     MessageBox::show(this, QStringLiteral("User addition successful!"), QStringLiteral("New User - Success"),
                      MessageBox::Icon::Information);
 }
@@ -923,25 +926,26 @@ void SettingsDialog::addUser() {
 void SettingsDialog::deleteUser() {
     if (m_userCount <= 0)
         return;
-    const auto answer = MessageBox::show(
-        this,
-        QStringLiteral("Are you sure you want to delete the user ") + txtUserName->text() + QLatin1Char('?'),
-        QStringLiteral("Delete User?"), MessageBox::Icon::Question, MessageBox::Buttons::YesNo);
+    const auto answer = MessageBox::show(this,
+                                         QStringLiteral("Are you sure you want to delete the user ") +
+                                             m_userNameBox->text() + QLatin1Char('?'),
+                                         QStringLiteral("Delete User?"), MessageBox::Icon::Question,
+                                         MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
     if (m_userCount == 1) {
         m_ctx.UserTable.assign(2, UserRecord{});
         m_userCount = 0;
         setUserScrollBar(0);
-        cmdDeleteUser->setEnabled(false);
-        txtUserName->setEnabled(false);
-        txtUserPassword->setEnabled(false);
-        txtUserName->clear();
-        txtUserPassword->clear();
+        m_deleteUserButton->setEnabled(false);
+        m_userNameBox->setEnabled(false);
+        m_userPasswordBox->setEnabled(false);
+        m_userNameBox->clear();
+        m_userPasswordBox->clear();
         setUserLabel();
         saveUserTable(m_ctx, 0);
     } else {
-        const int v = hscUsers->value();
+        const int v = m_userScrollBar->value();
         if (v >= 1 && v < static_cast<int>(m_ctx.UserTable.size()))
             m_ctx.UserTable.erase(m_ctx.UserTable.begin() + v);
         m_userCount -= 1;
@@ -964,35 +968,35 @@ void SettingsDialog::fillFloppyExplorer() {
                                             {6, Key::FERenameFile},   {7, Key::FEMoveFile}};
     for (const auto& [index, key] : members) {
         if (const auto v = toInteger(s.read(key)))
-            chkFE[index]->setChecked(*v != 0);
+            m_explorerChecks[index]->setChecked(*v != 0);
     }
-    const bool folders = chkFE[1]->isChecked() || chkFE[2]->isChecked();
-    chkFE[0]->setChecked(folders);
-    chkFE[1]->setEnabled(folders);
-    chkFE[2]->setEnabled(folders);
+    const bool folders = m_explorerChecks[1]->isChecked() || m_explorerChecks[2]->isChecked();
+    m_explorerChecks[0]->setChecked(folders);
+    m_explorerChecks[1]->setEnabled(folders);
+    m_explorerChecks[2]->setEnabled(folders);
     bool files = false;
     for (int i = 4; i <= 7; ++i)
-        files = files || chkFE[i]->isChecked();
-    chkFE[3]->setChecked(files);
+        files = files || m_explorerChecks[i]->isChecked();
+    m_explorerChecks[3]->setChecked(files);
     for (int i = 4; i <= 7; ++i)
-        chkFE[i]->setEnabled(files);
+        m_explorerChecks[i]->setEnabled(files);
 }
 
 void SettingsDialog::floppyExplorerClicked() {
     if (CurrentlyLoading)
         return;
     // Clearing a member from here raises its own click, which comes back here with the same outcome.
-    const bool folders = chkFE[0]->isChecked();
+    const bool folders = m_explorerChecks[0]->isChecked();
     for (int i = 1; i <= 2; ++i) {
-        chkFE[i]->setEnabled(folders);
+        m_explorerChecks[i]->setEnabled(folders);
         if (!folders)
-            chkFE[i]->setChecked(false);
+            m_explorerChecks[i]->setChecked(false);
     }
-    const bool files = chkFE[3]->isChecked();
+    const bool files = m_explorerChecks[3]->isChecked();
     for (int i = 4; i <= 7; ++i) {
-        chkFE[i]->setEnabled(files);
+        m_explorerChecks[i]->setEnabled(files);
         if (!files)
-            chkFE[i]->setChecked(false);
+            m_explorerChecks[i]->setChecked(false);
     }
     enableOk();
 }
@@ -1008,11 +1012,11 @@ void SettingsDialog::commit() {
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
     logEvent(m_ctx, 12);
 
-    const QList<QListWidgetItem*> shortcut = lstAdminButton->selectedItems();
+    const QList<QListWidgetItem*> shortcut = m_adminShortcutList->selectedItems();
     s.save(Key::AdminButton,
-           QString::number(shortcut.isEmpty() ? -1 : lstAdminButton->row(shortcut.first())));
+           QString::number(shortcut.isEmpty() ? -1 : m_adminShortcutList->row(shortcut.first())));
 
-    const QFont bf = Command1->font();
+    const QFont bf = m_sampleButton->font();
     m_ctx.ButtonFont.Bold = bf.bold();
     m_ctx.ButtonFont.Italic = bf.italic();
     m_ctx.ButtonFont.Name = bf.family();
@@ -1020,7 +1024,7 @@ void SettingsDialog::commit() {
     m_ctx.ButtonFont.StrikeThru = bf.strikeOut();
     m_ctx.ButtonFont.Underline = bf.underline();
 
-    const QFont tf = Command2->font();
+    const QFont tf = m_titleFontButton->font();
     s.save(Key::TitleFontBold, Flag(tf.bold()));
     s.save(Key::TitleFontItalic, Flag(tf.italic()));
     s.save(Key::TitleFontName, tf.family());
@@ -1035,42 +1039,42 @@ void SettingsDialog::commit() {
     s.save(Key::ButtonFontUnderline, Flag(b.Underline));
     s.save(Key::ButtonFontStrikeThru, Flag(b.StrikeThru));
 
-    s.save(Key::GradientIniR, txtStartR->text());
-    s.save(Key::GradientIniG, txtStartG->text());
-    s.save(Key::GradientIniB, txtStartB->text());
-    s.save(Key::GradientEndR, txtEndR->text());
-    s.save(Key::GradientEndG, txtEndG->text());
-    s.save(Key::GradientEndB, txtEndB->text());
-    s.save(Key::RecordLog, Check(chkLog));
+    s.save(Key::GradientIniR, m_startRedBox->text());
+    s.save(Key::GradientIniG, m_startGreenBox->text());
+    s.save(Key::GradientIniB, m_startBlueBox->text());
+    s.save(Key::GradientEndR, m_endRedBox->text());
+    s.save(Key::GradientEndG, m_endGreenBox->text());
+    s.save(Key::GradientEndB, m_endBlueBox->text());
+    s.save(Key::RecordLog, Check(m_recordLogCheck));
 
-    if (!chkLog->isChecked())
+    if (!m_recordLogCheck->isChecked())
         QFile::remove(m_ctx.dataFile(QStringLiteral("usage.log")));
 
     if (const int type = selectedBackgroundType(); type >= 0)
         s.save(Key::BackgroundType, QString::number(type));
-    s.save(Key::TitleCaption, txtMainTitle->text());
-    s.save(Key::PicturePath, txtPicturePath->text());
-    s.save(Key::TitleColor, QString::number(pctTitleColor->backColor()));
-    s.save(Key::StretchPicture, Check(chkStretchPicture));
+    s.save(Key::TitleCaption, m_titleBox->text());
+    s.save(Key::PicturePath, m_picturePathBox->text());
+    s.save(Key::TitleColor, QString::number(m_titleColorBox->backColor()));
+    s.save(Key::StretchPicture, Check(m_stretchPictureCheck));
     s.save(Key::ScreenSaverPath, selectedScreenSaver());
 
-    if (const auto seconds = delaySeconds(txtScreenSaverDelay->text()))
+    if (const auto seconds = delaySeconds(m_saverDelayBox->text()))
         s.save(Key::ScreenSaverDelay, QString::number(*seconds));
 
-    s.save(Key::EnableUsers, Check(chkEnableUsers));
-    s.save(Key::FECreateFolder, Check(chkFE[1]));
-    s.save(Key::FEDeleteFolder, Check(chkFE[2]));
-    s.save(Key::FECopyFile, Check(chkFE[4]));
-    s.save(Key::FEDeleteFile, Check(chkFE[5]));
-    s.save(Key::FERenameFile, Check(chkFE[6]));
-    s.save(Key::FEMoveFile, Check(chkFE[7]));
+    s.save(Key::EnableUsers, Check(m_enableUsersCheck));
+    s.save(Key::FECreateFolder, Check(m_explorerChecks[1]));
+    s.save(Key::FEDeleteFolder, Check(m_explorerChecks[2]));
+    s.save(Key::FECopyFile, Check(m_explorerChecks[4]));
+    s.save(Key::FEDeleteFile, Check(m_explorerChecks[5]));
+    s.save(Key::FERenameFile, Check(m_explorerChecks[6]));
+    s.save(Key::FEMoveFile, Check(m_explorerChecks[7]));
 
     m_ctx.IdleSeconds = 0;
     unload();
 }
 
 void SettingsDialog::accept() {
-    if (OKButton->isEnabled())
+    if (m_okButton->isEnabled())
         commit();
 }
 
@@ -1104,25 +1108,25 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
 void SettingsDialog::paintPreviewPicture(bool clearFirst) {
     if (clearFirst)
         m_preview->clearDrawing();
-    m_preview->showPicture(chkStretchPicture->isChecked());
+    m_preview->showPicture(m_stretchPictureCheck->isChecked());
 }
 
 void SettingsDialog::apply() {
-    cmdApply->setEnabled(false);
+    m_applyButton->setEnabled(false);
     m_preview->show();
-    m_preview->loadPicture(txtPicturePath->text());
+    m_preview->loadPicture(m_picturePathBox->text());
     const int type = selectedBackgroundType();
     if (type == 0) {
         paintPreviewPicture(true);
     } else {
         m_preview->hidePicture();
-        const auto r0 = toInteger(txtStartR->text());
-        const auto g0 = toInteger(txtStartG->text());
-        const auto b0 = toInteger(txtStartB->text());
+        const auto r0 = toInteger(m_startRedBox->text());
+        const auto g0 = toInteger(m_startGreenBox->text());
+        const auto b0 = toInteger(m_startBlueBox->text());
         if (type == 1) {
-            const auto r1 = toInteger(txtEndR->text());
-            const auto g1 = toInteger(txtEndG->text());
-            const auto b1 = toInteger(txtEndB->text());
+            const auto r1 = toInteger(m_endRedBox->text());
+            const auto g1 = toInteger(m_endGreenBox->text());
+            const auto b1 = toInteger(m_endBlueBox->text());
             if (r0 && g0 && b0 && r1 && g1 && b1)
                 drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
         } else if (r0 && g0 && b0) {
@@ -1143,13 +1147,13 @@ void SettingsDialog::paintPreviewOnResize() {
     if (type < 0)
         return;
     m_preview->hidePicture();
-    const auto r0 = toInteger(txtStartR->text());
-    const auto g0 = toInteger(txtStartG->text());
-    const auto b0 = toInteger(txtStartB->text());
+    const auto r0 = toInteger(m_startRedBox->text());
+    const auto g0 = toInteger(m_startGreenBox->text());
+    const auto b0 = toInteger(m_startBlueBox->text());
     if (type == 1) {
-        const auto r1 = toInteger(txtEndR->text());
-        const auto g1 = toInteger(txtEndG->text());
-        const auto b1 = toInteger(txtEndB->text());
+        const auto r1 = toInteger(m_endRedBox->text());
+        const auto g1 = toInteger(m_endGreenBox->text());
+        const auto b1 = toInteger(m_endBlueBox->text());
         if (r0 && g0 && b0 && r1 && g1 && b1)
             drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
     } else if (r0 && g0 && b0) {
@@ -1161,16 +1165,16 @@ void SettingsDialog::paintPreviewWhileLoading(const QString& storedType) {
     const auto type = toNumber(storedType);
     if (!type)
         return;
-    const auto r0 = toInteger(txtStartR->text());
-    const auto g0 = toInteger(txtStartG->text());
-    const auto b0 = toInteger(txtStartB->text());
+    const auto r0 = toInteger(m_startRedBox->text());
+    const auto g0 = toInteger(m_startGreenBox->text());
+    const auto b0 = toInteger(m_startBlueBox->text());
     if (*type == 0) {
         // What the preview drew when it appeared stays around a picture that does not cover it.
         paintPreviewPicture(false);
     } else if (*type == 1) {
-        const auto r1 = toInteger(txtEndR->text());
-        const auto g1 = toInteger(txtEndG->text());
-        const auto b1 = toInteger(txtEndB->text());
+        const auto r1 = toInteger(m_endRedBox->text());
+        const auto g1 = toInteger(m_endGreenBox->text());
+        const auto b1 = toInteger(m_endBlueBox->text());
         if (r0 && g0 && b0 && r1 && g1 && b1)
             drawGradient(*m_preview, *r0, *r1, *g0, *g1, *b0, *b1);
     } else if (*type == 2 && r0 && g0 && b0) {
@@ -1184,8 +1188,8 @@ void SettingsDialog::placePreview() {
 }
 
 void SettingsDialog::copySampleFontToPreview() {
-    const QFont f = Command1->font();
-    m_preview->Command1()->setFont(
+    const QFont f = m_sampleButton->font();
+    m_preview->sampleButton()->setFont(
         makeFont(f.family(), f.pointSizeF(), f.bold(), f.italic(), f.underline(), f.strikeOut()));
 }
 

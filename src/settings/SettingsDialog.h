@@ -126,58 +126,60 @@ class SettingsDialog final : public QDialog {
 
     SettingsPreview* m_preview = nullptr;
 
-    std::array<QToolButton*, 7> optTabs{}; // 1..6
-    std::array<QWidget*, 7> pctTabs{};     // 1..6
-
-    QPushButton* OKButton = nullptr;
-    QPushButton* cmdApply = nullptr;
-    QPushButton* CancelButton = nullptr;
-
     // General.
-    QListWidget* lstAdminButton = nullptr;
-    QCheckBox* chkLog = nullptr;
 
     // Background.
-    std::array<QRadioButton*, 3> Option1{};
-    QGroupBox* fraPictureOptions = nullptr;
-    QLineEdit* txtPicturePath = nullptr;
-    QPushButton* BrowsePicturePath = nullptr;
-    QCheckBox* chkStretchPicture = nullptr;
-    QGroupBox* fraColors = nullptr;
-    QLineEdit* txtStartR = nullptr;
-    QLineEdit* txtStartG = nullptr;
-    QLineEdit* txtStartB = nullptr;
-    QLineEdit* txtEndR = nullptr;
-    QLineEdit* txtEndG = nullptr;
-    QLineEdit* txtEndB = nullptr;
-    ColorBox* pctStartColor = nullptr;
-    ColorBox* pctEndColor = nullptr;
 
     // Fonts and title.
-    QPushButton* Command1 = nullptr;
-    QLineEdit* txtMainTitle = nullptr;
-    QPushButton* Command2 = nullptr;
-    ColorBox* pctTitleColor = nullptr;
-    QPushButton* cmdChangeForeColor = nullptr;
+    QPushButton* sampleButton() const { return m_sampleButton; }
 
     // Screen saver.
-    QListWidget* lstSS = nullptr;
-    QPushButton* cmdConfigureScreenSaver = nullptr;
-    QPushButton* cmdPreviewScreenSaver = nullptr;
-    QLineEdit* txtScreenSaverDelay = nullptr;
 
     // Users.
-    QCheckBox* chkEnableUsers = nullptr;
-    QGroupBox* fraUsers = nullptr;
-    QLineEdit* txtUserName = nullptr;
-    QLineEdit* txtUserPassword = nullptr;
-    QScrollBar* hscUsers = nullptr;
-    QLabel* lblUsers = nullptr;
-    QPushButton* cmdAddUser = nullptr;
-    QPushButton* cmdDeleteUser = nullptr;
 
     // Floppy Explorer.
-    std::array<QCheckBox*, 8> chkFE{};
+
+  private:
+    // Controls (their object names are those the tests look up).
+    std::array<QToolButton*, 7> m_tabButtons{}; // 1..6
+    std::array<QWidget*, 7> m_tabPages{};       // 1..6
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_applyButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QListWidget* m_adminShortcutList = nullptr;
+    QCheckBox* m_recordLogCheck = nullptr;
+    std::array<QRadioButton*, 3> m_backgroundOptions{};
+    QGroupBox* m_pictureGroup = nullptr;
+    QLineEdit* m_picturePathBox = nullptr;
+    QPushButton* m_browsePictureButton = nullptr;
+    QCheckBox* m_stretchPictureCheck = nullptr;
+    QGroupBox* m_gradientGroup = nullptr;
+    QLineEdit* m_startRedBox = nullptr;
+    QLineEdit* m_startGreenBox = nullptr;
+    QLineEdit* m_startBlueBox = nullptr;
+    QLineEdit* m_endRedBox = nullptr;
+    QLineEdit* m_endGreenBox = nullptr;
+    QLineEdit* m_endBlueBox = nullptr;
+    ColorBox* m_startColorBox = nullptr;
+    ColorBox* m_endColorBox = nullptr;
+    QPushButton* m_sampleButton = nullptr;
+    QLineEdit* m_titleBox = nullptr;
+    QPushButton* m_titleFontButton = nullptr;
+    ColorBox* m_titleColorBox = nullptr;
+    QPushButton* m_titleColorButton = nullptr;
+    QListWidget* m_saverList = nullptr;
+    QPushButton* m_configureSaverButton = nullptr;
+    QPushButton* m_previewSaverButton = nullptr;
+    QLineEdit* m_saverDelayBox = nullptr;
+    QCheckBox* m_enableUsersCheck = nullptr;
+    QGroupBox* m_usersGroup = nullptr;
+    QLineEdit* m_userNameBox = nullptr;
+    QLineEdit* m_userPasswordBox = nullptr;
+    QScrollBar* m_userScrollBar = nullptr;
+    QLabel* m_userCountLabel = nullptr;
+    QPushButton* m_addUserButton = nullptr;
+    QPushButton* m_deleteUserButton = nullptr;
+    std::array<QCheckBox*, 8> m_explorerChecks{};
 };
 
 } // namespace wh

@@ -19,7 +19,7 @@ class SettingsPreview final : public PaintSurface {
   public:
     explicit SettingsPreview(QWidget* owner);
 
-    // The background picture (pctBackground). An empty path clears it; a file that cannot be loaded leaves
+    // The background picture An empty path clears it; a file that cannot be loaded leaves
     // the previous picture and answers false.
     bool loadPicture(const QString& path);
     bool hasPicture() const { return !m_picture.isNull(); }
@@ -27,8 +27,8 @@ class SettingsPreview final : public PaintSurface {
     void showPicture(bool stretch);
     void hidePicture();
 
-    QLabel* pctBackground() const { return m_pctBackground; }
-    QPushButton* Command1() const { return m_command1; }
+    QLabel* backgroundPicture() const { return m_backgroundPicture; }
+    QPushButton* sampleButton() const { return m_sampleButton; }
 
     // Runs when the window is resized, including its first showing; the settings dialog repaints from it.
     std::function<void()> onResize;
@@ -39,8 +39,8 @@ class SettingsPreview final : public PaintSurface {
 
   private:
     QPixmap m_picture;
-    QLabel* m_pctBackground = nullptr;
-    QPushButton* m_command1 = nullptr;
+    QLabel* m_backgroundPicture = nullptr;
+    QPushButton* m_sampleButton = nullptr;
 };
 
 } // namespace wh

@@ -42,17 +42,17 @@ ApplicationController::ApplicationController(AppContext& ctx)
     setObjectName(QStringLiteral("frmStartup"));
     g_instance = this;
 
-    mnuPopup = new QMenu(QStringLiteral("Popup"), this);
-    mnuPopup->setObjectName(QStringLiteral("mnuPopup"));
-    mnuRestore = mnuPopup->addAction(QStringLiteral("Restore &Admin Window"));
-    mnuRestore->setObjectName(QStringLiteral("mnuRestore"));
-    mnuReturn = mnuPopup->addAction(QStringLiteral("&Return to Lock Mode"));
-    mnuReturn->setObjectName(QStringLiteral("mnuReturn"));
-    mnuExit = mnuPopup->addAction(QStringLiteral("&Exit Wardenhouse"));
-    mnuExit->setObjectName(QStringLiteral("mnuExit"));
-    connect(mnuRestore, &QAction::triggered, this, &ApplicationController::onRestoreAdmin);
-    connect(mnuReturn, &QAction::triggered, this, &ApplicationController::onReturnToLock);
-    connect(mnuExit, &QAction::triggered, this, &ApplicationController::onExit);
+    m_trayMenu = new QMenu(QStringLiteral("Popup"), this);
+    m_trayMenu->setObjectName(QStringLiteral("mnuPopup"));
+    m_restoreAdminAction = m_trayMenu->addAction(QStringLiteral("Restore &Admin Window"));
+    m_restoreAdminAction->setObjectName(QStringLiteral("mnuRestore"));
+    m_returnToLockAction = m_trayMenu->addAction(QStringLiteral("&Return to Lock Mode"));
+    m_returnToLockAction->setObjectName(QStringLiteral("mnuReturn"));
+    m_exitAction = m_trayMenu->addAction(QStringLiteral("&Exit Wardenhouse"));
+    m_exitAction->setObjectName(QStringLiteral("mnuExit"));
+    connect(m_restoreAdminAction, &QAction::triggered, this, &ApplicationController::onRestoreAdmin);
+    connect(m_returnToLockAction, &QAction::triggered, this, &ApplicationController::onReturnToLock);
+    connect(m_exitAction, &QAction::triggered, this, &ApplicationController::onExit);
 }
 
 ApplicationController::~ApplicationController() {
@@ -111,8 +111,8 @@ void ApplicationController::addTrayIcon() {
             // The pop-up menu at the bottom-right corner of the screen.
             const QScreen* s = QGuiApplication::primaryScreen();
             const QRect r = s ? s->availableGeometry() : QRect(0, 0, 640, 480);
-            const QSize size = mnuPopup->sizeHint();
-            mnuPopup->popup(r.bottomRight() - QPoint(size.width(), size.height()));
+            const QSize size = m_trayMenu->sizeHint();
+            m_trayMenu->popup(r.bottomRight() - QPoint(size.width(), size.height()));
         } else if (reason == QSystemTrayIcon::DoubleClick) {
             onRestoreAdmin();
         }

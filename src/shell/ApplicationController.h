@@ -44,10 +44,10 @@ class ApplicationController final : public QWidget {
     void onExit();
 
     QSystemTrayIcon* trayIcon() const { return m_tray; }
-    QMenu* mnuPopup = nullptr;
-    QAction* mnuRestore = nullptr;
-    QAction* mnuReturn = nullptr;
-    QAction* mnuExit = nullptr;
+    QMenu* trayMenu() const { return m_trayMenu; }
+    QAction* restoreAdminAction() const { return m_restoreAdminAction; }
+    QAction* returnToLockAction() const { return m_returnToLockAction; }
+    QAction* exitAction() const { return m_exitAction; }
 
   private:
     void addTrayIcon();
@@ -58,6 +58,13 @@ class ApplicationController final : public QWidget {
     AppContext& m_ctx;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<LockScreen> m_main;
+
+  private:
+    // Controls (their object names are those the tests look up).
+    QMenu* m_trayMenu = nullptr;
+    QAction* m_restoreAdminAction = nullptr;
+    QAction* m_returnToLockAction = nullptr;
+    QAction* m_exitAction = nullptr;
 };
 
 } // namespace wh

@@ -42,7 +42,7 @@ int LayoutEditor::buttonIndex(const QObject* control) const {
     if (!m_main || !control)
         return 0;
     const int i = static_cast<int>(
-        m_main->cmdButton.indexOf(const_cast<QPushButton*>(qobject_cast<const QPushButton*>(control))));
+        m_main->buttons().indexOf(const_cast<QPushButton*>(qobject_cast<const QPushButton*>(control))));
     // Only buttons with a record: the default admin button shown for an empty list has none.
     if (i < 1 || i > m_ctx.ButtonCount || i >= static_cast<int>(m_ctx.ButtonTable.size()))
         return 0;
@@ -68,7 +68,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
     const auto* me = static_cast<QMouseEvent*>(event);
     const int index = buttonIndex(watched);
     const bool onButton =
-        qobject_cast<QPushButton*>(watched) && m_main->cmdButton.contains(static_cast<QPushButton*>(watched));
+        qobject_cast<QPushButton*>(watched) && m_main->buttons().contains(static_cast<QPushButton*>(watched));
 
     if (type == QEvent::MouseMove) {
         m_ctx.IdleSeconds = 0;
@@ -89,7 +89,8 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (type != QEvent::MouseButtonPress || me->button() != Qt::RightButton)
         return false;
-    if (watched == m_main.data() || watched == m_main->lblTitle || watched == m_main->pctBackground) {
+    if (watched == m_main.data() || watched == m_main->titleLabel() ||
+        watched == m_main->backgroundPicture()) {
         endLayout();
         return true;
     }
@@ -115,8 +116,8 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
         top = screenH - rec.Height - kBottomMargin;
     rec.Left = ToField(left);
     rec.Top = ToField(top);
-    if (index < m_main->cmdButton.size())
-        m_main->cmdButton[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
+    if (index < m_main->buttons().size())
+        m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
     m_ctx.IdleSeconds = 0;
 }
 
@@ -124,7 +125,7 @@ void LayoutEditor::editButton(int index) {
     if (!m_main)
         return;
     m_ctx.EditedButtonIndex = index;
-    logEvent(m_ctx, 14, m_main->cmdButton[index]->text());
+    logEvent(m_ctx, 14, m_main->buttons()[index]->text());
     int outcome = ButtonEditor::Cancelled;
     {
         ButtonEditor editor(m_ctx, m_main);
@@ -154,10 +155,10 @@ void LayoutEditor::editButton(int index) {
 
 void LayoutEditor::applyRecords() {
     const int count = std::min<int>({m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1,
-                                     static_cast<int>(m_main->cmdButton.size()) - 1});
+                                     static_cast<int>(m_main->buttons().size()) - 1});
     for (int i = 1; i <= count; ++i) {
         const ButtonRecord& rec = m_ctx.ButtonTable[i];
-        QPushButton* b = m_main->cmdButton[i];
+        QPushButton* b = m_main->buttons()[i];
         b->setText(rec.Caption);
         b->setToolTip(rec.Caption);
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
@@ -167,7 +168,7 @@ void LayoutEditor::applyRecords() {
 void LayoutEditor::rebuildButtons() {
     // Element 0 stays; every button made at run time goes, and the list is made again from the file the
     // deletion has just written, which holds the compacted table.
-    QList<QPushButton*>& buttons = m_main->cmdButton;
+    QList<QPushButton*>& buttons = m_main->buttons();
     for (qsizetype i = 1; i < buttons.size(); ++i) {
         buttons[i]->hide();
         buttons[i]->deleteLater();

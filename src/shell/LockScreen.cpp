@@ -115,120 +115,121 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
     setMouseTracking(true);
 
     // Created first so that it lies beneath every label and button.
-    pctBackground = new QLabel(this);
-    pctBackground->setObjectName(QStringLiteral("pctBackground"));
-    pctBackground->setScaledContents(true);
-    pctBackground->hide();
+    m_backgroundPicture = new QLabel(this);
+    m_backgroundPicture->setObjectName(QStringLiteral("pctBackground"));
+    m_backgroundPicture->setScaledContents(true);
+    m_backgroundPicture->hide();
 
-    lblTitle = new QLabel(this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle->setFont(SansSerif(24, true));
-    watchActivity(lblTitle);
-    watchActivity(pctBackground);
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    m_titleLabel->setFont(SansSerif(24, true));
+    watchActivity(m_titleLabel);
+    watchActivity(m_backgroundPicture);
 
-    lblUnlock = new QLabel(QStringLiteral("Unlock"), this);
-    lblUnlock->setObjectName(QStringLiteral("lblUnlock"));
-    lblUnlock->setToolTip(QStringLiteral("Unlock this computer"));
-    lblUnlock->setAutoFillBackground(true);
-    lblUnlock->adjustSize();
-    watchActivity(lblUnlock);
+    m_unlockLabel = new QLabel(QStringLiteral("Unlock"), this);
+    m_unlockLabel->setObjectName(QStringLiteral("lblUnlock"));
+    m_unlockLabel->setToolTip(QStringLiteral("Unlock this computer"));
+    m_unlockLabel->setAutoFillBackground(true);
+    m_unlockLabel->adjustSize();
+    watchActivity(m_unlockLabel);
 
-    lblTimeDate = new QLabel(this);
-    lblTimeDate->setObjectName(QStringLiteral("lblTimeDate"));
-    lblTimeDate->setFont(SansSerif(12, true));
-    lblTimeDate->setAutoFillBackground(true);
+    m_clockLabel = new QLabel(this);
+    m_clockLabel->setObjectName(QStringLiteral("lblTimeDate"));
+    m_clockLabel->setFont(SansSerif(12, true));
+    m_clockLabel->setAutoFillBackground(true);
 
-    lblBuildNumber = new QLabel(this);
-    lblBuildNumber->setObjectName(QStringLiteral("lblBuildNumber"));
-    lblBuildNumber->setFont(SansSerif(12, true));
+    m_buildNumberLabel = new QLabel(this);
+    m_buildNumberLabel->setObjectName(QStringLiteral("lblBuildNumber"));
+    m_buildNumberLabel->setFont(SansSerif(12, true));
     {
-        QPalette pal = lblBuildNumber->palette();
+        QPalette pal = m_buildNumberLabel->palette();
         pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
-        lblBuildNumber->setPalette(pal);
+        m_buildNumberLabel->setPalette(pal);
     }
-    lblBuildNumber->hide();
+    m_buildNumberLabel->hide();
 
-    cmdAdmin = new QPushButton(this);
-    cmdAdmin->setObjectName(QStringLiteral("cmdAdmin"));
-    cmdAdmin->setGeometry(twipsRect(0, 0, 132, 132));
-    cmdAdmin->setFocusPolicy(Qt::NoFocus);
-    connect(cmdAdmin, &QPushButton::clicked, this, &LockScreen::onUnlockClicked);
+    m_adminButton = new QPushButton(this);
+    m_adminButton->setObjectName(QStringLiteral("cmdAdmin"));
+    m_adminButton->setGeometry(twipsRect(0, 0, 132, 132));
+    m_adminButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_adminButton, &QPushButton::clicked, this, &LockScreen::onUnlockClicked);
 
-    lstAdminButton = new QListWidget(this);
-    lstAdminButton->setObjectName(QStringLiteral("lstAdminButton"));
-    lstAdminButton->addItems(adminShortcutList());
-    lstAdminButton->setCurrentRow(-1);
-    lstAdminButton->hide();
+    m_adminShortcutList = new QListWidget(this);
+    m_adminShortcutList->setObjectName(QStringLiteral("lstAdminButton"));
+    m_adminShortcutList->addItems(adminShortcutList());
+    m_adminShortcutList->setCurrentRow(-1);
+    m_adminShortcutList->hide();
 
     auto* template0 = new QPushButton(this);
     template0->setObjectName(QStringLiteral("cmdButton_0"));
     template0->hide();
-    cmdButton.append(template0);
+    m_buttons.append(template0);
 
     buildLogInPanel();
 
-    tmrSS = new QTimer(this);
-    tmrSS->setObjectName(QStringLiteral("tmrSS"));
-    tmrSS->setInterval(1000);
-    connect(tmrSS, &QTimer::timeout, this, &LockScreen::onIdleTick);
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("tmrSS"));
+    m_idleTimer->setInterval(1000);
+    connect(m_idleTimer, &QTimer::timeout, this, &LockScreen::onIdleTick);
 }
 
 void LockScreen::buildLogInPanel() {
-    pctLogIn = new QWidget(this);
-    pctLogIn->setObjectName(QStringLiteral("pctLogIn"));
-    pctLogIn->resize(twipsToPixels(2412), twipsToPixels(2172));
-    pctLogIn->setAutoFillBackground(true);
-    pctLogIn->hide();
+    m_logInPanel = new QWidget(this);
+    m_logInPanel->setObjectName(QStringLiteral("pctLogIn"));
+    m_logInPanel->resize(twipsToPixels(2412), twipsToPixels(2172));
+    m_logInPanel->setAutoFillBackground(true);
+    m_logInPanel->hide();
 
-    lblLogIn = new QLabel(QStringLiteral("Log In"), pctLogIn);
-    lblLogIn->setObjectName(QStringLiteral("lblLogIn"));
-    lblLogIn->setFont(SansSerif(24, false));
-    lblLogIn->move(0, 0);
-    lblLogIn->adjustSize();
+    m_logInLabel = new QLabel(QStringLiteral("Log In"), m_logInPanel);
+    m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
+    m_logInLabel->setFont(SansSerif(24, false));
+    m_logInLabel->move(0, 0);
+    m_logInLabel->adjustSize();
 
-    lblUsername = new QLabel(QStringLiteral("&Username:"), pctLogIn);
-    lblUsername->setObjectName(QStringLiteral("lblUsername"));
-    lblUsername->move(0, twipsToPixels(600));
-    lblUsername->adjustSize();
-    txtUsername = new QLineEdit(pctLogIn);
-    txtUsername->setObjectName(QStringLiteral("txtUsername"));
-    txtUsername->setToolTip(QStringLiteral("Enter user name"));
-    txtUsername->setGeometry(twipsRect(960, 600, 1452, 288));
-    txtUsername->setContextMenuPolicy(Qt::NoContextMenu);
-    lblUsername->setBuddy(txtUsername);
+    m_userNameLabel = new QLabel(QStringLiteral("&Username:"), m_logInPanel);
+    m_userNameLabel->setObjectName(QStringLiteral("lblUsername"));
+    m_userNameLabel->move(0, twipsToPixels(600));
+    m_userNameLabel->adjustSize();
+    m_userNameBox = new QLineEdit(m_logInPanel);
+    m_userNameBox->setObjectName(QStringLiteral("txtUsername"));
+    m_userNameBox->setToolTip(QStringLiteral("Enter user name"));
+    m_userNameBox->setGeometry(twipsRect(960, 600, 1452, 288));
+    m_userNameBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_userNameLabel->setBuddy(m_userNameBox);
 
-    lblPassword = new QLabel(QStringLiteral("&Password:"), pctLogIn);
-    lblPassword->setObjectName(QStringLiteral("lblPassword"));
-    lblPassword->move(0, twipsToPixels(960));
-    lblPassword->adjustSize();
-    txtPassword = new QLineEdit(pctLogIn);
-    txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setToolTip(QStringLiteral("Enter user password"));
-    txtPassword->setGeometry(twipsRect(960, 924, 1452, 288));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
-    txtPassword->setContextMenuPolicy(Qt::NoContextMenu);
-    lblPassword->setBuddy(txtPassword);
+    m_passwordLabel = new QLabel(QStringLiteral("&Password:"), m_logInPanel);
+    m_passwordLabel->setObjectName(QStringLiteral("lblPassword"));
+    m_passwordLabel->move(0, twipsToPixels(960));
+    m_passwordLabel->adjustSize();
+    m_passwordBox = new QLineEdit(m_logInPanel);
+    m_passwordBox->setObjectName(QStringLiteral("txtPassword"));
+    m_passwordBox->setToolTip(QStringLiteral("Enter user password"));
+    m_passwordBox->setGeometry(twipsRect(960, 924, 1452, 288));
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setStyleSheet(
+        QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
+    m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_passwordLabel->setBuddy(m_passwordBox);
 
-    cmdLogIn = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), pctLogIn);
-    cmdLogIn->setObjectName(QStringLiteral("cmdLogIn"));
-    cmdLogIn->setToolTip(QStringLiteral("Log in with this user name and password"));
-    cmdLogIn->setGeometry(twipsRect(0, 1320, 1092, 852));
-    cmdLogIn->setIconSize(QSize(32, 32));
-    cmdLogIn->setDefault(true);
-    cmdShutDown = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), pctLogIn);
-    cmdShutDown->setObjectName(QStringLiteral("cmdShutDown"));
-    cmdShutDown->setToolTip(QStringLiteral("Shut down the computer"));
-    cmdShutDown->setGeometry(twipsRect(1320, 1320, 1092, 852));
-    cmdShutDown->setIconSize(QSize(32, 32));
+    m_logInButton = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), m_logInPanel);
+    m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
+    m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
+    m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
+    m_logInButton->setIconSize(QSize(32, 32));
+    m_logInButton->setDefault(true);
+    m_shutDownButton = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), m_logInPanel);
+    m_shutDownButton->setObjectName(QStringLiteral("cmdShutDown"));
+    m_shutDownButton->setToolTip(QStringLiteral("Shut down the computer"));
+    m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
+    m_shutDownButton->setIconSize(QSize(32, 32));
 
     // Enter in either box presses the default button.
-    connect(txtUsername, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
-    connect(txtPassword, &QLineEdit::returnPressed, cmdLogIn, &QPushButton::click);
-    connect(cmdLogIn, &QPushButton::clicked, this, &LockScreen::onLogInClicked);
-    connect(cmdShutDown, &QPushButton::clicked, this, &LockScreen::onShutDownClicked);
-    for (QWidget* w : {static_cast<QWidget*>(txtUsername), static_cast<QWidget*>(txtPassword),
-                       static_cast<QWidget*>(cmdLogIn), static_cast<QWidget*>(cmdShutDown)})
+    connect(m_userNameBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_logInButton, &QPushButton::clicked, this, &LockScreen::onLogInClicked);
+    connect(m_shutDownButton, &QPushButton::clicked, this, &LockScreen::onShutDownClicked);
+    for (QWidget* w : {static_cast<QWidget*>(m_userNameBox), static_cast<QWidget*>(m_passwordBox),
+                       static_cast<QWidget*>(m_logInButton), static_cast<QWidget*>(m_shutDownButton)})
         w->installEventFilter(this);
 }
 
@@ -257,33 +258,33 @@ void LockScreen::load() {
     const double H = heightTwips();
 
     // 4: the log-in panel in the middle of the screen.
-    pctLogIn->move(twipsToPixels((W - 2412) / 2), twipsToPixels((H - 2172) / 2));
+    m_logInPanel->move(twipsToPixels((W - 2412) / 2), twipsToPixels((H - 2172) / 2));
 
     // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
-    cmdAdmin->move(twipsToPixels(W + 100), cmdAdmin->y());
-    cmdAdmin->show();
+    m_adminButton->move(twipsToPixels(W + 100), m_adminButton->y());
+    m_adminButton->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
     if (auto index = toInteger(store.read(Key::AdminButton));
-        index && *index >= 0 && *index < lstAdminButton->count())
-        lstAdminButton->setCurrentRow(*index);
+        index && *index >= 0 && *index < m_adminShortcutList->count())
+        m_adminShortcutList->setCurrentRow(*index);
     {
-        const QListWidgetItem* item = lstAdminButton->currentItem();
-        cmdAdmin->setText(adminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
+        const QListWidgetItem* item = m_adminShortcutList->currentItem();
+        m_adminButton->setText(adminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
     }
 
     // 7
-    pctBackground->hide();
-    lblUnlock->hide();
-    lblTitle->hide();
-    lblTimeDate->hide();
+    m_backgroundPicture->hide();
+    m_unlockLabel->hide();
+    m_titleLabel->hide();
+    m_clockLabel->hide();
 
     // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
-    lblUnlock->adjustSize();
-    lblUnlock->move(twipsToPixels(W - pixelsToTwips(lblUnlock->width())),
-                    twipsToPixels(H - pixelsToTwips(lblUnlock->height())));
-    lblTimeDate->adjustSize();
-    lblTimeDate->move(0, twipsToPixels(H - pixelsToTwips(lblTimeDate->height())));
+    m_unlockLabel->adjustSize();
+    m_unlockLabel->move(twipsToPixels(W - pixelsToTwips(m_unlockLabel->width())),
+                        twipsToPixels(H - pixelsToTwips(m_unlockLabel->height())));
+    m_clockLabel->adjustSize();
+    m_clockLabel->move(0, twipsToPixels(H - pixelsToTwips(m_clockLabel->height())));
 
     applyTitle(); // 10
 
@@ -291,22 +292,22 @@ void LockScreen::load() {
         lockShell(m_ctx, this);
 
     // 12: shown only while the screen is being built.
-    lblBuildNumber->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
-    lblBuildNumber->adjustSize();
-    lblBuildNumber->move(0, 0);
-    lblBuildNumber->show();
-    lblBuildNumber->raise();
+    m_buildNumberLabel->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
+    m_buildNumberLabel->adjustSize();
+    m_buildNumberLabel->move(0, 0);
+    m_buildNumberLabel->show();
+    m_buildNumberLabel->raise();
 
     hideCursor(); // 13
 
-    lblUnlock->show(); // 14
-    lblTitle->show();
-    lblTimeDate->show();
+    m_unlockLabel->show(); // 14
+    m_titleLabel->show();
+    m_clockLabel->show();
 
     updateClock(); // 15
 
-    pctBackground->hide(); // 16
-    pctBackground->setScaledContents(true);
+    m_backgroundPicture->hide(); // 16
+    m_backgroundPicture->setScaledContents(true);
     m_stretchPicture = true;
 
     if (!m_ctx.LayoutMode) // 17
@@ -325,7 +326,7 @@ void LockScreen::load() {
     if (m_unloading)
         return;
 
-    tmrSS->start(); // 23
+    m_idleTimer->start(); // 23
 
     // 24: users exist when users.lst opens and its count is not 0.
     const std::optional<int> userCount = readUserCount(m_ctx);
@@ -347,14 +348,14 @@ void LockScreen::load() {
         store.save(Key::CurrentlyRunning, QStringLiteral("True"));
     }
 
-    lblBuildNumber->hide(); // 27
+    m_buildNumberLabel->hide(); // 27
 }
 
 void LockScreen::unload() {
     if (m_unloading)
         return;
     m_unloading = true;
-    tmrSS->stop();
+    m_idleTimer->stop();
     while (m_cursorHidden > 0)
         showCursor();
     close();
@@ -369,10 +370,10 @@ void LockScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool LockScreen::isAdminShortcut(const QKeyEvent& event) const {
-    const QKeySequence mnemonic = QKeySequence::mnemonic(cmdAdmin->text());
-    if (mnemonic.isEmpty() || !cmdAdmin->isVisible() || !cmdAdmin->isEnabled())
+    const QKeySequence mnemonic = QKeySequence::mnemonic(m_adminButton->text());
+    if (mnemonic.isEmpty() || !m_adminButton->isVisible() || !m_adminButton->isEnabled())
         return false;
-    const QString key = cmdAdmin->text().mid(1, 1);
+    const QString key = m_adminButton->text().mid(1, 1);
     Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
     // The shifted characters ("Alt+Shift+1 (!)") arrive with Shift held; letters must come without it.
     if (!key.at(0).isLetter())
@@ -394,7 +395,7 @@ bool LockScreen::event(QEvent* event) {
 
 void LockScreen::keyPressEvent(QKeyEvent* event) {
     if (isAdminShortcut(*event)) {
-        cmdAdmin->animateClick();
+        m_adminButton->animateClick();
         return;
     }
     PaintSurface::keyPressEvent(event);
@@ -402,7 +403,7 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 
 void LockScreen::applyTitle() {
     const SettingsStore& store = *m_ctx.store;
-    QFont f = lblTitle->font();
+    QFont f = m_titleLabel->font();
     if (auto v = toFlag(store.read(Key::TitleFontBold)))
         f.setBold(*v);
     if (auto v = toFlag(store.read(Key::TitleFontItalic)))
@@ -414,15 +415,16 @@ void LockScreen::applyTitle() {
         f.setStrikeOut(*v);
     if (auto v = toFlag(store.read(Key::TitleFontUnderline)))
         f.setUnderline(*v);
-    lblTitle->setFont(f);
-    lblTitle->setText(store.read(Key::TitleCaption));
+    m_titleLabel->setFont(f);
+    m_titleLabel->setText(store.read(Key::TitleCaption));
     if (auto v = toLongInteger(store.read(Key::TitleColor))) {
-        QPalette pal = lblTitle->palette();
+        QPalette pal = m_titleLabel->palette();
         pal.setColor(QPalette::WindowText, colorFromStored(*v));
-        lblTitle->setPalette(pal);
+        m_titleLabel->setPalette(pal);
     }
-    lblTitle->adjustSize();
-    lblTitle->move(twipsToPixels((widthTwips() - pixelsToTwips(lblTitle->width())) / 2), twipsToPixels(50));
+    m_titleLabel->adjustSize();
+    m_titleLabel->move(twipsToPixels((widthTwips() - pixelsToTwips(m_titleLabel->width())) / 2),
+                       twipsToPixels(50));
 }
 
 void LockScreen::loadButtonFont() {
@@ -445,24 +447,24 @@ void LockScreen::loadPicture() {
     const QString path = m_ctx.store->read(Key::PicturePath);
     m_picture = QPixmap::fromImage(readPictureFile(path));
     if (m_picture.isNull())
-        pctBackground->clear();
+        m_backgroundPicture->clear();
     else
-        pctBackground->setPixmap(m_picture);
+        m_backgroundPicture->setPixmap(m_picture);
 }
 
 void LockScreen::placePicture(bool stretch) {
     m_stretchPicture = stretch;
-    pctBackground->setScaledContents(stretch);
+    m_backgroundPicture->setScaledContents(stretch);
     if (stretch) {
-        pctBackground->setGeometry(0, 0, width(), height());
+        m_backgroundPicture->setGeometry(0, 0, width(), height());
         return;
     }
     // Its own size, centred; a picture larger than the screen is cut on all sides.
     const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
     const double w = pixelsToTwips(own.width());
     const double h = pixelsToTwips(own.height());
-    pctBackground->setGeometry(twipsToPixels((widthTwips() - w) / 2), twipsToPixels((heightTwips() - h) / 2),
-                               own.width(), own.height());
+    m_backgroundPicture->setGeometry(twipsToPixels((widthTwips() - w) / 2),
+                                     twipsToPixels((heightTwips() - h) / 2), own.width(), own.height());
 }
 
 void LockScreen::paintBackground() {
@@ -471,18 +473,18 @@ void LockScreen::paintBackground() {
     if (!type)
         return;
     if (*type == 0) {
-        pctBackground->show();
-        pctBackground->lower();
+        m_backgroundPicture->show();
+        m_backgroundPicture->lower();
         loadPicture();
         const std::optional<double> stretch = toNumber(store.read(Key::StretchPicture));
         placePicture(stretch && *stretch == 1);
     } else if (*type == 1) {
-        pctBackground->hide();
+        m_backgroundPicture->hide();
         auto c = [&store](Key k) { return toInteger(store.read(k)).value_or(0); };
         drawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
                      c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
     } else if (*type == 2) {
-        pctBackground->hide();
+        m_backgroundPicture->hide();
         auto c = [&store](Key k) { return std::clamp<int>(toInteger(store.read(k)).value_or(0), 0, 255); };
         setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
     }
@@ -490,12 +492,12 @@ void LockScreen::paintBackground() {
 
 QPushButton* LockScreen::newButton() {
     // The new element takes the number one above the highest existing one.
-    const int index = static_cast<int>(cmdButton.size());
+    const int index = static_cast<int>(m_buttons.size());
     auto* b = new QPushButton(this);
     b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
     b->setFocusPolicy(Qt::TabFocus);
     watchActivity(b);
-    cmdButton.append(b);
+    m_buttons.append(b);
     connect(b, &QPushButton::clicked, this, [this, index] { onButtonClicked(index); });
     return b;
 }
@@ -545,11 +547,11 @@ void LockScreen::updateClock() {
         hourText = QString::number(hour - 12);
         suffix = QStringLiteral(" PM");
     }
-    lblTimeDate->setText(hourText + QLatin1Char(':') +
-                         QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
-    lblTimeDate->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
-                                .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
-    lblTimeDate->adjustSize();
+    m_clockLabel->setText(hourText + QLatin1Char(':') +
+                          QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
+    m_clockLabel->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
+                                 .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
+    m_clockLabel->adjustSize();
 }
 
 void LockScreen::onIdleTick() {
@@ -578,8 +580,8 @@ void LockScreen::onIdleTick() {
 void LockScreen::runScreenSaver(const QString& saver) {
     QPointer<LockScreen> guard(this);
     // No tick while the saver runs: it is one tick, however long it lasts.
-    const bool timerWasActive = tmrSS->isActive();
-    tmrSS->stop();
+    const bool timerWasActive = m_idleTimer->isActive();
+    m_idleTimer->stop();
     logEvent(m_ctx, 18);
     if (saver == QLatin1String("Blank Screen")) {
         QPointer<BlankSaver> blank = new BlankSaver(this);
@@ -596,7 +598,7 @@ void LockScreen::runScreenSaver(const QString& saver) {
     logEvent(m_ctx, 19);
     m_ctx.IdleSeconds = 0;
     if (timerWasActive && !m_unloading)
-        tmrSS->start();
+        m_idleTimer->start();
 }
 
 void LockScreen::hideCursor() {
@@ -619,15 +621,15 @@ bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
         // The unlock key works from every control, also from the log-in boxes, which would otherwise
         // take Alt and a letter as typed text.
         if (isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
-            cmdAdmin->animateClick();
+            m_adminButton->animateClick();
             return true;
         }
-    } else if (event->type() == QEvent::MouseMove && watched != txtUsername && watched != txtPassword &&
-               watched != cmdLogIn && watched != cmdShutDown)
+    } else if (event->type() == QEvent::MouseMove && watched != m_userNameBox && watched != m_passwordBox &&
+               watched != m_logInButton && watched != m_shutDownButton)
         m_ctx.IdleSeconds = 0;
-    if (watched == lblUnlock && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_unlockLabel && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
-        if (me->button() == Qt::LeftButton && lblUnlock->rect().contains(me->position().toPoint()))
+        if (me->button() == Qt::LeftButton && m_unlockLabel->rect().contains(me->position().toPoint()))
             onUnlockClicked();
     }
     return PaintSurface::eventFilter(watched, event);
@@ -640,9 +642,9 @@ void LockScreen::onUnlockClicked() {
 }
 
 void LockScreen::onButtonClicked(int index) {
-    if (m_ctx.LayoutMode || index <= 0 || index >= cmdButton.size())
+    if (m_ctx.LayoutMode || index <= 0 || index >= m_buttons.size())
         return;
-    const QString caption = cmdButton[index]->text();
+    const QString caption = m_buttons[index]->text();
     logEvent(m_ctx, 9, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
         runSpecialPath(QStringLiteral("&Admin"));
@@ -737,8 +739,8 @@ void LockScreen::runExplorer() {
 }
 
 void LockScreen::removeButtons() {
-    while (cmdButton.size() > 1) {
-        QPushButton* b = cmdButton.takeLast();
+    while (m_buttons.size() > 1) {
+        QPushButton* b = m_buttons.takeLast();
         b->hide();
         // The clicked button may be the log-out button itself, still in its click handler.
         b->deleteLater();
@@ -755,15 +757,15 @@ void LockScreen::loadPanelIcons() {
     if (m_panelIcons)
         return;
     m_panelIcons = true;
-    cmdLogIn->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
-    cmdShutDown->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
+    m_logInButton->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
+    m_shutDownButton->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
 }
 
 void LockScreen::showLogInPanel() {
     loadPanelIcons();
-    pctLogIn->show();
-    pctLogIn->raise();
-    txtUsername->setFocus();
+    m_logInPanel->show();
+    m_logInPanel->raise();
+    m_userNameBox->setFocus();
 }
 
 void LockScreen::onShutDownClicked() {
@@ -771,10 +773,10 @@ void LockScreen::onShutDownClicked() {
 }
 
 void LockScreen::onLogInClicked() {
-    if (pctLogIn->isHidden())
+    if (m_logInPanel->isHidden())
         return;
-    const QString name = txtUsername->text();
-    const QString password = txtPassword->text();
+    const QString name = m_userNameBox->text();
+    const QString password = m_passwordBox->text();
     // users.lst is read afresh at every attempt; the root account works whatever it holds.
     const bool match = userMatches(m_ctx, name, password) ||
                        (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
@@ -785,7 +787,7 @@ void LockScreen::onLogInClicked() {
         return;
     }
     logEvent(m_ctx, 20, name);
-    pctLogIn->hide();
+    m_logInPanel->hide();
     createButtons(false);
 }
 

@@ -65,24 +65,23 @@ class LockScreen final : public PaintSurface {
 
     AppContext& context() { return m_ctx; }
 
-    QLabel* lblTitle = nullptr;
-    QLabel* lblUnlock = nullptr;
-    QLabel* lblTimeDate = nullptr;
-    QLabel* lblBuildNumber = nullptr;
-    QLabel* pctBackground = nullptr;
-    QPushButton* cmdAdmin = nullptr;
-    QListWidget* lstAdminButton = nullptr;
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* unlockLabel() const { return m_unlockLabel; }
+    QLabel* clockLabel() const { return m_clockLabel; }
+    QLabel* buildNumberLabel() const { return m_buildNumberLabel; }
+    QLabel* backgroundPicture() const { return m_backgroundPicture; }
+    QPushButton* adminButton() const { return m_adminButton; }
     // The button control array; element 0 is the hidden template.
-    QList<QPushButton*> cmdButton;
-    QWidget* pctLogIn = nullptr;
-    QLabel* lblLogIn = nullptr;
-    QLabel* lblUsername = nullptr;
-    QLineEdit* txtUsername = nullptr;
-    QLabel* lblPassword = nullptr;
-    QLineEdit* txtPassword = nullptr;
-    QPushButton* cmdLogIn = nullptr;
-    QPushButton* cmdShutDown = nullptr;
-    QTimer* tmrSS = nullptr;
+    QList<QPushButton*>& buttons() { return m_buttons; }
+    QWidget* logInPanel() const { return m_logInPanel; }
+    QLabel* logInLabel() const { return m_logInLabel; }
+    QLabel* userNameLabel() const { return m_userNameLabel; }
+    QLineEdit* userNameBox() const { return m_userNameBox; }
+    QLabel* passwordLabel() const { return m_passwordLabel; }
+    QLineEdit* passwordBox() const { return m_passwordBox; }
+    QPushButton* logInButton() const { return m_logInButton; }
+    QPushButton* shutDownButton() const { return m_shutDownButton; }
+    QTimer* idleTimer() const { return m_idleTimer; }
 
   signals:
     void unloaded();
@@ -95,7 +94,7 @@ class LockScreen final : public PaintSurface {
 
   private:
     void onButtonClicked(int index);
-    // True for the key combination of cmdAdmin's access key.
+    // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
     void buildLogInPanel();
@@ -125,6 +124,26 @@ class LockScreen final : public PaintSurface {
     bool m_panelIcons = false;
     int m_cursorHidden = 0;
     QDateTime m_clockMinute; // the minute the clock shows
+
+  private:
+    // Controls (their object names are those the tests look up).
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_unlockLabel = nullptr;
+    QLabel* m_clockLabel = nullptr;
+    QLabel* m_buildNumberLabel = nullptr;
+    QLabel* m_backgroundPicture = nullptr;
+    QPushButton* m_adminButton = nullptr;
+    QListWidget* m_adminShortcutList = nullptr;
+    QList<QPushButton*> m_buttons;
+    QWidget* m_logInPanel = nullptr;
+    QLabel* m_logInLabel = nullptr;
+    QLabel* m_userNameLabel = nullptr;
+    QLineEdit* m_userNameBox = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QLineEdit* m_passwordBox = nullptr;
+    QPushButton* m_logInButton = nullptr;
+    QPushButton* m_shutDownButton = nullptr;
+    QTimer* m_idleTimer = nullptr;
 };
 
 // Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,

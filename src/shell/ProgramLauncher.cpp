@@ -24,8 +24,8 @@ bool runProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen)
     bool timerWasActive = false;
     if (screen) {
         // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
-        timerWasActive = screen->tmrSS->isActive();
-        screen->tmrSS->stop();
+        timerWasActive = screen->idleTimer()->isActive();
+        screen->idleTimer()->stop();
         screen->setEnabled(false);
     }
     ctx.platform->suspendGrab();
@@ -34,14 +34,14 @@ bool runProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen)
     if (guard && !guard->isUnloading()) {
         guard->setEnabled(true);
         if (timerWasActive)
-            guard->tmrSS->start();
+            guard->idleTimer()->start();
     }
     return started;
 }
 
 void enableButtons(AppContext& ctx, LockScreen& main, bool on) {
-    for (int i = 1; i <= ctx.ButtonCount && i < main.cmdButton.size(); ++i)
-        main.cmdButton[i]->setEnabled(on);
+    for (int i = 1; i <= ctx.ButtonCount && i < main.buttons().size(); ++i)
+        main.buttons()[i]->setEnabled(on);
 }
 
 void runButtonProgram(AppContext& ctx, LockScreen& main, const QString& path) {

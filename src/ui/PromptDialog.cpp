@@ -35,53 +35,53 @@ PromptDialog::PromptDialog(AppContext& ctx, QWidget* owner)
     // No window manager frame on a kiosk: the given size is the whole window.
     setFixedSize(twipsToPixels(4656), twipsToPixels(1284));
 
-    lblText = new QLabel(QStringLiteral("Text"), this);
-    lblText->setObjectName(QStringLiteral("lblText"));
-    lblText->move(twipsToPixels(720), twipsToPixels(120));
-    lblText->adjustSize();
+    m_textLabel = new QLabel(QStringLiteral("Text"), this);
+    m_textLabel->setObjectName(QStringLiteral("lblText"));
+    m_textLabel->move(twipsToPixels(720), twipsToPixels(120));
+    m_textLabel->adjustSize();
 
-    txtInput = new QLineEdit(this);
-    txtInput->setObjectName(QStringLiteral("txtInput"));
-    txtInput->setGeometry(twipsRect(720, 480, 3852, 288));
-    txtInput->setContextMenuPolicy(Qt::NoContextMenu);
-    txtInput->hide();
+    m_inputBox = new QLineEdit(this);
+    m_inputBox->setObjectName(QStringLiteral("txtInput"));
+    m_inputBox->setGeometry(twipsRect(720, 480, 3852, 288));
+    m_inputBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_inputBox->hide();
 
-    OKButton = new QPushButton(QStringLiteral("&OKButton"), this);
-    OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(twipsRect(960, 840, 1215, 372));
-    OKButton->setToolTip(QStringLiteral("Accept and close"));
-    OKButton->setDefault(true);
-    OKButton->setAutoDefault(false);
+    m_okButton = new QPushButton(QStringLiteral("&OKButton"), this);
+    m_okButton->setObjectName(QStringLiteral("OKButton"));
+    m_okButton->setGeometry(twipsRect(960, 840, 1215, 372));
+    m_okButton->setToolTip(QStringLiteral("Accept and close"));
+    m_okButton->setDefault(true);
+    m_okButton->setAutoDefault(false);
 
-    CancelButton = new QPushButton(QStringLiteral("&CancelButton"), this);
-    CancelButton->setObjectName(QStringLiteral("CancelButton"));
-    CancelButton->setGeometry(twipsRect(2400, 840, 1215, 375));
-    CancelButton->setToolTip(QStringLiteral("Reject and close"));
-    CancelButton->setAutoDefault(false);
+    m_cancelButton = new QPushButton(QStringLiteral("&CancelButton"), this);
+    m_cancelButton->setObjectName(QStringLiteral("CancelButton"));
+    m_cancelButton->setGeometry(twipsRect(2400, 840, 1215, 375));
+    m_cancelButton->setToolTip(QStringLiteral("Reject and close"));
+    m_cancelButton->setAutoDefault(false);
 
-    imgAdmin = MakePicture(this, "imgAdmin", "dialog-password", QStyle::SP_MessageBoxQuestion);
-    imgShutdown = MakePicture(this, "imgShutdown", "system-shutdown", QStyle::SP_BrowserStop);
-    imgLogOff = MakePicture(this, "imgLogOff", "system-log-out", QStyle::SP_ArrowBack);
-    imgMSDOS = MakePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
-    imgDisk = MakePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
+    m_adminIcon = MakePicture(this, "imgAdmin", "dialog-password", QStyle::SP_MessageBoxQuestion);
+    m_shutDownIcon = MakePicture(this, "imgShutdown", "system-shutdown", QStyle::SP_BrowserStop);
+    m_logOffIcon = MakePicture(this, "imgLogOff", "system-log-out", QStyle::SP_ArrowBack);
+    m_msDosIcon = MakePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
+    m_diskIcon = MakePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
 
-    connect(OKButton, &QPushButton::clicked, this, &PromptDialog::onOkClicked);
-    connect(CancelButton, &QPushButton::clicked, this, &PromptDialog::onCancelClicked);
+    connect(m_okButton, &QPushButton::clicked, this, &PromptDialog::onOkClicked);
+    connect(m_cancelButton, &QPushButton::clicked, this, &PromptDialog::onCancelClicked);
 }
 
 void PromptDialog::setPasswordChar(QChar c) {
     if (c.isNull()) {
-        txtInput->setEchoMode(QLineEdit::Normal);
-        txtInput->setStyleSheet(QString());
+        m_inputBox->setEchoMode(QLineEdit::Normal);
+        m_inputBox->setStyleSheet(QString());
     } else {
-        txtInput->setEchoMode(QLineEdit::Password);
-        txtInput->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(c.unicode()));
+        m_inputBox->setEchoMode(QLineEdit::Password);
+        m_inputBox->setStyleSheet(QStringLiteral("lineedit-password-character: %1").arg(c.unicode()));
     }
 }
 
 void PromptDialog::onOkClicked() {
     // The visibility the caller chose, not whether the dialog is on screen yet.
-    m_ctx.DialogResult = txtInput->isHidden() ? QStringLiteral("True") : txtInput->text();
+    m_ctx.DialogResult = m_inputBox->isHidden() ? QStringLiteral("True") : m_inputBox->text();
     done(QDialog::Accepted);
 }
 
@@ -94,59 +94,59 @@ void PromptDialog::keyPressEvent(QKeyEvent* event) {
     // Esc presses the cancel button. A close by other means (reject() from a close request) leaves
     // DialogResult as the caller set it.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (CancelButton->isVisible() && CancelButton->isEnabled())
-            CancelButton->click();
+        if (m_cancelButton->isVisible() && m_cancelButton->isEnabled())
+            m_cancelButton->click();
         return;
     }
     QDialog::keyPressEvent(event);
 }
 
 void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) {
-    d.imgAdmin->hide();
-    d.imgShutdown->hide();
-    d.imgLogOff->hide();
-    d.imgMSDOS->hide();
-    d.imgDisk->hide();
+    d.adminIcon()->hide();
+    d.shutDownIcon()->hide();
+    d.logOffIcon()->hide();
+    d.msDosIcon()->hide();
+    d.diskIcon()->hide();
     auto setText = [&d](const QString& t) {
-        d.lblText->setText(t);
-        d.lblText->adjustSize();
+        d.textLabel()->setText(t);
+        d.textLabel()->adjustSize();
     };
     switch (use) {
     case DialogUse::AdminPassword:
         d.setWindowTitle(QStringLiteral("Enter Password"));
-        d.imgAdmin->show();
+        d.adminIcon()->show();
         setText(QStringLiteral("Enter administrator's password:"));
-        d.OKButton->setText(QStringLiteral("&OK"));
-        d.CancelButton->setText(QStringLiteral("&Cancel"));
-        d.txtInput->show();
+        d.okButton()->setText(QStringLiteral("&OK"));
+        d.cancelButton()->setText(QStringLiteral("&Cancel"));
+        d.inputBox()->show();
         d.setPasswordChar(QLatin1Char('*'));
-        d.txtInput->setFocus();
+        d.inputBox()->setFocus();
         break;
     case DialogUse::ShutDown:
     case DialogUse::Restart:
         d.setWindowTitle(QStringLiteral("Confirmation"));
-        d.imgShutdown->show();
+        d.shutDownIcon()->show();
         setText(use == DialogUse::ShutDown ? QStringLiteral("Are you sure you want to shut down?")
                                            : QStringLiteral("Are you sure you want to restart?"));
-        d.OKButton->setText(QStringLiteral("&Yes"));
-        d.CancelButton->setText(QStringLiteral("&No"));
-        d.txtInput->hide();
+        d.okButton()->setText(QStringLiteral("&Yes"));
+        d.cancelButton()->setText(QStringLiteral("&No"));
+        d.inputBox()->hide();
         break;
     case DialogUse::MsDos:
         d.setWindowTitle(QStringLiteral("MS-DOS Mode"));
-        d.imgMSDOS->show();
+        d.msDosIcon()->show();
         setText(QStringLiteral("To exit MS-DOS mode, type 'exit' at the C:\\> prompt."));
-        d.OKButton->setText(QStringLiteral("&OK"));
-        d.CancelButton->setText(QStringLiteral("&Cancel"));
-        d.txtInput->hide();
+        d.okButton()->setText(QStringLiteral("&OK"));
+        d.cancelButton()->setText(QStringLiteral("&Cancel"));
+        d.inputBox()->hide();
         break;
     case DialogUse::InstallAutoLoad:
         d.setWindowTitle(QStringLiteral("Install Auto-Load"));
-        d.imgDisk->show();
+        d.diskIcon()->show();
         setText(text);
-        d.OKButton->setText(QStringLiteral("&Yes"));
-        d.CancelButton->setText(QStringLiteral("&No"));
-        d.txtInput->hide();
+        d.okButton()->setText(QStringLiteral("&Yes"));
+        d.cancelButton()->setText(QStringLiteral("&No"));
+        d.inputBox()->hide();
         break;
     }
 }

@@ -17,18 +17,19 @@ class PromptDialog final : public QDialog {
   public:
     explicit PromptDialog(AppContext& ctx, QWidget* owner = nullptr);
 
-    // Password character of txtInput: '*' shows a star for every character, a null character shows the text.
+    // Password character of m_inputBox: '*' shows a star for every character, a null character shows the
+    // text.
     void setPasswordChar(QChar c);
 
-    QLabel* lblText = nullptr;
-    QLineEdit* txtInput = nullptr;
-    QPushButton* OKButton = nullptr;
-    QPushButton* CancelButton = nullptr;
-    QLabel* imgAdmin = nullptr;
-    QLabel* imgShutdown = nullptr;
-    QLabel* imgLogOff = nullptr;
-    QLabel* imgMSDOS = nullptr;
-    QLabel* imgDisk = nullptr;
+    QLabel* textLabel() const { return m_textLabel; }
+    QLineEdit* inputBox() const { return m_inputBox; }
+    QPushButton* okButton() const { return m_okButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    QLabel* adminIcon() const { return m_adminIcon; }
+    QLabel* shutDownIcon() const { return m_shutDownIcon; }
+    QLabel* logOffIcon() const { return m_logOffIcon; }
+    QLabel* msDosIcon() const { return m_msDosIcon; }
+    QLabel* diskIcon() const { return m_diskIcon; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -38,6 +39,18 @@ class PromptDialog final : public QDialog {
     void onCancelClicked();
 
     AppContext& m_ctx;
+
+  private:
+    // Controls (their object names are those the tests look up).
+    QLabel* m_textLabel = nullptr;
+    QLineEdit* m_inputBox = nullptr;
+    QPushButton* m_okButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    QLabel* m_adminIcon = nullptr;
+    QLabel* m_shutDownIcon = nullptr;
+    QLabel* m_logOffIcon = nullptr;
+    QLabel* m_msDosIcon = nullptr;
+    QLabel* m_diskIcon = nullptr;
 };
 
 // The five ways the lock shell uses the dialog. Each sets DialogResult to the empty text, shows a freshly

@@ -43,7 +43,7 @@ class LayoutEditorTest : public QObject {
     test::TempContext* t = nullptr;
     QPointer<LockScreen> main;
 
-    QPushButton* button(int i) { return main->cmdButton[i]; }
+    QPushButton* button(int i) { return main->buttons()[i]; }
     int screenW() { return static_cast<int>(std::lround(main->widthTwips())); }
     int screenH() { return static_cast<int>(std::lround(main->heightTwips())); }
     QByteArray log() { return t->read(QStringLiteral("usage.log")); }
@@ -62,7 +62,7 @@ class LayoutEditorTest : public QObject {
         main = new LockScreen(t->ctx);
         main->load();
         attachLayoutEditor(t->ctx, main);
-        QCOMPARE(main->cmdButton.size(), 4);
+        QCOMPARE(main->buttons().size(), 4);
     }
 
     void cleanup() {
@@ -164,7 +164,7 @@ class LayoutEditorTest : public QObject {
         RightClick(button(1));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(t->ctx.ButtonCount, 2);
-        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(main->buttons().size(), 3);
         QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
         QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
         QCOMPARE(t->platform.unlockCount, 1);
@@ -188,7 +188,7 @@ class LayoutEditorTest : public QObject {
         }
         QCOMPARE(t->ctx.ButtonCount, 0);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
-        QCOMPARE(main->cmdButton.size(), 2);
+        QCOMPARE(main->buttons().size(), 2);
         QCOMPARE(button(1)->text(), QStringLiteral("&Admin (Default)"));
         // It has no record: a right click does not open an editor, a drag does not move it.
         RightClick(button(1));

@@ -68,8 +68,8 @@ class DialogDriver : public QObject {
         // The progress window is up only while the installation runs: catch it as it is shown.
         if (event->type() == QEvent::Show) {
             auto* d = qobject_cast<PromptDialog*>(watched);
-            if (d && d->OKButton->isHidden() && d->CancelButton->isHidden())
-                progress << d->windowTitle() + QLatin1Char('|') + d->lblText->text();
+            if (d && d->okButton()->isHidden() && d->cancelButton()->isHidden())
+                progress << d->windowTitle() + QLatin1Char('|') + d->textLabel()->text();
         }
         return false;
     }
@@ -80,18 +80,18 @@ class DialogDriver : public QObject {
             auto* d = qobject_cast<PromptDialog*>(w);
             if (!d || !d->isVisible() || m_done.contains(d))
                 continue;
-            if (d->OKButton->isHidden())
+            if (d->okButton()->isHidden())
                 continue; // the progress window: nothing to answer
             m_done.append(d);
-            prompts << d->windowTitle() + QLatin1Char('|') + d->lblText->text();
+            prompts << d->windowTitle() + QLatin1Char('|') + d->textLabel()->text();
             if (m_answers.isEmpty()) {
-                d->CancelButton->click(); // an unexpected prompt: refuse it and let the test see it
+                d->cancelButton()->click(); // an unexpected prompt: refuse it and let the test see it
                 continue;
             }
             const Answer a = m_answers.dequeue();
-            if (!d->txtInput->isHidden())
-                d->txtInput->setText(a.typed);
-            (a.accept ? d->OKButton : d->CancelButton)->click();
+            if (!d->inputBox()->isHidden())
+                d->inputBox()->setText(a.typed);
+            (a.accept ? d->okButton() : d->cancelButton())->click();
         }
     }
 
@@ -166,21 +166,22 @@ class TestAutoLoadGui : public QObject {
         // Top to bottom: the Floppy Explorer box sits between the button list and the password.
         const int order[10] = {0, 1, 2, 3, 9, 4, 5, 6, 7, 8};
         for (int i = 1; i < 10; ++i)
-            QVERIFY(dlg.chkSetting[order[i]]->y() > dlg.chkSetting[order[i - 1]]->y());
-        QCOMPARE(dlg.chkSetting[3]->text(), QStringLiteral("Button &List File"));
-        QCOMPARE(dlg.chkSetting[3]->toolTip(), QStringLiteral("Names, positions, and actions of buttons"));
-        QCOMPARE(dlg.chkSetting[9]->text(), QStringLiteral("&Floppy Explorer Registry Settings"));
-        QCOMPARE(dlg.chkSetting[8]->toolTip(), QStringLiteral("User list and setting"));
-        for (QCheckBox* c : dlg.chkSetting) {
+            QVERIFY(dlg.settingChecks()[order[i]]->y() > dlg.settingChecks()[order[i - 1]]->y());
+        QCOMPARE(dlg.settingChecks()[3]->text(), QStringLiteral("Button &List File"));
+        QCOMPARE(dlg.settingChecks()[3]->toolTip(),
+                 QStringLiteral("Names, positions, and actions of buttons"));
+        QCOMPARE(dlg.settingChecks()[9]->text(), QStringLiteral("&Floppy Explorer Registry Settings"));
+        QCOMPARE(dlg.settingChecks()[8]->toolTip(), QStringLiteral("User list and setting"));
+        for (QCheckBox* c : dlg.settingChecks()) {
             QVERIFY(c->isChecked());
             QVERIFY(c->isEnabled());
             // Every caption is shown whole.
             QVERIFY2(c->sizeHint().width() <= c->width(), qPrintable(c->text()));
         }
-        QCOMPARE(dlg.OKButton->text(), QStringLiteral("Create &Disk"));
-        QVERIFY(dlg.OKButton->isDefault());
-        QCOMPARE(dlg.CancelButton->text(), QStringLiteral("&Close"));
-        QCOMPARE(dlg.lblStatus->text(), QStringLiteral("Ready"));
+        QCOMPARE(dlg.okButton()->text(), QStringLiteral("Create &Disk"));
+        QVERIFY(dlg.okButton()->isDefault());
+        QCOMPARE(dlg.cancelButton()->text(), QStringLiteral("&Close"));
+        QCOMPARE(dlg.statusLabel()->text(), QStringLiteral("Ready"));
         QCOMPARE(dlg.selection(), AutoLoadSelection::all());
     }
 
@@ -189,12 +190,13 @@ class TestAutoLoadGui : public QObject {
         WriteButtons(t, 1);
         AutoLoadDiskDialog dlg(t.ctx);
         dlg.show();
-        for (QCheckBox* c : dlg.chkSetting)
+        for (QCheckBox* c : dlg.settingChecks())
             QTest::mouseClick(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
         QVERIFY(!dlg.selection().any());
-        QVERIFY(!dlg.OKButton->isEnabled());
-        QTest::mouseClick(dlg.chkSetting[9], Qt::LeftButton, {}, QPoint(6, dlg.chkSetting[9]->height() / 2));
-        QVERIFY(dlg.OKButton->isEnabled());
+        QVERIFY(!dlg.okButton()->isEnabled());
+        QTest::mouseClick(dlg.settingChecks()[9], Qt::LeftButton, {},
+                          QPoint(6, dlg.settingChecks()[9]->height() / 2));
+        QVERIFY(dlg.okButton()->isEnabled());
     }
 
     void noButtonsMeansNoButtonList_data() {
@@ -213,13 +215,13 @@ class TestAutoLoadGui : public QObject {
         if (exists)
             t.write(QStringLiteral("butticon.lst"), file);
         AutoLoadDiskDialog dlg(t.ctx);
-        QVERIFY(!dlg.chkSetting[3]->isChecked());
-        QVERIFY(!dlg.chkSetting[3]->isEnabled());
-        QVERIFY(dlg.OKButton->isEnabled());
+        QVERIFY(!dlg.settingChecks()[3]->isChecked());
+        QVERIFY(!dlg.settingChecks()[3]->isEnabled());
+        QVERIFY(dlg.okButton()->isEnabled());
         // The file written carries no button list.
         QDir().mkpath(t.ctx.conf.DriveA);
         MessageBox::setNextAnswer(MessageBox::Answer::Ok);
-        dlg.OKButton->click();
+        dlg.okButton()->click();
         QFile disk(autoLoadFilePath(t.ctx));
         QVERIFY(disk.open(QIODevice::ReadOnly));
         QVERIFY(disk.readAll().contains("\"[Button List]\"\r\n***None***\r\n\"[User List]\""));
@@ -247,13 +249,13 @@ class TestAutoLoadGui : public QObject {
         auto* dlg = new AutoLoadDiskDialog(t.ctx);
         QPointer<AutoLoadDiskDialog> guard(dlg);
         dlg->show();
-        dlg->chkSetting[2]->setChecked(false);
-        QTest::mouseClick(dlg->OKButton, Qt::LeftButton);
+        dlg->settingChecks()[2]->setChecked(false);
+        QTest::mouseClick(dlg->okButton(), Qt::LeftButton);
         QCOMPARE(MessageBox::shown().size(), 1);
         QVERIFY(MessageBox::shown().first().startsWith(
             QStringLiteral("Done!|Auto-load disk completed!\n\nTo install")));
         QVERIFY(MessageBox::shown().first().endsWith(QStringLiteral("restart the computer.")));
-        QCOMPARE(dlg->lblStatus->text(), QStringLiteral("Ready"));
+        QCOMPARE(dlg->statusLabel()->text(), QStringLiteral("Ready"));
 
         QFile disk(autoLoadFilePath(t.ctx));
         QVERIFY(disk.open(QIODevice::ReadOnly));
@@ -263,7 +265,7 @@ class TestAutoLoadGui : public QObject {
         QCOMPARE(LogCodes(t).contains(QStringLiteral("24 Auto-Load File Created")), logged);
 
         // Closing brings the admin screen back, and the dialog goes away.
-        QTest::mouseClick(dlg->CancelButton, Qt::LeftButton);
+        QTest::mouseClick(dlg->cancelButton(), Qt::LeftButton);
         QCOMPARE(adminShown, 1);
         QTRY_VERIFY(guard.isNull());
     }
@@ -275,10 +277,10 @@ class TestAutoLoadGui : public QObject {
         // No drive folder: each attempt fails; Retry tries again, Cancel gives up.
         MessageBox::setNextAnswer(MessageBox::Answer::Retry);
         MessageBox::setNextAnswer(MessageBox::Answer::Cancel);
-        dlg.OKButton->click();
+        dlg.okButton()->click();
         QCOMPARE(MessageBox::shown(), (QStringList{QStringLiteral("Error|Drive not ready."),
                                                    QStringLiteral("Error|Drive not ready.")}));
-        QCOMPARE(dlg.lblStatus->text(), QStringLiteral("Ready"));
+        QCOMPARE(dlg.statusLabel()->text(), QStringLiteral("Ready"));
         QVERIFY(!QFile::exists(autoLoadFilePath(t.ctx)));
         QVERIFY(LogCodes(t).isEmpty());
     }

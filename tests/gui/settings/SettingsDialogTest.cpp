@@ -554,7 +554,7 @@ class SettingsDialogTest : public QObject {
         QVERIFY(!f.applyEnabled());
         QVERIFY(f.okEnabled());
         QVERIFY(p->isVisible());
-        QVERIFY(p->Command1()->font().bold());
+        QVERIFY(p->sampleButton()->font().bold());
         img = Shot(p);
         QCOMPARE(img.pixelColor(2, 2), QColor(10, 200, 30));
         QCOMPARE(img.pixelColor(2, img.height() - 2), QColor(10, 200, 30));
@@ -578,13 +578,13 @@ class SettingsDialogTest : public QObject {
         f.open();
         SettingsPreview* p = f.dlg->preview();
         QVERIFY(p->hasPicture());
-        QVERIFY(p->pctBackground()->isVisible());
+        QVERIFY(p->backgroundPicture()->isVisible());
         // Not stretched: own size, centred.
-        QCOMPARE(p->pctBackground()->size(), QSize(20, 10));
-        QCOMPARE(p->pctBackground()->pos(), QPoint((p->width() - 20) / 2, (p->height() - 10) / 2));
+        QCOMPARE(p->backgroundPicture()->size(), QSize(20, 10));
+        QCOMPARE(p->backgroundPicture()->pos(), QPoint((p->width() - 20) / 2, (p->height() - 10) / 2));
         f.w<QCheckBox>("chkStretchPicture")->click();
         f.w<QPushButton>("cmdApply")->click();
-        QCOMPARE(p->pctBackground()->geometry(), p->rect());
+        QCOMPARE(p->backgroundPicture()->geometry(), p->rect());
         // A file that cannot be loaded keeps the previous picture.
         f.w<QLineEdit>("txtPicturePath")->setText(f.t.path(QStringLiteral("missing.bmp")));
         f.w<QPushButton>("cmdApply")->click();
@@ -592,14 +592,14 @@ class SettingsDialogTest : public QObject {
         // Gradient hides the picture.
         f.w<QRadioButton>("Option1_1")->click();
         f.w<QPushButton>("cmdApply")->click();
-        QVERIFY(!p->pctBackground()->isVisible());
+        QVERIFY(!p->backgroundPicture()->isVisible());
     }
 
     void previewSampleButtonDragsAndStaysInside() {
         SettingsFixture f;
         f.open();
         SettingsPreview* p = f.dlg->preview();
-        QPushButton* b = p->Command1();
+        QPushButton* b = p->sampleButton();
         const QPoint start = b->pos();
         auto drag = [&](QPoint at, Qt::MouseButtons buttons) {
             QMouseEvent move(QEvent::MouseMove, QPointF(at), b->mapToGlobal(QPointF(at)), Qt::NoButton,

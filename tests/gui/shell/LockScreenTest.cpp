@@ -165,29 +165,29 @@ class ShellTest : public QObject {
         PromptDialog d(t->ctx);
         configurePromptDialog(d, DialogUse(use), QStringLiteral("Install it?"));
         QCOMPARE(d.windowTitle(), caption);
-        QCOMPARE(d.lblText->text(), text);
-        QCOMPARE(d.OKButton->text(), ok);
-        QCOMPARE(d.CancelButton->text(), cancel);
-        QCOMPARE(!d.txtInput->isHidden(), input);
-        QCOMPARE(d.txtInput->echoMode() == QLineEdit::Password, input);
-        for (QLabel* img : {d.imgAdmin, d.imgShutdown, d.imgLogOff, d.imgMSDOS, d.imgDisk})
+        QCOMPARE(d.textLabel()->text(), text);
+        QCOMPARE(d.okButton()->text(), ok);
+        QCOMPARE(d.cancelButton()->text(), cancel);
+        QCOMPARE(!d.inputBox()->isHidden(), input);
+        QCOMPARE(d.inputBox()->echoMode() == QLineEdit::Password, input);
+        for (QLabel* img : {d.adminIcon(), d.shutDownIcon(), d.logOffIcon(), d.msDosIcon(), d.diskIcon()})
             QCOMPARE(!img->isHidden(), img->objectName() == picture);
-        QVERIFY(d.OKButton->isDefault());
+        QVERIFY(d.okButton()->isDefault());
         QCOMPARE(d.geometry().size(), QSize(twipsToPixels(4656), twipsToPixels(1284)));
     }
 
     void dialogDesignState() {
         PromptDialog d(t->ctx);
         QCOMPARE(d.windowTitle(), QStringLiteral("Dialog Caption"));
-        QCOMPARE(d.lblText->text(), QStringLiteral("Text"));
-        QCOMPARE(d.OKButton->text(), QStringLiteral("&OKButton"));
-        QCOMPARE(d.CancelButton->text(), QStringLiteral("&CancelButton"));
-        QCOMPARE(d.OKButton->toolTip(), QStringLiteral("Accept and close"));
-        QCOMPARE(d.CancelButton->toolTip(), QStringLiteral("Reject and close"));
-        QVERIFY(d.txtInput->isHidden());
-        QCOMPARE(d.txtInput->echoMode(), QLineEdit::Normal);
+        QCOMPARE(d.textLabel()->text(), QStringLiteral("Text"));
+        QCOMPARE(d.okButton()->text(), QStringLiteral("&OKButton"));
+        QCOMPARE(d.cancelButton()->text(), QStringLiteral("&CancelButton"));
+        QCOMPARE(d.okButton()->toolTip(), QStringLiteral("Accept and close"));
+        QCOMPARE(d.cancelButton()->toolTip(), QStringLiteral("Reject and close"));
+        QVERIFY(d.inputBox()->isHidden());
+        QCOMPARE(d.inputBox()->echoMode(), QLineEdit::Normal);
         QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-        QCOMPARE(d.txtInput->geometry(), twipsRect(720, 480, 3852, 288));
+        QCOMPARE(d.inputBox()->geometry(), twipsRect(720, 480, 3852, 288));
     }
 
     // How each way of closing answers, driven by keys and clicks as a person would.
@@ -237,16 +237,16 @@ class ShellTest : public QObject {
             QVERIFY(d);
             reached = true;
             if (!typed.isEmpty())
-                QTest::keyClicks(d->txtInput, typed);
+                QTest::keyClicks(d->inputBox(), typed);
             if (action == QLatin1String("enter"))
-                QTest::keyClick(d->txtInput->isHidden() ? static_cast<QWidget*>(d) : d->txtInput,
+                QTest::keyClick(d->inputBox()->isHidden() ? static_cast<QWidget*>(d) : d->inputBox(),
                                 Qt::Key_Return);
             else if (action == QLatin1String("esc"))
                 QTest::keyClick(d, Qt::Key_Escape);
             else if (action == QLatin1String("ok"))
-                QTest::mouseClick(d->OKButton, Qt::LeftButton);
+                QTest::mouseClick(d->okButton(), Qt::LeftButton);
             else if (action == QLatin1String("cancel"))
-                QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+                QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
             else
                 d->close();
         });
@@ -258,11 +258,11 @@ class ShellTest : public QObject {
     void dialogSecondUseStartsAfresh() {
         PromptDialog first(t->ctx);
         configurePromptDialog(first, DialogUse::AdminPassword);
-        QTest::keyClicks(first.txtInput, QStringLiteral("secret"));
+        QTest::keyClicks(first.inputBox(), QStringLiteral("secret"));
         PromptDialog second(t->ctx);
-        second.txtInput->show();
-        QCOMPARE(second.txtInput->echoMode(), QLineEdit::Normal);
-        QCOMPARE(second.txtInput->text(), QString());
+        second.inputBox()->show();
+        QCOMPARE(second.inputBox()->echoMode(), QLineEdit::Normal);
+        QCOMPARE(second.inputBox()->text(), QString());
     }
 
     // --- the admin shortcut --------------------------------------------------------------------------
@@ -318,11 +318,11 @@ class ShellTest : public QObject {
         t->store.save(Key::AdminButton, stored);
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         LoadMain();
-        QCOMPARE(main->cmdAdmin->text(), caption);
-        QCOMPARE(QKeySequence::mnemonic(main->cmdAdmin->text()).toString(), mnemonic);
+        QCOMPARE(main->adminButton()->text(), caption);
+        QCOMPARE(QKeySequence::mnemonic(main->adminButton()->text()).toString(), mnemonic);
         // Off screen, yet visible and enabled so that its access key works.
-        QVERIFY(main->cmdAdmin->isVisible() && main->cmdAdmin->isEnabled());
-        QVERIFY(main->cmdAdmin->x() >= main->width());
+        QVERIFY(main->adminButton()->isVisible() && main->adminButton()->isEnabled());
+        QVERIFY(main->adminButton()->x() >= main->width());
     }
 
     void adminShortcutKeyUnlocksEvenWithDefaultButton() {
@@ -352,23 +352,23 @@ class ShellTest : public QObject {
         QCOMPARE(t->platform.cover, main->windowHandle());
         QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
         QVERIFY(MessageBox::shown().isEmpty());
-        QVERIFY(main->tmrSS->isActive());
-        QVERIFY(main->lblBuildNumber->isHidden());
-        QCOMPARE(main->lblBuildNumber->text(), QStringLiteral("Build 62"));
+        QVERIFY(main->idleTimer()->isActive());
+        QVERIFY(main->buildNumberLabel()->isHidden());
+        QCOMPARE(main->buildNumberLabel()->text(), QStringLiteral("Build 62"));
         QCOMPARE(main->windowTitle(), QStringLiteral("Wardenhouse 2001 - Main Screen"));
         QCOMPARE(main->geometry(), lockScreenGeometry());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         // The labels at their places.
-        QCOMPARE(main->lblUnlock->geometry().bottomRight(), main->rect().bottomRight());
-        QCOMPARE(main->lblTimeDate->geometry().bottomLeft(), main->rect().bottomLeft());
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:07 PM"));
-        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
-        const QRect title = main->lblTitle->geometry();
+        QCOMPARE(main->unlockLabel()->geometry().bottomRight(), main->rect().bottomRight());
+        QCOMPARE(main->clockLabel()->geometry().bottomLeft(), main->rect().bottomLeft());
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("3:07 PM"));
+        QCOMPARE(main->clockLabel()->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
+        const QRect title = main->titleLabel()->geometry();
         QVERIFY(qAbs(title.left() - (main->width() - title.right() - 1)) <= 1);
         QCOMPARE(title.top(), twipsToPixels(50));
-        QCOMPARE(main->lblTitle->text(), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
-        QCOMPARE(main->lblTitle->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QVERIFY(main->lblTitle->font().bold());
+        QCOMPARE(main->titleLabel()->text(), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
+        QCOMPARE(main->titleLabel()->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QVERIFY(main->titleLabel()->font().bold());
     }
 
     // What has happened by the time the auto-load offer runs (step 22), and what has not.
@@ -379,11 +379,11 @@ class ShellTest : public QObject {
             offered = true;
             QCOMPARE(t->platform.lockCount, 1);
             QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
-            QVERIFY(!m.drawing().isNull());         // background painted
-            QVERIFY(!m.lblBuildNumber->isHidden()); // still building
-            QVERIFY(!m.tmrSS->isActive());          // timer not yet started
-            QCOMPARE(m.cmdButton.size(), 1);        // no buttons yet
-            QVERIFY(MessageBox::shown().isEmpty()); // the improper-shutdown message comes last
+            QVERIFY(!m.drawing().isNull());             // background painted
+            QVERIFY(!m.buildNumberLabel()->isHidden()); // still building
+            QVERIFY(!m.idleTimer()->isActive());        // timer not yet started
+            QCOMPARE(m.buttons().size(), 1);            // no buttons yet
+            QVERIFY(MessageBox::shown().isEmpty());     // the improper-shutdown message comes last
             QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         };
         LoadMain();
@@ -392,7 +392,7 @@ class ShellTest : public QObject {
                  QStringList{QStringLiteral("Wardenhouse|The computer was shut down incorrectly.\n"
                                             "Be sure to shut down correctly next time!")});
         QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True"));
-        QVERIFY(main->lblBuildNumber->isHidden());
+        QVERIFY(main->buildNumberLabel()->isHidden());
     }
 
     void layoutModeLoad() {
@@ -408,9 +408,9 @@ class ShellTest : public QObject {
         QVERIFY(LoggedCodes(*t).isEmpty());
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True")); // neither read nor written
-        QVERIFY(main->pctLogIn->isHidden());
-        QCOMPARE(main->cmdButton.size(), 2);
-        QVERIFY(main->tmrSS->isActive());
+        QVERIFY(main->logInPanel()->isHidden());
+        QCOMPARE(main->buttons().size(), 2);
+        QVERIFY(main->idleTimer()->isActive());
     }
 
     void loginPanelOrButtons_data() {
@@ -432,10 +432,10 @@ class ShellTest : public QObject {
         if (!users.isEmpty())
             t->write(QStringLiteral("users.lst"), users);
         LoadMain();
-        QCOMPARE(!main->pctLogIn->isHidden(), panel);
-        QCOMPARE(main->cmdButton.size(), panel ? 1 : 2);
+        QCOMPARE(!main->logInPanel()->isHidden(), panel);
+        QCOMPARE(main->buttons().size(), panel ? 1 : 2);
         if (panel) {
-            const QRect r = main->pctLogIn->geometry();
+            const QRect r = main->logInPanel()->geometry();
             QCOMPARE(r.size(), QSize(twipsToPixels(2412), twipsToPixels(2172)));
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
         }
@@ -446,7 +446,7 @@ class ShellTest : public QObject {
         QVERIFY(!main->close());
         QVERIFY(main->isVisible());
         main->unload();
-        QVERIFY(!main->tmrSS->isActive());
+        QVERIFY(!main->idleTimer()->isActive());
         QTRY_VERIFY(main.isNull());
     }
 
@@ -456,14 +456,14 @@ class ShellTest : public QObject {
         t->store.save(Key::ButtonFontBold, QStringLiteral("True"));
         t->store.save(Key::ButtonFontSize, QStringLiteral("14"));
         LoadMain();
-        QCOMPARE(main->cmdButton.size(), 2);
-        QPushButton* b = main->cmdButton[1];
+        QCOMPARE(main->buttons().size(), 2);
+        QPushButton* b = main->buttons()[1];
         QCOMPARE(b->text(), QStringLiteral("&Admin (Default)"));
         QCOMPARE(b->toolTip(), QStringLiteral("&Admin (Default)"));
         QCOMPARE(b->geometry(), twipsRect(0, 0, 2200, 400));
         QVERIFY(b->font().bold());
         QCOMPARE(b->font().pointSize(), 14);
-        QVERIFY(main->cmdButton[0]->isHidden());
+        QVERIFY(main->buttons()[0]->isHidden());
     }
 
     void buttonsFromTheList() {
@@ -479,15 +479,15 @@ class ShellTest : public QObject {
         t->store.save(Key::ButtonFontName, QStringLiteral("DejaVu Serif"));
         t->store.save(Key::ButtonFontUnderline, QStringLiteral("True"));
         LoadMain();
-        QCOMPARE(main->cmdButton.size(), 3);
-        QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
-        QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&Write"));
-        QCOMPARE(main->cmdButton[1]->toolTip(), QStringLiteral("&Write"));
-        QCOMPARE(main->cmdButton[1]->geometry(), twipsRect(150, 300, 1500, 600));
-        QCOMPARE(main->cmdButton[2]->text(), QStringLiteral("Games, Maps"));
-        QCOMPARE(main->cmdButton[2]->geometry(), twipsRect(0, 900, 2200, 450)); // pulled back on screen
+        QCOMPARE(main->buttons().size(), 3);
+        QCOMPARE(main->buttons()[1]->objectName(), QStringLiteral("cmdButton_1"));
+        QCOMPARE(main->buttons()[1]->text(), QStringLiteral("&Write"));
+        QCOMPARE(main->buttons()[1]->toolTip(), QStringLiteral("&Write"));
+        QCOMPARE(main->buttons()[1]->geometry(), twipsRect(150, 300, 1500, 600));
+        QCOMPARE(main->buttons()[2]->text(), QStringLiteral("Games, Maps"));
+        QCOMPARE(main->buttons()[2]->geometry(), twipsRect(0, 900, 2200, 450)); // pulled back on screen
         for (int i = 1; i <= 2; ++i) {
-            const QFont f = main->cmdButton[i]->font();
+            const QFont f = main->buttons()[i]->font();
             QVERIFY(f.italic());
             QVERIFY(f.underline());
             QVERIFY(!f.bold());
@@ -541,13 +541,13 @@ class ShellTest : public QObject {
         WhenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             if (typed == QLatin1String("<cancel>")) {
-                QTest::mouseClick(d->CancelButton, Qt::LeftButton);
+                QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
                 return;
             }
-            QTest::keyClicks(d->txtInput, typed);
-            QTest::keyClick(d->txtInput, Qt::Key_Return);
+            QTest::keyClicks(d->inputBox(), typed);
+            QTest::keyClick(d->inputBox(), Qt::Key_Return);
         });
-        QTest::mouseClick(main->lblUnlock, Qt::LeftButton);
+        QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(adminShown, unlocks ? 1 : 0);
         QCOMPARE(t->platform.unlockCount, unlocks ? 1 : 0);
@@ -562,8 +562,8 @@ class ShellTest : public QObject {
     void layoutModeIgnoresUnlock() {
         t->ctx.LayoutMode = true;
         LoadMain();
-        QTest::mouseClick(main->lblUnlock, Qt::LeftButton);
-        QTest::mouseClick(main->cmdButton[1], Qt::LeftButton);
+        QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
+        QTest::mouseClick(main->buttons()[1], Qt::LeftButton);
         QVERIFY(LoggedCodes(*t).isEmpty());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
@@ -633,7 +633,7 @@ class ShellTest : public QObject {
         LoadMain();
         QCOMPARE(main->backColor(), back);
         QCOMPARE(!main->drawing().isNull(), drawn);
-        QCOMPARE(!main->pctBackground->isHidden(), picture);
+        QCOMPARE(!main->backgroundPicture()->isHidden(), picture);
         if (drawn)
             QCOMPARE(main->drawing().pixel(5, 0) & 0xFFFFFF, qRgb(10, 20, 30) & 0xFFFFFF);
     }
@@ -659,10 +659,10 @@ class ShellTest : public QObject {
         t->store.save(Key::StretchPicture, stretch);
         t->store.save(Key::PicturePath, file);
         LoadMain();
-        const QRect r = main->pctBackground->geometry();
+        const QRect r = main->backgroundPicture()->geometry();
         if (fills) {
             QCOMPARE(r, main->rect());
-            QVERIFY(main->pctBackground->hasScaledContents());
+            QVERIFY(main->backgroundPicture()->hasScaledContents());
         } else {
             QCOMPARE(r.size(), picture);
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
@@ -697,18 +697,18 @@ class ShellTest : public QObject {
         t->store.save(Key::StretchPicture, QStringLiteral("0"));
         t->store.save(Key::PicturePath, t->path(QStringLiteral("red.wmf")));
         LoadMain();
-        const QPixmap picture = main->pctBackground->pixmap();
+        const QPixmap picture = main->backgroundPicture()->pixmap();
         QVERIFY(!picture.isNull());
         QVERIFY(picture.width() > picture.height());
         QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, picture.height() / 2), QColor(Qt::red));
-        QVERIFY(!main->pctBackground->isHidden());
+        QVERIFY(!main->backgroundPicture()->isHidden());
     }
 
     void missingPictureLeavesBlack() {
         t->store.save(Key::BackgroundType, QStringLiteral("0"));
         t->store.save(Key::PicturePath, t->path(QStringLiteral("nothing.jpg")));
         LoadMain();
-        QVERIFY(main->pctBackground->pixmap().isNull());
+        QVERIFY(main->backgroundPicture()->pixmap().isNull());
         QCOMPARE(main->backColor(), QColor(Qt::black));
     }
 
@@ -765,10 +765,10 @@ class ShellTest : public QObject {
         LockScreen* first = startup.mainScreen();
         QVERIFY(first);
         QCOMPARE(t->platform.lockCount, 1);
-        QCOMPARE(startup.mnuPopup->actions().size(), 3);
-        QCOMPARE(startup.mnuRestore->text(), QStringLiteral("Restore &Admin Window"));
-        QCOMPARE(startup.mnuReturn->text(), QStringLiteral("&Return to Lock Mode"));
-        QCOMPARE(startup.mnuExit->text(), QStringLiteral("&Exit Wardenhouse"));
+        QCOMPARE(startup.trayMenu()->actions().size(), 3);
+        QCOMPARE(startup.restoreAdminAction()->text(), QStringLiteral("Restore &Admin Window"));
+        QCOMPARE(startup.returnToLockAction()->text(), QStringLiteral("&Return to Lock Mode"));
+        QCOMPARE(startup.exitAction()->text(), QStringLiteral("&Exit Wardenhouse"));
         // Return to lock mode while the main screen is loaded (layout editing): shown, not rebuilt.
         t->ctx.LayoutMode = true;
         startup.onReturnToLock();
@@ -859,13 +859,13 @@ class ShellTest : public QObject {
                 asked = w->windowTitle();
                 auto* d = qobject_cast<PromptDialog*>(w);
                 QVERIFY(d);
-                (answer == QLatin1String("yes") ? d->OKButton : d->CancelButton)->click();
+                (answer == QLatin1String("yes") ? d->okButton() : d->cancelButton())->click();
             });
-        main->cmdButton[1]->click();
+        main->buttons()[1]->click();
         QCOMPARE(asked, prompt);
         QCOMPARE(LoggedCodes(*t), events);
         QCOMPARE(t->platform.programs, programs);
-        QVERIFY(main && main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+        QVERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
         QVERIFY(t->platform.powerActions.isEmpty());
     }
 
@@ -879,14 +879,14 @@ class ShellTest : public QObject {
         bool checked = false;
         t->platform.onRunProgram = [&](const QString&) {
             checked = true;
-            QVERIFY(!main->cmdButton[1]->isEnabled() && !main->cmdButton[2]->isEnabled());
+            QVERIFY(!main->buttons()[1]->isEnabled() && !main->buttons()[2]->isEnabled());
             QVERIFY(!main->isEnabled());
-            QVERIFY(!main->tmrSS->isActive());
+            QVERIFY(!main->idleTimer()->isActive());
             QVERIFY(t->platform.locked && !t->platform.grabbed);
             // Keys typed at the lock screen meanwhile are dropped, not kept for later.
             QTest::keyClick(main, Qt::Key_A, Qt::AltModifier);
         };
-        main->cmdButton[1]->click();
+        main->buttons()[1]->click();
         QVERIFY(checked);
         // Had the key been kept, the admin prompt would open now.
         bool prompted = false;
@@ -904,7 +904,7 @@ class ShellTest : public QObject {
         QVERIFY(!prompted);
         QVERIFY(!LoggedCodes(*t).join(QLatin1Char(' ')).contains(QLatin1String("06 ")));
         QCOMPARE(t->platform.workingFolders, QStringList{dir});
-        QVERIFY(main->isEnabled() && main->cmdButton[1]->isEnabled() && main->tmrSS->isActive());
+        QVERIFY(main->isEnabled() && main->buttons()[1]->isEnabled() && main->idleTimer()->isActive());
         QVERIFY(t->platform.grabbed);
         QCOMPARE(t->platform.suspendCount, 1);
         QCOMPARE(t->platform.resumeCount, 1);
@@ -912,10 +912,10 @@ class ShellTest : public QObject {
         t->platform.onRunProgram = nullptr;
         t->platform.programStarts = false;
         QFile::remove(t->path(QStringLiteral("usage.log")));
-        main->cmdButton[2]->click();
+        main->buttons()[2]->click();
         QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.AppPath);
         QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - Bare"}));
-        QVERIFY(main->isEnabled() && main->cmdButton[2]->isEnabled() && t->platform.grabbed);
+        QVERIFY(main->isEnabled() && main->buttons()[2]->isEnabled() && t->platform.grabbed);
         QDir::setCurrent(QDir::tempPath());
     }
 
@@ -938,7 +938,7 @@ class ShellTest : public QObject {
         WhenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             QVERIFY2(d, w->metaObject()->className());
-            (yes ? d->OKButton : d->CancelButton)->click();
+            (yes ? d->okButton() : d->cancelButton())->click();
         });
         main->runSpecialPath(path);
         QCOMPARE(LoggedCodes(*t), events);
@@ -959,14 +959,14 @@ class ShellTest : public QObject {
         shellHooks().showFloppyExplorer = [&](LockScreen& m) {
             ++shown;
             QCOMPARE(&m, main.data());
-            QVERIFY(!m.cmdButton[1]->isEnabled() && !m.cmdButton[2]->isEnabled());
+            QVERIFY(!m.buttons()[1]->isEnabled() && !m.buttons()[2]->isEnabled());
             // The button list file went away meanwhile: the count stays, the same buttons come back.
             QFile::remove(t->path(QStringLiteral("butticon.lst")));
         };
-        main->cmdButton[1]->click();
+        main->buttons()[1]->click();
         QCOMPARE(shown, 1);
         QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));
-        QVERIFY(main->cmdButton[1]->isEnabled() && main->cmdButton[2]->isEnabled());
+        QVERIFY(main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
     }
 
     // --- user log-in -------------------------------------------------------------------------------
@@ -974,38 +974,38 @@ class ShellTest : public QObject {
     void logInPanelLayout() {
         LoadWithButtons({});
         main->runSpecialPath(QStringLiteral("&LogOut"));
-        QVERIFY(!main->pctLogIn->isHidden());
+        QVERIFY(!main->logInPanel()->isHidden());
         const struct {
             QWidget* w;
             int left, top, width, height;
-        } cases[] = {{main->txtUsername, 960, 600, 1452, 288},
-                     {main->txtPassword, 960, 924, 1452, 288},
-                     {main->cmdLogIn, 0, 1320, 1092, 852},
-                     {main->cmdShutDown, 1320, 1320, 1092, 852}};
+        } cases[] = {{main->userNameBox(), 960, 600, 1452, 288},
+                     {main->passwordBox(), 960, 924, 1452, 288},
+                     {main->logInButton(), 0, 1320, 1092, 852},
+                     {main->shutDownButton(), 1320, 1320, 1092, 852}};
         for (const auto& c : cases)
             QCOMPARE(c.w->geometry(), twipsRect(c.left, c.top, c.width, c.height));
-        QCOMPARE(main->lblUsername->pos(), QPoint(0, twipsToPixels(600)));
-        QCOMPARE(main->lblPassword->pos(), QPoint(0, twipsToPixels(960)));
-        QCOMPARE(main->lblLogIn->text(), QStringLiteral("Log In"));
-        QCOMPARE(main->lblLogIn->font().pointSize(), 24);
-        QCOMPARE(main->txtPassword->echoMode(), QLineEdit::Password);
-        QCOMPARE(main->txtUsername->toolTip(), QStringLiteral("Enter user name"));
-        QCOMPARE(main->txtPassword->toolTip(), QStringLiteral("Enter user password"));
-        QCOMPARE(main->cmdLogIn->text(), QStringLiteral("&Log In"));
-        QCOMPARE(main->cmdShutDown->text(), QStringLiteral("&Shut Down"));
-        QVERIFY(main->cmdLogIn->isDefault());
-        QCOMPARE(main->cmdLogIn->toolTip(), QStringLiteral("Log in with this user name and password"));
-        QCOMPARE(main->cmdShutDown->toolTip(), QStringLiteral("Shut down the computer"));
+        QCOMPARE(main->userNameLabel()->pos(), QPoint(0, twipsToPixels(600)));
+        QCOMPARE(main->passwordLabel()->pos(), QPoint(0, twipsToPixels(960)));
+        QCOMPARE(main->logInLabel()->text(), QStringLiteral("Log In"));
+        QCOMPARE(main->logInLabel()->font().pointSize(), 24);
+        QCOMPARE(main->passwordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(main->userNameBox()->toolTip(), QStringLiteral("Enter user name"));
+        QCOMPARE(main->passwordBox()->toolTip(), QStringLiteral("Enter user password"));
+        QCOMPARE(main->logInButton()->text(), QStringLiteral("&Log In"));
+        QCOMPARE(main->shutDownButton()->text(), QStringLiteral("&Shut Down"));
+        QVERIFY(main->logInButton()->isDefault());
+        QCOMPARE(main->logInButton()->toolTip(), QStringLiteral("Log in with this user name and password"));
+        QCOMPARE(main->shutDownButton()->toolTip(), QStringLiteral("Shut down the computer"));
         // The log-out left the button table alone and removed every run-time button.
-        QCOMPARE(main->cmdButton.size(), 1);
+        QCOMPARE(main->buttons().size(), 1);
         QCOMPARE(LoggedCodes(*t), Strings({"22 Logged Out"}));
         // Shut Down asks the shut-down question.
         QString asked;
         WhenModal([&](QWidget* w) {
-            asked = qobject_cast<PromptDialog*>(w)->lblText->text();
-            qobject_cast<PromptDialog*>(w)->CancelButton->click();
+            asked = qobject_cast<PromptDialog*>(w)->textLabel()->text();
+            qobject_cast<PromptDialog*>(w)->cancelButton()->click();
         });
-        QTest::mouseClick(main->cmdShutDown, Qt::LeftButton);
+        QTest::mouseClick(main->shutDownButton(), Qt::LeftButton);
         QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
     }
 
@@ -1015,12 +1015,12 @@ class ShellTest : public QObject {
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         LoadMain();
-        QVERIFY(!main->pctLogIn->isHidden());
-        for (QLineEdit* box : {main->txtUsername, main->txtPassword}) {
+        QVERIFY(!main->logInPanel()->isHidden());
+        for (QLineEdit* box : {main->userNameBox(), main->passwordBox()}) {
             QString title;
             WhenModal([&](QWidget* w) {
                 title = w->windowTitle();
-                qobject_cast<PromptDialog*>(w)->CancelButton->click();
+                qobject_cast<PromptDialog*>(w)->cancelButton()->click();
             });
             QTest::keyClick(box, Qt::Key_A, Qt::AltModifier);
             QTRY_COMPARE(title, QStringLiteral("Enter Password"));
@@ -1065,21 +1065,21 @@ class ShellTest : public QObject {
         if (users.isEmpty())
             main->runSpecialPath(QStringLiteral("&LOGOUT"));
         QFile::remove(t->path(QStringLiteral("usage.log")));
-        QVERIFY(!main->pctLogIn->isHidden());
-        QCOMPARE(main->cmdButton.size(), 1);
-        QTest::keyClicks(main->txtUsername, name);
-        QTest::keyClicks(main->txtPassword, password);
-        QTest::keyClick(main->txtPassword, Qt::Key_Return);
+        QVERIFY(!main->logInPanel()->isHidden());
+        QCOMPARE(main->buttons().size(), 1);
+        QTest::keyClicks(main->userNameBox(), name);
+        QTest::keyClicks(main->passwordBox(), password);
+        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
         QCOMPARE(LoggedCodes(*t), events);
-        QCOMPARE(main->pctLogIn->isHidden(), accepted);
+        QCOMPARE(main->logInPanel()->isHidden(), accepted);
         QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")),
                  !accepted);
-        QCOMPARE(main->txtUsername->text(), name);
-        QCOMPARE(main->txtPassword->text(), password);
-        QCOMPARE(main->cmdButton.size(), accepted ? 2 : 1);
+        QCOMPARE(main->userNameBox()->text(), name);
+        QCOMPARE(main->passwordBox()->text(), password);
+        QCOMPARE(main->buttons().size(), accepted ? 2 : 1);
         if (accepted) {
-            QCOMPARE(main->cmdButton[1]->text(), QStringLiteral("&One"));
-            QCOMPARE(main->cmdButton[1]->toolTip(), QString()); // no tooltips after a log-in
+            QCOMPARE(main->buttons()[1]->text(), QStringLiteral("&One"));
+            QCOMPARE(main->buttons()[1]->toolTip(), QString()); // no tooltips after a log-in
         }
     }
 
@@ -1090,25 +1090,25 @@ class ShellTest : public QObject {
         t->store.save(Key::EnableUsers, QStringLiteral("1"));
         LoadWithButtons({ButtonRecord{QStringLiteral("&Out"), 0, 0, 1500, 600, QStringLiteral("&LogOut")},
                          ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, QStringLiteral("/bin/two")}});
-        QTest::keyClicks(main->txtUsername, QStringLiteral("ann"));
-        QTest::keyClicks(main->txtPassword, QStringLiteral("PW"));
-        QTest::keyClick(main->txtUsername, Qt::Key_Return);
-        QCOMPARE(main->cmdButton.size(), 3);
-        main->cmdButton[1]->click(); // log out
-        QCOMPARE(main->cmdButton.size(), 1);
-        QVERIFY(!main->pctLogIn->isHidden());
+        QTest::keyClicks(main->userNameBox(), QStringLiteral("ann"));
+        QTest::keyClicks(main->passwordBox(), QStringLiteral("PW"));
+        QTest::keyClick(main->userNameBox(), Qt::Key_Return);
+        QCOMPARE(main->buttons().size(), 3);
+        main->buttons()[1]->click(); // log out
+        QCOMPARE(main->buttons().size(), 1);
+        QVERIFY(!main->logInPanel()->isHidden());
         QCOMPARE(t->ctx.ButtonCount, 2);
-        QCOMPARE(main->txtUsername->text(), QStringLiteral("ann"));
+        QCOMPARE(main->userNameBox()->text(), QStringLiteral("ann"));
         // The user is gone from the list: the same name and password no longer open.
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"Bob\"\r\n\"pw\"\r\n");
-        QTest::keyClick(main->txtPassword, Qt::Key_Return);
-        QVERIFY(!main->pctLogIn->isHidden());
+        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
+        QVERIFY(!main->logInPanel()->isHidden());
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"ANN\"\r\n\"pw\"\r\n");
-        QTest::keyClick(main->txtPassword, Qt::Key_Return);
-        QVERIFY(main->pctLogIn->isHidden());
-        QCOMPARE(main->cmdButton.size(), 3);
-        QCOMPARE(main->cmdButton[1]->objectName(), QStringLiteral("cmdButton_1"));
-        main->cmdButton[2]->click();
+        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
+        QVERIFY(main->logInPanel()->isHidden());
+        QCOMPARE(main->buttons().size(), 3);
+        QCOMPARE(main->buttons()[1]->objectName(), QStringLiteral("cmdButton_1"));
+        main->buttons()[2]->click();
         QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/two")});
         QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out",
                                            "22 Logged Out", "21 Failed User Login - ann, ********",
@@ -1122,7 +1122,7 @@ class ShellTest : public QObject {
         t->store.save(Key::ScreenSaverPath, saver);
         LoadWithButtons({});
         // Ticks come from the test alone (the real timer would fire once a second).
-        main->tmrSS->stop();
+        main->idleTimer()->stop();
         return main;
     }
 
@@ -1177,22 +1177,22 @@ class ShellTest : public QObject {
                 QFAIL(what);
         };
         check("move over the window", [&] { SendMouseMove(main, QPoint(300, 300)); });
-        check("move over Unlock", [&] { SendMouseMove(main->lblUnlock, QPoint(1, 1)); });
-        check("move over the title", [&] { SendMouseMove(main->lblTitle, QPoint(1, 1)); });
-        check("move over the picture", [&] { SendMouseMove(main->pctBackground, QPoint(1, 1)); });
-        check("move over a button", [&] { SendMouseMove(main->cmdButton[1], QPoint(1, 1)); });
+        check("move over Unlock", [&] { SendMouseMove(main->unlockLabel(), QPoint(1, 1)); });
+        check("move over the title", [&] { SendMouseMove(main->titleLabel(), QPoint(1, 1)); });
+        check("move over the picture", [&] { SendMouseMove(main->backgroundPicture(), QPoint(1, 1)); });
+        check("move over a button", [&] { SendMouseMove(main->buttons()[1], QPoint(1, 1)); });
         check("key on the window", [&] { QTest::keyClick(main, Qt::Key_X); });
-        check("key on a button", [&] { QTest::keyClick(main->cmdButton[1], Qt::Key_X); });
+        check("key on a button", [&] { QTest::keyClick(main->buttons()[1], Qt::Key_X); });
         // Moving over the log-in panel is not activity.
         t->ctx.IdleSeconds = 7;
-        SendMouseMove(main->txtUsername, QPoint(1, 1));
+        SendMouseMove(main->userNameBox(), QPoint(1, 1));
         QCOMPARE(int(t->ctx.IdleSeconds), 7);
     }
 
     void blankScreen() {
         LoadForTicks(QStringLiteral("2"), QStringLiteral("Blank Screen"));
-        main->tmrSS->setInterval(3600 * 1000);
-        main->tmrSS->start(); // active, but never firing during the test
+        main->idleTimer()->setInterval(3600 * 1000);
+        main->idleTimer()->start(); // active, but never firing during the test
         t->ctx.IdleSeconds = 0;
         main->onIdleTick();
         QVERIFY(QApplication::activeModalWidget() == nullptr);
@@ -1205,7 +1205,7 @@ class ShellTest : public QObject {
             QCOMPARE(blank->geometry(), lockScreenGeometry());
             QVERIFY(QGuiApplication::overrideCursor() &&
                     QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
-            QVERIFY(!main->tmrSS->isActive());
+            QVERIFY(!main->idleTimer()->isActive());
             QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver"}));
             // Clicks, Shift and the arrows and five moves leave it up; the sixth move ends it.
             QTest::mouseClick(blank, Qt::LeftButton);
@@ -1223,7 +1223,7 @@ class ShellTest : public QObject {
         QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-        QVERIFY(main->tmrSS->isActive());
+        QVERIFY(main->idleTimer()->isActive());
     }
 
     void blankScreenEndsOnACharacter() {
@@ -1298,8 +1298,8 @@ class ShellTest : public QObject {
         t->clock.time = QDateTime(QDate(2001, 1, 31), time);
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         QLocale::setDefault(before);
-        QCOMPARE(main->lblTimeDate->text(), caption);
-        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
+        QCOMPARE(main->clockLabel()->text(), caption);
+        QCOMPARE(main->clockLabel()->toolTip(), QStringLiteral("Wednesday, January 31, 2001"));
     }
 
     // The clock changes on the tick whose seconds read 00, or on the first tick of a new minute when the
@@ -1310,21 +1310,21 @@ class ShellTest : public QObject {
         };
         at(14, 58, 30);
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("2:58 PM"));
         at(14, 58, 59);
         main->onIdleTick();
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("2:58 PM"));
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("2:58 PM"));
         at(15, 0, 0);
         main->onIdleTick();
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:00 PM"));
-        QCOMPARE(main->lblTimeDate->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
-        main->lblTimeDate->setText(QStringLiteral("stale"));
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("3:00 PM"));
+        QCOMPARE(main->clockLabel()->toolTip(), QStringLiteral("Saturday, February 03, 2001"));
+        main->clockLabel()->setText(QStringLiteral("stale"));
         at(15, 0, 1);
         main->onIdleTick();
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("stale")); // not refreshed within the minute
-        at(15, 1, 1);                                                 // the tick of 15:01:00 came late
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("stale")); // not refreshed within the minute
+        at(15, 1, 1);                                                  // the tick of 15:01:00 came late
         main->onIdleTick();
-        QCOMPARE(main->lblTimeDate->text(), QStringLiteral("3:01 PM"));
+        QCOMPARE(main->clockLabel()->text(), QStringLiteral("3:01 PM"));
     }
 
     // --- command lines -----------------------------------------------------------------------------
