@@ -23,7 +23,7 @@ using namespace wh;
 
 namespace {
 
-QByteArray MakeLog(int entries) {
+QByteArray makeLog(int entries) {
     static std::map<int, QByteArray> made;
     auto it = made.find(entries);
     if (it != made.end())
@@ -49,7 +49,7 @@ void Store(const QString& path, const QByteArray& data) {
 // A log as the writer itself writes one whole: the count line in a write of its own, then the entries
 // (see ReplaceLog in the writer: a file written in one piece keeps its count line inside a large page-cache
 // folio, where every in-place count update costs more).
-void StoreLog(const QString& path, const QByteArray& data) {
+void storeLog(const QString& path, const QByteArray& data) {
     const qsizetype head = data.indexOf('\n') + 1;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
@@ -59,7 +59,7 @@ void StoreLog(const QString& path, const QByteArray& data) {
 
 // The old writer: the count and every entry copied into temp.tmp with the new entry after them, then
 // temp.tmp copied back over usage.log, both through the item reader and writer.
-void ReferenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
+void referenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
     const QString log = folder + QStringLiteral("usage.log");
     const QString temp = folder + QStringLiteral("temp.tmp");
     QString entryText = eventText(code);
@@ -102,7 +102,7 @@ struct Folder {
 
 void BM_WriteLog(benchmark::State& state) {
     Folder f;
-    StoreLog(f.log(), MakeLog(static_cast<int>(state.range(0))));
+    storeLog(f.log(), makeLog(static_cast<int>(state.range(0))));
     writeLog(f.ctx, 1); // the run's first entry checks the log once
     for (auto _ : state)
         writeLog(f.ctx, 9, QStringLiteral("Notepad"));
@@ -111,10 +111,10 @@ void BM_WriteLog(benchmark::State& state) {
 
 void BM_WriteLogFirstInRun(benchmark::State& state) {
     Folder f;
-    const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
+    const QByteArray base = makeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        StoreLog(f.log(), base); // a log this run has not seen yet
+        storeLog(f.log(), base); // a log this run has not seen yet
         state.ResumeTiming();
         writeLog(f.ctx, 9, QStringLiteral("Notepad"));
     }
@@ -123,12 +123,12 @@ void BM_WriteLogFirstInRun(benchmark::State& state) {
 
 void BM_ReferenceWriteLog(benchmark::State& state) {
     Folder f;
-    const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
+    const QByteArray base = makeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        StoreLog(f.log(), base); // the same log size for every iteration
+        storeLog(f.log(), base); // the same log size for every iteration
         state.ResumeTiming();
-        ReferenceWriteLog(f.ctx.AppPath, 9, QStringLiteral("Notepad"), f.clock.now());
+        referenceWriteLog(f.ctx.AppPath, 9, QStringLiteral("Notepad"), f.clock.now());
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }

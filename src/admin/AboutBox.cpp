@@ -19,7 +19,7 @@ QString versionLine(int major, int minor, int revision) {
 }
 
 namespace {
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& family, double points) {
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& family, double points) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     QFont f(family);
@@ -40,20 +40,20 @@ AboutBox::AboutBox(QWidget* owner) : QDialog(owner) {
     const int w = twipsToPixels(5772);
     setFixedSize(w, twipsToPixels(5112));
 
-    QLabel* title = MakeLabel(this, "lblTitle", QStringLiteral("Quantas"), 19.8);
+    QLabel* title = makeLabel(this, "lblTitle", QStringLiteral("Quantas"), 19.8);
     title->setText(QStringLiteral("Wardenhouse 2001"));
     title->adjustSize();
     title->setGeometry(0, twipsToPixels(120), w, title->sizeHint().height());
 
-    QLabel* by = MakeLabel(this, "Label1", QStringLiteral("Quantas"), 19.8);
+    QLabel* by = makeLabel(this, "Label1", QStringLiteral("Quantas"), 19.8);
     by->setText(QStringLiteral("By Rowan Tillery"));
     by->setGeometry(0, twipsToPixels(840), w, twipsToPixels(600));
 
-    QLabel* version = MakeLabel(this, "lblVersion", QStringLiteral("LongIsland"), 13.8);
+    QLabel* version = makeLabel(this, "lblVersion", QStringLiteral("LongIsland"), 13.8);
     version->setText(versionLine(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
     version->setGeometry(0, twipsToPixels(1560), w, twipsToPixels(480));
 
-    QLabel* description = MakeLabel(this, "lblDescription", QStringLiteral("LongIsland"), 13.2);
+    QLabel* description = makeLabel(this, "lblDescription", QStringLiteral("LongIsland"), 13.2);
     description->setWordWrap(true);
     description->setText(
         QStringLiteral("Copyright \u00A9 2001 Rowan Tillery.\n"

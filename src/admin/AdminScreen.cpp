@@ -54,7 +54,7 @@ constexpr ButtonSpec kButtons[] = {
     {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen", Picture::Lock},
 };
 
-void CentreOnScreen(QWidget* w) {
+void centreOnScreen(QWidget* w) {
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = w->frameGeometry();
         r.moveCenter(s->availableGeometry().center());
@@ -108,7 +108,7 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     connect(button("cmdExit"), &QAbstractButton::clicked, this, &AdminScreen::onExitClicked);
     connect(button("cmdReturn"), &QAbstractButton::clicked, this, &AdminScreen::onReturnClicked);
 
-    CentreOnScreen(this);
+    centreOnScreen(this);
     keepFocusAfterDialogs(this);
 }
 

@@ -68,7 +68,7 @@ QPushButton* Button(QWidget* parent, const char* name, const char* caption, cons
 }
 
 // A size box's number in pixels, when it holds one the sample can take.
-std::optional<int> SizeInPixels(const QString& text) {
+std::optional<int> sizeInPixels(const QString& text) {
     bool ok = false;
     const qlonglong twips = text.toLongLong(&ok);
     if (!ok || twips < 0)
@@ -188,9 +188,9 @@ void ButtonEditor::onButtonNameChanged() {
 
 void ButtonEditor::onButtonSizeChanged() {
     // An empty box leaves the sample as it was.
-    if (const auto w = SizeInPixels(m_width->text()))
+    if (const auto w = sizeInPixels(m_width->text()))
         m_sample->resize(*w, m_sample->height());
-    if (const auto h = SizeInPixels(m_height->text()))
+    if (const auto h = sizeInPixels(m_height->text()))
         m_sample->resize(m_sample->width(), *h);
 }
 

@@ -43,10 +43,10 @@ const std::array<QChar, 256>& Cp1252Table() {
     return table;
 }
 
-bool IsSpace(char c) {
+bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
@@ -64,7 +64,7 @@ class EntryScanner {
   public:
     explicit EntryScanner(const QByteArray& data) : m_data(data) {
         qsizetype last = data.size() - 1;
-        while (last >= 0 && IsSpace(data[last]))
+        while (last >= 0 && isSpace(data[last]))
             --last;
         m_limit = last + 1; // lines that start at or after this are the blank tail
         if (m_limit == 0)
@@ -99,18 +99,18 @@ class EntryScanner {
     }
 
     Span Trim(Span s) const {
-        while (s.begin < s.end && IsSpace(m_data[s.begin]))
+        while (s.begin < s.end && isSpace(m_data[s.begin]))
             ++s.begin;
-        while (s.end > s.begin && IsSpace(m_data[s.end - 1]))
+        while (s.end > s.begin && isSpace(m_data[s.end - 1]))
             --s.end;
         return s;
     }
 
     // A quoted field is what lies between its opening quote and the last quote of the line.
     Span Field(Span s) const {
-        while (s.begin < s.end && IsBlank(m_data[s.begin]))
+        while (s.begin < s.end && isBlank(m_data[s.begin]))
             ++s.begin;
-        while (s.end > s.begin && IsBlank(m_data[s.end - 1]))
+        while (s.end > s.begin && isBlank(m_data[s.end - 1]))
             --s.end;
         if (s.begin < s.end && m_data[s.begin] == '"') {
             ++s.begin;
@@ -132,19 +132,19 @@ void Append(QString& out, const QByteArray& data, Span s) {
         out.append(table[static_cast<unsigned char>(p[i])]);
 }
 
-QString LogFileName(const AppContext& ctx) {
+QString logFileName(const AppContext& ctx) {
     return ctx.dataFile(QStringLiteral("usage.log"));
 }
 
 // The file's contents, or nothing when it cannot be opened.
-std::optional<QByteArray> ReadWhole(const QString& fileName) {
+std::optional<QByteArray> readWhole(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return std::nullopt;
     return f.readAll();
 }
 
-QFont ListingFont() {
+QFont listingFont() {
     // "Courier": any fixed-pitch face will do, as long as the columns line up.
     QFont f(QStringLiteral("Courier"));
     f.setFamilies({QStringLiteral("Courier"), QStringLiteral("Courier New"),
@@ -402,7 +402,7 @@ EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     m_log = new LogTextBox(this);
     m_log->setObjectName(QStringLiteral("txtLog"));
     m_log->setToolTip(QStringLiteral("Event log listing"));
-    m_log->setFont(ListingFont());
+    m_log->setFont(listingFont());
     m_log->setGeometry(twipsRect(0, 0, 6372, 2532));
 
     m_clear = new QPushButton(QStringLiteral("Clea&r"), this);
@@ -438,7 +438,7 @@ void EventLogViewer::fillListing() {
     {
         // The file is held once, the listing built from it in two passes, and the bytes let go before the
         // text box takes its own copy.
-        const std::optional<QByteArray> contents = ReadWhole(LogFileName(m_ctx));
+        const std::optional<QByteArray> contents = readWhole(logFileName(m_ctx));
         if (contents)
             listing = logListing(*contents);
     }
@@ -487,7 +487,7 @@ void EventLogViewer::onClearClicked() {
     }
     writeLog(m_ctx, 0); // whatever "RecordLog" says
     QString listing;
-    if (const std::optional<QByteArray> contents = ReadWhole(LogFileName(m_ctx))) {
+    if (const std::optional<QByteArray> contents = readWhole(logFileName(m_ctx))) {
         listing = logListing(*contents);
         if (listing.endsWith(QLatin1Char('\n')))
             listing.chop(1); // the one line stands without a line end

@@ -29,7 +29,7 @@
 
 namespace {
 
-QString VersionText() {
+QString versionText() {
     return QStringLiteral("wardenhouse %1.%2 Revision %3")
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
@@ -39,7 +39,7 @@ QString VersionText() {
 // Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
 // first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
 // configuration that is safe to set up from any thread; nothing happens when it is not loaded.
-std::jthread PrepareFontConfiguration() {
+std::jthread prepareFontConfiguration() {
     using InitFunction = int (*)();
     auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init)
@@ -90,7 +90,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parser.isSet(versionOption)) {
-        std::printf("%s\n", qPrintable(VersionText()));
+        std::printf("%s\n", qPrintable(versionText()));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
                      qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
-    std::jthread fontConfiguration = PrepareFontConfiguration();
+    std::jthread fontConfiguration = prepareFontConfiguration();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));

@@ -48,7 +48,7 @@ constexpr int kHeight = 4248;
 constexpr int kStatusHeight = 312;
 
 // Whether butticon.lst holds at least one button. A missing, empty or unreadable file holds none.
-bool HasButtons(const AppContext& ctx) {
+bool hasButtons(const AppContext& ctx) {
     auto r = ItemReader::open(ctx.dataFile(QStringLiteral("butticon.lst")));
     if (!r)
         return false;
@@ -154,7 +154,7 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // A computer without buttons has no button list to carry.
-    if (!HasButtons(m_ctx)) {
+    if (!hasButtons(m_ctx)) {
         m_settingChecks[3]->setChecked(false);
         m_settingChecks[3]->setEnabled(false);
     }

@@ -5,7 +5,7 @@ namespace wh {
 namespace {
 
 // The number with one "0" in front for each threshold it lies below (the thresholds from the largest down).
-QString PadBelow(qint64 value, std::initializer_list<qint64> thresholds) {
+QString padBelow(qint64 value, std::initializer_list<qint64> thresholds) {
     QString out;
     for (qint64 t : thresholds) {
         if (value < t)
@@ -17,8 +17,8 @@ QString PadBelow(qint64 value, std::initializer_list<qint64> thresholds) {
 } // namespace
 
 QString formatAutoLoadVersion(qint16 major, qint16 minor, qint16 revision) {
-    return QLatin1Char('.') + PadBelow(major, {10}) + QLatin1Char('.') + PadBelow(minor, {10}) +
-           QLatin1Char('.') + PadBelow(revision, {1000, 100, 10});
+    return QLatin1Char('.') + padBelow(major, {10}) + QLatin1Char('.') + padBelow(minor, {10}) +
+           QLatin1Char('.') + padBelow(revision, {1000, 100, 10});
 }
 
 QString makeDateCheckLine(qint64 dayNumber) {
@@ -27,7 +27,7 @@ QString makeDateCheckLine(qint64 dayNumber) {
     int sum = 0;
     for (QChar c : digits)
         sum += c.unicode() - u'0';
-    return digits + PadBelow(sum, {10});
+    return digits + padBelow(sum, {10});
 }
 
 bool checkDateCheckLine(const QString& line) {

@@ -12,7 +12,7 @@ QString ButtonFile(const AppContext& ctx) {
 
 // Keeps a position inside the screen: below 0 becomes 0, past the far edge moves back so the button ends
 // at the edge. A button larger than the screen ends with a negative position.
-void Correct(qint16& pos, qint16 size, int screen) {
+void correct(qint16& pos, qint16 size, int screen) {
     if (pos < 0) {
         pos = 0;
     } else if (static_cast<int>(pos) + size > screen) {
@@ -22,7 +22,7 @@ void Correct(qint16& pos, qint16 size, int screen) {
 }
 // Reads the six items of one entry into b. An item that cannot be read keeps its cleared value. False
 // when the file ended before the entry began.
-bool ReadButtonRecord(ItemReader& r, ButtonRecord& b) {
+bool readButtonRecord(ItemReader& r, ButtonRecord& b) {
     const auto caption = r.readText();
     if (!caption)
         return false;
@@ -69,9 +69,9 @@ void readButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips
     ctx.ButtonTable.assign(ctx.ButtonCount + 1, ButtonRecord{});
     for (int i = 1; i <= ctx.ButtonCount; ++i) {
         ButtonRecord& b = ctx.ButtonTable[i];
-        ReadButtonRecord(*r, b);
-        Correct(b.Left, b.Width, screenWidthTwips);
-        Correct(b.Top, b.Height, screenHeightTwips);
+        readButtonRecord(*r, b);
+        correct(b.Left, b.Width, screenWidthTwips);
+        correct(b.Top, b.Height, screenHeightTwips);
     }
 }
 
@@ -91,7 +91,7 @@ std::vector<ButtonRecord> readButtonEntries(const QString& fileName) {
     const auto count = r->readInteger();
     for (int i = 0; count && i < *count; ++i) {
         ButtonRecord b;
-        if (!ReadButtonRecord(*r, b))
+        if (!readButtonRecord(*r, b))
             break; // the file ends before its count: the entries present are all there is
         out.push_back(b);
     }

@@ -17,7 +17,7 @@ constexpr std::array<char16_t, 32> kHigh{0x20AC, 0,      0x201A, 0x0192, 0x201E,
                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int Cp1252Code(char16_t c) {
+int cp1252Code(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     // The five undefined codes read back as the control characters of the same number.
@@ -34,7 +34,7 @@ QByteArray toCp1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const int code = Cp1252Code(ch.unicode());
+        const int code = cp1252Code(ch.unicode());
         out.append(code < 0 ? '?' : static_cast<char>(code));
     }
     return out;
@@ -44,7 +44,7 @@ std::optional<QByteArray> toCp1252Strict(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const int code = Cp1252Code(ch.unicode());
+        const int code = cp1252Code(ch.unicode());
         if (code < 0)
             return std::nullopt;
         out.append(static_cast<char>(code));

@@ -55,7 +55,7 @@ constexpr std::array<KeyInfo, 36> kKeys{{
 
 // The part of a text that forms a decimal number: optional blanks, a sign, digits with at most one point,
 // an optional exponent. Returns the length of that part (0 when there is none).
-qsizetype NumberPrefix(const QString& t) {
+qsizetype numberPrefix(const QString& t) {
     qsizetype i = 0;
     const qsizetype n = t.size();
     while (i < n && t[i] == QLatin1Char(' '))
@@ -176,7 +176,7 @@ std::optional<double> toNumber(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return std::nullopt;
-    if (NumberPrefix(t) != t.size())
+    if (numberPrefix(t) != t.size())
         return std::nullopt;
     bool ok = false;
     const double v = t.toDouble(&ok);
@@ -218,7 +218,7 @@ std::optional<bool> toFlag(const QString& text) {
 }
 
 double leadingNumber(const QString& text) {
-    const qsizetype n = NumberPrefix(text);
+    const qsizetype n = numberPrefix(text);
     if (n == 0)
         return 0;
     bool ok = false;

@@ -19,7 +19,7 @@ struct UserFileContents {
     std::vector<UserRecord> users;
 };
 
-std::optional<UserFileContents> ReadUserFile(const QString& fileName) {
+std::optional<UserFileContents> readUserFile(const QString& fileName) {
     auto r = ItemReader::open(fileName);
     if (!r)
         return std::nullopt;
@@ -59,7 +59,7 @@ void ensureUserFile(const AppContext& ctx) {
 }
 
 int loadUserTable(AppContext& ctx) {
-    const auto c = ReadUserFile(UserFile(ctx));
+    const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return 0;
     if (c->count <= 0)
@@ -86,7 +86,7 @@ void saveUserTable(const AppContext& ctx, int count) {
 
 void appendUser(const AppContext& ctx, const QString& userName, const QString& password) {
     std::vector<UserRecord> users;
-    if (const auto c = ReadUserFile(UserFile(ctx)); c && c->count > 0)
+    if (const auto c = readUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
     users.push_back(UserRecord{userName, password});
     // The new list is written beside the old one and renamed over it: users.lst is never half-written.
@@ -94,7 +94,7 @@ void appendUser(const AppContext& ctx, const QString& userName, const QString& p
 }
 
 std::vector<UserRecord> readUserEntries(const QString& fileName) {
-    auto c = ReadUserFile(fileName);
+    auto c = readUserFile(fileName);
     return c && c->count > 0 ? c->users : std::vector<UserRecord>{};
 }
 
@@ -107,7 +107,7 @@ std::optional<int> readUserCount(const AppContext& ctx) {
 }
 
 bool userMatches(const AppContext& ctx, const QString& userName, const QString& password) {
-    const auto c = ReadUserFile(UserFile(ctx));
+    const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return false;
     return std::any_of(c->users.begin(), c->users.end(), [&](const UserRecord& u) {

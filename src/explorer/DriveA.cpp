@@ -22,7 +22,7 @@ QString fromLocalPath(const std::filesystem::path& path) {
 
 namespace {
 // True when path is base itself or lies below it (both free of "." and ".." parts).
-bool IsInside(const fs::path& path, const fs::path& base) {
+bool isInside(const fs::path& path, const fs::path& base) {
     auto b = base.begin();
     auto p = path.begin();
     for (; b != base.end(); ++b, ++p) {
@@ -108,7 +108,7 @@ std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
             // A link must lead somewhere inside the drive; one that leads nowhere is refused too, since
             // writing through it would create its target wherever that is.
             const fs::path target = fs::canonical(next, ec);
-            if (ec || !IsInside(target, *root))
+            if (ec || !isInside(target, *root))
                 return std::nullopt;
             cur = (i + 1 == parts.size()) ? next : target;
         } else {
@@ -123,7 +123,7 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const {
     if (!root)
         return std::nullopt;
     const fs::path normal = local.lexically_normal();
-    if (!IsInside(normal, *root))
+    if (!isInside(normal, *root))
         return std::nullopt;
     QStringList parts;
     auto p = normal.begin();
@@ -138,7 +138,7 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const {
 namespace {
 enum class Listing { Folders, Files };
 
-QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing what) {
+QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing what) {
     QStringList names;
     const auto folder = drive.resolve(shownFolder);
     if (!folder)
@@ -175,11 +175,11 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
 } // namespace
 
 QStringList DriveA::folderNames(const QString& shownFolder) const {
-    return ListNames(*this, shownFolder, Listing::Folders);
+    return listNames(*this, shownFolder, Listing::Folders);
 }
 
 QStringList DriveA::fileNames(const QString& shownFolder) const {
-    return ListNames(*this, shownFolder, Listing::Files);
+    return listNames(*this, shownFolder, Listing::Files);
 }
 
 bool DriveA::isRoot(const fs::path& local) const {

@@ -22,7 +22,7 @@ bool IsReadOnly(const fs::path& p) {
 
 // Removes everything inside a folder, then the folder; stops at the first item that cannot go. Links are
 // removed as links and never followed.
-bool RemoveTree(const fs::path& folder) {
+bool removeTree(const fs::path& folder) {
     std::error_code ec;
     fs::directory_iterator it(folder, ec);
     if (ec)
@@ -32,7 +32,7 @@ bool RemoveTree(const fs::path& folder) {
         if (ec)
             return false;
         if (fs::is_directory(st)) {
-            if (!RemoveTree(entry.path()))
+            if (!removeTree(entry.path()))
                 return false;
             continue;
         }
@@ -79,7 +79,7 @@ bool deleteFolder(const DriveA& drive, const QString& path) {
     }
     if (!fs::is_directory(st))
         return false;
-    return RemoveTree(target);
+    return removeTree(target);
 }
 
 bool folderExists(const DriveA& drive, const QString& path) {

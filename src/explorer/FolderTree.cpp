@@ -21,7 +21,7 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int ReadRole = Qt::UserRole + 1;
 
 // "A:\DOCS\SUB" → "A:\DOCS"; "A:\DOCS" → "A:\"; "A:\" → "".
-QString ParentOf(const QString& shown) {
+QString parentOf(const QString& shown) {
     if (shown.size() <= 3)
         return {};
     const qsizetype cut = shown.lastIndexOf(QLatin1Char('\\'));
@@ -159,7 +159,7 @@ void FolderTree::refresh() {
         item = findItem(path);
         if (item)
             break;
-        path = ParentOf(path);
+        path = parentOf(path);
     }
     if (!item)
         return;

@@ -75,7 +75,7 @@ constexpr std::array<const char*, 26> kEventTexts{{
     "Floppy Explorer Opened",
 }};
 
-bool TakesCallerText(int code) {
+bool takesCallerText(int code) {
     return code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21;
 }
 
@@ -93,37 +93,37 @@ QByteArray CountLine(qint64 count) {
 
 // A field as stored: in double quotes. The format has no escape, so a quote becomes an apostrophe and a
 // line break a blank (only fields recovered from a damaged file can still hold them here).
-void AppendField(QByteArray& out, QByteArray field) {
+void appendField(QByteArray& out, QByteArray field) {
     field.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');
     out.append('"').append(field).append("\"\r\n");
 }
 
-void AppendEntry(QByteArray& out, const RawEntry& e) {
-    AppendField(out, e.code);
-    AppendField(out, e.text);
-    AppendField(out, e.timestamp);
+void appendEntry(QByteArray& out, const RawEntry& e) {
+    appendField(out, e.code);
+    appendField(out, e.text);
+    appendField(out, e.timestamp);
 }
 
-QByteArray Serialize(const std::vector<RawEntry>& entries) {
+QByteArray serialize(const std::vector<RawEntry>& entries) {
     QByteArray out = CountLine(static_cast<qint64>(entries.size()));
     for (const RawEntry& e : entries)
-        AppendEntry(out, e);
+        appendEntry(out, e);
     return out;
 }
 
-bool IsBlank(char c) {
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 // The text of one line. A quoted field is what lies between its opening quote and the last quote of the
 // line; a line cut short keeps everything after its opening quote; an unquoted line is taken whole.
 // Nothing a line holds is dropped.
-QByteArray FieldOf(QByteArrayView line) {
+QByteArray fieldOf(QByteArrayView line) {
     qsizetype begin = 0;
-    while (begin < line.size() && IsBlank(line[begin]))
+    while (begin < line.size() && isBlank(line[begin]))
         ++begin;
     qsizetype end = line.size();
-    while (end > begin && IsBlank(line[end - 1]))
+    while (end > begin && isBlank(line[end - 1]))
         --end;
     if (begin < end && line[begin] == '"') {
         ++begin;
@@ -137,7 +137,7 @@ QByteArray FieldOf(QByteArrayView line) {
 // the last line may lack one. The first line is the count line unless it is quoted (a log that lost its
 // count line starts with an entry). A last entry cut short keeps the fields it has; the missing ones are
 // empty. Blank lines at the very end are no entry.
-std::vector<RawEntry> ParseEntries(const QByteArray& data) {
+std::vector<RawEntry> parseEntries(const QByteArray& data) {
     std::vector<QByteArrayView> lines;
     qsizetype pos = 0;
     while (pos < data.size()) {
@@ -164,11 +164,11 @@ std::vector<RawEntry> ParseEntries(const QByteArray& data) {
     entries.reserve((lines.size() - first + 2) / 3);
     for (size_t i = first; i < lines.size(); i += 3) {
         RawEntry e;
-        e.code = FieldOf(lines[i]);
+        e.code = fieldOf(lines[i]);
         if (i + 1 < lines.size())
-            e.text = FieldOf(lines[i + 1]);
+            e.text = fieldOf(lines[i + 1]);
         if (i + 2 < lines.size())
-            e.timestamp = FieldOf(lines[i + 2]);
+            e.timestamp = fieldOf(lines[i + 2]);
         entries.push_back(std::move(e));
     }
     return entries;
@@ -177,7 +177,7 @@ std::vector<RawEntry> ParseEntries(const QByteArray& data) {
 // The entry count of a log that is exactly as this writer writes it: the count line " N " (no leading
 // zeros) and 3N lines, each a field in double quotes with no quote or line break inside, each ended by
 // CR LF. No value for anything else. One quick pass with no copying, so a long log is checked fast.
-std::optional<qint64> WellFormedCount(const QByteArray& data) {
+std::optional<qint64> wellFormedCount(const QByteArray& data) {
     const char* p = data.constData();
     const char* const end = p + data.size();
     if (p == end || *p++ != ' ')
@@ -232,13 +232,13 @@ std::map<QString, KnownLog>& KnownLogs() {
     return logs;
 }
 
-bool SameTime(const timespec& a, const timespec& b) {
+bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
-bool SameFile(const KnownLog& k, const struct stat& st) {
+bool sameFile(const KnownLog& k, const struct stat& st) {
     return k.device == st.st_dev && k.inode == st.st_ino && k.size == st.st_size &&
-           SameTime(k.modified, st.st_mtim) && SameTime(k.changed, st.st_ctim);
+           sameTime(k.modified, st.st_mtim) && sameTime(k.changed, st.st_ctim);
 }
 
 void Remember(const QString& path, const struct stat& st, qint64 count, QByteArray tail) {
@@ -254,17 +254,17 @@ void Remember(const QString& path, const struct stat& st, qint64 count, QByteArr
     KnownLogs()[path] = std::move(k);
 }
 
-void Forget(const QString& path) {
+void forget(const QString& path) {
     KnownLogs().erase(path);
 }
 
 // Remembers the file as it stands on disk after this run wrote it whole.
-void RememberFile(const QString& path, qint64 count, const QByteArray& contents) {
+void rememberFile(const QString& path, qint64 count, const QByteArray& contents) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == contents.size())
         Remember(path, st, count, contents.right(kTailBytes));
     else
-        Forget(path);
+        forget(path);
 }
 
 // ----- small POSIX helpers -----
@@ -285,7 +285,7 @@ class Fd {
     int m_fd;
 };
 
-bool WriteAllAt(int fd, const char* data, qsizetype size, off_t offset) {
+bool writeAllAt(int fd, const char* data, qsizetype size, off_t offset) {
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
@@ -299,7 +299,7 @@ bool WriteAllAt(int fd, const char* data, qsizetype size, off_t offset) {
     return true;
 }
 
-bool ReadAllAt(int fd, char* data, qsizetype size, off_t offset) {
+bool readAllAt(int fd, char* data, qsizetype size, off_t offset) {
     while (size > 0) {
         const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
@@ -313,15 +313,15 @@ bool ReadAllAt(int fd, char* data, qsizetype size, off_t offset) {
     return true;
 }
 
-bool BytesAt(int fd, off_t offset, const QByteArray& expected) {
+bool bytesAt(int fd, off_t offset, const QByteArray& expected) {
     QByteArray buf(expected.size(), Qt::Uninitialized);
-    return ReadAllAt(fd, buf.data(), buf.size(), offset) && buf == expected;
+    return readAllAt(fd, buf.data(), buf.size(), offset) && buf == expected;
 }
 
 enum class Append { Done, NeedsFullWrite };
 
 // Appends to a log this run knows: the entry goes at the end, then the count line is rewritten in place.
-Append AppendToKnownLog(const QString& path, const QByteArray& entry) {
+Append appendToKnownLog(const QString& path, const QByteArray& entry) {
     auto it = KnownLogs().find(path);
     if (it == KnownLogs().end())
         return Append::NeedsFullWrite;
@@ -329,28 +329,28 @@ Append AppendToKnownLog(const QString& path, const QByteArray& entry) {
 
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC));
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !SameFile(known, st) ||
-        !BytesAt(fd.get(), 0, known.countLine) ||
-        !BytesAt(fd.get(), st.st_size - known.tail.size(), known.tail)) {
-        Forget(path);
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !sameFile(known, st) ||
+        !bytesAt(fd.get(), 0, known.countLine) ||
+        !bytesAt(fd.get(), st.st_size - known.tail.size(), known.tail)) {
+        forget(path);
         return Append::NeedsFullWrite;
     }
     const QByteArray countLine = CountLine(known.count + 1);
     if (countLine.size() != known.countLine.size())
         return Append::NeedsFullWrite; // the count grows a digit
 
-    if (!WriteAllAt(fd.get(), entry.constData(), entry.size(), st.st_size)) {
+    if (!writeAllAt(fd.get(), entry.constData(), entry.size(), st.st_size)) {
         // A full disk: take back whatever part of the entry was written; the log stays as it was.
         if (::ftruncate(fd.get(), st.st_size) != 0)
-            Forget(path); // the next write rescans and repairs
+            forget(path); // the next write rescans and repairs
         else if (::fstat(fd.get(), &st) == 0)
             Remember(path, st, known.count, known.tail);
         else
-            Forget(path);
+            forget(path);
         return Append::Done;
     }
-    if (!WriteAllAt(fd.get(), countLine.constData(), countLine.size(), 0) || ::fstat(fd.get(), &st) != 0) {
-        Forget(path); // the count line lags behind the entries: the next write repairs it
+    if (!writeAllAt(fd.get(), countLine.constData(), countLine.size(), 0) || ::fstat(fd.get(), &st) != 0) {
+        forget(path); // the count line lags behind the entries: the next write repairs it
         return Append::Done;
     }
     Remember(path, st, known.count + 1, known.tail + entry);
@@ -361,7 +361,7 @@ Append AppendToKnownLog(const QString& path, const QByteArray& entry) {
 // write of its own: Linux caches a file written in one piece in large folios, and a small write into one
 // of those costs time in proportion to its size, so the in-place count updates that follow would slow
 // down as the log grows. Written apart, the count line sits in a small page of its own.
-bool ReplaceLog(const QString& path, const QByteArray& contents) {
+bool replaceLog(const QString& path, const QByteArray& contents) {
     const qsizetype head = contents.indexOf('\n') + 1;
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -377,7 +377,7 @@ bool ReplaceLog(const QString& path, const QByteArray& contents) {
 
 // Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
 // from the entries actually present, atomically. The new entry is written in either case.
-void WriteCheckingWholeLog(const QString& path, const QByteArray& entry) {
+void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
     QByteArray data;
     QFile file(path);
     if (file.exists()) {
@@ -391,38 +391,38 @@ void WriteCheckingWholeLog(const QString& path, const QByteArray& entry) {
 
     QByteArray rebuilt;
     qint64 count = 0;
-    if (const auto wellFormed = WellFormedCount(data)) {
+    if (const auto wellFormed = wellFormedCount(data)) {
         // Sound as it stands: remember it and append in place (unless the count grows a digit).
         count = *wellFormed;
-        RememberFile(path, count, data);
-        if (AppendToKnownLog(path, entry) == Append::Done)
+        rememberFile(path, count, data);
+        if (appendToKnownLog(path, entry) == Append::Done)
             return;
         rebuilt = std::move(data);
     } else {
-        const std::vector<RawEntry> entries = ParseEntries(data);
+        const std::vector<RawEntry> entries = parseEntries(data);
         count = static_cast<qint64>(entries.size());
         data.clear();
-        rebuilt = Serialize(entries);
+        rebuilt = serialize(entries);
     }
     QByteArray contents = CountLine(count + 1);
     contents.reserve(rebuilt.size() + entry.size() + 4);
     contents.append(QByteArrayView(rebuilt).sliced(CountLine(count).size())).append(entry);
     rebuilt.clear();
-    if (ReplaceLog(path, contents))
-        RememberFile(path, count + 1, contents);
+    if (replaceLog(path, contents))
+        rememberFile(path, count + 1, contents);
     else
-        Forget(path);
+        forget(path);
 }
 
-QByteArray EntryBytes(int code, const QString& eventText, const QDateTime& when) {
+QByteArray entryBytes(int code, const QString& eventText, const QDateTime& when) {
     QByteArray out;
-    AppendField(out, eventCodeField(code).toLatin1());
-    AppendField(out, toCp1252(sanitizeItemText(eventText)));
-    AppendField(out, logTimestamp(when).toLatin1());
+    appendField(out, eventCodeField(code).toLatin1());
+    appendField(out, toCp1252(sanitizeItemText(eventText)));
+    appendField(out, logTimestamp(when).toLatin1());
     return out;
 }
 
-void RemoveTempFile(const AppContext& ctx) {
+void removeTempFile(const AppContext& ctx) {
     ::unlink(QFile::encodeName(ctx.dataFile(QLatin1String(kTempFileName))).constData());
 }
 
@@ -452,15 +452,15 @@ bool loggingOn(const AppContext& ctx) {
 
 void writeLog(const AppContext& ctx, int code, const QString& text) {
     QString entryText = eventText(code);
-    if (TakesCallerText(code))
+    if (takesCallerText(code))
         entryText += text;
     const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
-    const QByteArray entry = EntryBytes(code, entryText, now);
+    const QByteArray entry = entryBytes(code, entryText, now);
 
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
-    if (AppendToKnownLog(path, entry) == Append::NeedsFullWrite)
-        WriteCheckingWholeLog(path, entry);
-    RemoveTempFile(ctx);
+    if (appendToKnownLog(path, entry) == Append::NeedsFullWrite)
+        writeCheckingWholeLog(path, entry);
+    removeTempFile(ctx);
 }
 
 void logEvent(const AppContext& ctx, int code, const QString& text) {
@@ -476,7 +476,7 @@ std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
     std::vector<LogEntry> out;
-    for (const RawEntry& e : ParseEntries(data))
+    for (const RawEntry& e : parseEntries(data))
         out.push_back({fromCp1252(e.code), fromCp1252(e.text), fromCp1252(e.timestamp)});
     return out;
 }
@@ -484,12 +484,12 @@ std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
 bool resetLogFile(const AppContext& ctx) {
     const QString path = ctx.dataFile(QLatin1String(kLogFileName));
     const QByteArray contents = CountLine(0);
-    const bool ok = ReplaceLog(path, contents);
+    const bool ok = replaceLog(path, contents);
     if (ok)
-        RememberFile(path, 0, contents);
+        rememberFile(path, 0, contents);
     else
-        Forget(path);
-    RemoveTempFile(ctx);
+        forget(path);
+    removeTempFile(ctx);
     return ok;
 }
 

@@ -13,12 +13,12 @@ namespace wh {
 
 namespace {
 
-QString DataHome() {
+QString dataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
 // The icon theme's folder for a picture of this kind; empty for a file that is not a picture.
-QString IconFolder(const QString& suffix) {
+QString iconFolder(const QString& suffix) {
     if (suffix == QLatin1String("svg"))
         return QStringLiteral("/icons/hicolor/scalable/mimetypes/");
     if (suffix == QLatin1String("png") || suffix == QLatin1String("xpm"))
@@ -28,9 +28,9 @@ QString IconFolder(const QString& suffix) {
 
 // The picture that stands for the icon file: the file itself when it is a picture, else a picture of the
 // same name beside it ("Wardenhouse.exe" is shown by "Wardenhouse.png" or "wardenhouse.svg").
-QString IconPictureOf(const QString& iconFile) {
+QString iconPictureOf(const QString& iconFile) {
     const QFileInfo info(iconFile);
-    if (!IconFolder(info.suffix().toLower()).isEmpty())
+    if (!iconFolder(info.suffix().toLower()).isEmpty())
         return info.isFile() ? iconFile : QString();
     const QString folder = info.path() + QLatin1Char('/');
     for (const QString& base : {info.completeBaseName(), info.completeBaseName().toLower()}) {
@@ -43,22 +43,22 @@ QString IconPictureOf(const QString& iconFile) {
     return {};
 }
 
-void InstallIcon(const QString& iconFile, const QString& iconName) {
-    const QString picture = IconPictureOf(iconFile);
+void installIcon(const QString& iconFile, const QString& iconName) {
+    const QString picture = iconPictureOf(iconFile);
     if (picture.isEmpty())
         return;
     const QString suffix = QFileInfo(picture).suffix().toLower();
-    const QString folder = IconFolder(suffix);
+    const QString folder = iconFolder(suffix);
     QFile in(picture);
     if (!in.open(QIODevice::ReadOnly))
         return;
-    const QString target = DataHome() + folder;
+    const QString target = dataHome() + folder;
     if (!QDir().mkpath(target))
         return;
     writeFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
 }
 
-void UpdateMimeDatabase(const QString& mimeFolder) {
+void updateMimeDatabase(const QString& mimeFolder) {
     const QString exe = QStandardPaths::findExecutable(QStringLiteral("update-mime-database"));
     if (exe.isEmpty())
         return;
@@ -74,7 +74,7 @@ void UpdateMimeDatabase(const QString& mimeFolder) {
 } // namespace
 
 QString fileTypeIconPicture(const QString& iconFile) {
-    return IconPictureOf(iconFile);
+    return iconPictureOf(iconFile);
 }
 
 QString fileTypeMimeType(const QString& className) {
@@ -90,7 +90,7 @@ QString fileTypeIconName(const QString& className) {
 }
 
 QString fileTypeFileName(const QString& className) {
-    return DataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
+    return dataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
 }
 
 void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
@@ -99,7 +99,7 @@ void registerFileType(const QString& extension, const QString& className, const 
     // open command has anywhere to go.
     Q_UNUSED(openCommand);
     Q_UNUSED(iconIndex);
-    if (className.isEmpty() || className.contains(QLatin1Char('/')) || DataHome().isEmpty())
+    if (className.isEmpty() || className.contains(QLatin1Char('/')) || dataHome().isEmpty())
         return;
     const QString iconName = fileTypeIconName(className);
 
@@ -130,7 +130,7 @@ void registerFileType(const QString& extension, const QString& className, const 
     QByteArray before;
     if (QFile old(fileName); old.open(QIODevice::ReadOnly))
         before = old.readAll();
-    const QString mimeFolder = DataHome() + QStringLiteral("/mime");
+    const QString mimeFolder = dataHome() + QStringLiteral("/mime");
     const bool current =
         before == xml && QFileInfo::exists(mimeFolder + QLatin1Char('/') + fileTypeMimeType(className) +
                                            QStringLiteral(".xml"));
@@ -139,9 +139,9 @@ void registerFileType(const QString& extension, const QString& className, const 
     // Other programs of this user read the package and the icon.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    InstallIcon(iconFile, iconName);
+    installIcon(iconFile, iconName);
     if (!current)
-        UpdateMimeDatabase(mimeFolder);
+        updateMimeDatabase(mimeFolder);
 }
 
 } // namespace wh

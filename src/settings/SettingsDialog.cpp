@@ -72,7 +72,7 @@ QString Check(const QCheckBox* box) {
     return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-qint16 WholePoints(const QFont& f) {
+qint16 wholePoints(const QFont& f) {
     return static_cast<qint16>(std::clamp<qint64>(roundHalfEven(f.pointSizeF()), -32768, 32767));
 }
 
@@ -669,7 +669,7 @@ void SettingsDialog::colorValueChanged(QLineEdit* box) {
 void SettingsDialog::fontButtonClicked(QPushButton* button) {
     const QFont f = button->font();
     const FontChoice c =
-        showFont(this, f.family(), WholePoints(f), f.bold(), f.italic(), f.underline(), f.strikeOut());
+        showFont(this, f.family(), wholePoints(f), f.bold(), f.italic(), f.underline(), f.strikeOut());
     if (c.cancelled())
         return;
     button->setFont(makeFont(c.FontName, c.Size, c.Bold, c.Italic, c.Underline, c.StrikeThru));
@@ -1020,7 +1020,7 @@ void SettingsDialog::commit() {
     m_ctx.ButtonFont.Bold = bf.bold();
     m_ctx.ButtonFont.Italic = bf.italic();
     m_ctx.ButtonFont.Name = bf.family();
-    m_ctx.ButtonFont.Size = WholePoints(bf);
+    m_ctx.ButtonFont.Size = wholePoints(bf);
     m_ctx.ButtonFont.StrikeThru = bf.strikeOut();
     m_ctx.ButtonFont.Underline = bf.underline();
 

@@ -21,7 +21,7 @@ namespace wh {
 namespace {
 constexpr int kBottomMargin = 192; // twips kept free below dragged buttons
 
-qint16 ToField(double twips) {
+qint16 toField(double twips) {
     return static_cast<qint16>(std::clamp<qint64>(roundHalfEven(twips), -32768, 32767));
 }
 } // namespace
@@ -114,8 +114,8 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
         top = 0;
     else if (top + rec.Height > screenH - kBottomMargin)
         top = screenH - rec.Height - kBottomMargin;
-    rec.Left = ToField(left);
-    rec.Top = ToField(top);
+    rec.Left = toField(left);
+    rec.Top = toField(top);
     if (index < m_main->buttons().size())
         m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
     m_ctx.IdleSeconds = 0;

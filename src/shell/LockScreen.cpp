@@ -55,7 +55,7 @@ QString adminShortcutCaption(const QString& text) {
 }
 
 namespace {
-QFont SansSerif(double points, bool bold) {
+QFont sansSerif(double points, bool bold) {
     QFont f(QStringLiteral("MS Sans Serif"));
     f.setPointSizeF(points);
     f.setBold(bold);
@@ -63,12 +63,12 @@ QFont SansSerif(double points, bool bold) {
 }
 
 // A typed secret as the log keeps it: the fact that something was typed, never the text.
-QString MaskedSecret(const QString& typed) {
+QString maskedSecret(const QString& typed) {
     return typed.isEmpty() ? QString() : QStringLiteral("********");
 }
 
 // The minute a time falls in, as the clock shows it.
-QDateTime ClockMinute(const QDateTime& t) {
+QDateTime clockMinute(const QDateTime& t) {
     return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
 }
 
@@ -122,7 +122,7 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
-    m_titleLabel->setFont(SansSerif(24, true));
+    m_titleLabel->setFont(sansSerif(24, true));
     watchActivity(m_titleLabel);
     watchActivity(m_backgroundPicture);
 
@@ -135,12 +135,12 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
 
     m_clockLabel = new QLabel(this);
     m_clockLabel->setObjectName(QStringLiteral("lblTimeDate"));
-    m_clockLabel->setFont(SansSerif(12, true));
+    m_clockLabel->setFont(sansSerif(12, true));
     m_clockLabel->setAutoFillBackground(true);
 
     m_buildNumberLabel = new QLabel(this);
     m_buildNumberLabel->setObjectName(QStringLiteral("lblBuildNumber"));
-    m_buildNumberLabel->setFont(SansSerif(12, true));
+    m_buildNumberLabel->setFont(sansSerif(12, true));
     {
         QPalette pal = m_buildNumberLabel->palette();
         pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
@@ -182,7 +182,7 @@ void LockScreen::buildLogInPanel() {
 
     m_logInLabel = new QLabel(QStringLiteral("Log In"), m_logInPanel);
     m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
-    m_logInLabel->setFont(SansSerif(24, false));
+    m_logInLabel->setFont(sansSerif(24, false));
     m_logInLabel->move(0, 0);
     m_logInLabel->adjustSize();
 
@@ -530,7 +530,7 @@ void LockScreen::createButtons(bool withToolTips) {
 
 void LockScreen::updateClock() {
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    m_clockMinute = ClockMinute(now);
+    m_clockMinute = clockMinute(now);
     const int hour = now.time().hour();
     QString hourText;
     QString suffix;
@@ -573,7 +573,7 @@ void LockScreen::onIdleTick() {
     // The clock follows each full minute; a tick that came just too late for second 00 (the timer is not
     // tied to the wall clock) still brings the new minute.
     const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    if (now.time().second() == 0 || ClockMinute(now) != m_clockMinute)
+    if (now.time().second() == 0 || clockMinute(now) != m_clockMinute)
         updateClock();
 }
 
@@ -706,7 +706,7 @@ void LockScreen::runAdminLogIn() {
     }
     // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
     const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : MaskedSecret(m_ctx.DialogResult));
+    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
     MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                      MessageBox::Icon::Critical);
 }
@@ -781,7 +781,7 @@ void LockScreen::onLogInClicked() {
     const bool match = userMatches(m_ctx, name, password) ||
                        (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
     if (!match) {
-        logEvent(m_ctx, 21, name + QStringLiteral(", ") + MaskedSecret(password));
+        logEvent(m_ctx, 21, name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;

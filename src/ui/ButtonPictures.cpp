@@ -11,14 +11,14 @@ namespace wh {
 namespace {
 constexpr int kSize = 32;
 
-QPixmap Canvas() {
+QPixmap canvas() {
     QPixmap pm(kSize, kSize);
     pm.fill(Qt::transparent);
     return pm;
 }
 
-QPixmap DrawKey() {
-    QPixmap pm = Canvas();
+QPixmap drawKey() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(120, 90, 0), 2));
@@ -32,8 +32,8 @@ QPixmap DrawKey() {
     return pm;
 }
 
-QPixmap DrawAdd() {
-    QPixmap pm = Canvas();
+QPixmap drawAdd() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(192, 192, 192));
@@ -45,8 +45,8 @@ QPixmap DrawAdd() {
     return pm;
 }
 
-QPixmap DrawLayout() {
-    QPixmap pm = Canvas();
+QPixmap drawLayout() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0, 0, 160));
@@ -62,8 +62,8 @@ QPixmap DrawLayout() {
     return pm;
 }
 
-QPixmap DrawGear() {
-    QPixmap pm = Canvas();
+QPixmap drawGear() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(16, 16);
@@ -79,8 +79,8 @@ QPixmap DrawGear() {
     return pm;
 }
 
-QPixmap DrawLock() {
-    QPixmap pm = Canvas();
+QPixmap drawLock() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(QColor(90, 90, 90), 3));
@@ -97,8 +97,8 @@ QPixmap DrawLock() {
     return pm;
 }
 
-QPixmap DrawSpecial() {
-    QPixmap pm = Canvas();
+QPixmap drawSpecial() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     QFont f(QStringLiteral("Serif"));
     f.setPixelSize(26);
@@ -109,8 +109,8 @@ QPixmap DrawSpecial() {
     return pm;
 }
 
-QPixmap DrawEraser() {
-    QPixmap pm = Canvas();
+QPixmap drawEraser() {
+    QPixmap pm = canvas();
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(Qt::black, 1));
@@ -127,7 +127,7 @@ QPixmap DrawEraser() {
     return pm;
 }
 
-QIcon Standard(QStyle::StandardPixmap sp) {
+QIcon standard(QStyle::StandardPixmap sp) {
     return QApplication::style()->standardIcon(sp);
 }
 } // namespace
@@ -135,33 +135,33 @@ QIcon Standard(QStyle::StandardPixmap sp) {
 QIcon buttonPicture(Picture picture) {
     switch (picture) {
     case Picture::Key:
-        return QIcon(DrawKey());
+        return QIcon(drawKey());
     case Picture::Log:
-        return Standard(QStyle::SP_FileDialogContentsView);
+        return standard(QStyle::SP_FileDialogContentsView);
     case Picture::Add:
-        return QIcon(DrawAdd());
+        return QIcon(drawAdd());
     case Picture::Disk:
-        return Standard(QStyle::SP_DriveFDIcon);
+        return standard(QStyle::SP_DriveFDIcon);
     case Picture::Layout:
-        return QIcon(DrawLayout());
+        return QIcon(drawLayout());
     case Picture::About:
-        return Standard(QStyle::SP_MessageBoxInformation);
+        return standard(QStyle::SP_MessageBoxInformation);
     case Picture::Settings:
-        return QIcon(DrawGear());
+        return QIcon(drawGear());
     case Picture::Exit:
-        return Standard(QStyle::SP_DialogCloseButton);
+        return standard(QStyle::SP_DialogCloseButton);
     case Picture::Lock:
-        return QIcon(DrawLock());
+        return QIcon(drawLock());
     case Picture::Ok:
-        return Standard(QStyle::SP_DialogOkButton);
+        return standard(QStyle::SP_DialogOkButton);
     case Picture::Browse:
-        return Standard(QStyle::SP_DirOpenIcon);
+        return standard(QStyle::SP_DirOpenIcon);
     case Picture::Special:
-        return QIcon(DrawSpecial());
+        return QIcon(drawSpecial());
     case Picture::Delete:
-        return Standard(QStyle::SP_TrashIcon);
+        return standard(QStyle::SP_TrashIcon);
     case Picture::Clear:
-        return QIcon(DrawEraser());
+        return QIcon(drawEraser());
     }
     return {};
 }

@@ -8,7 +8,7 @@
 namespace wh {
 
 namespace {
-int RowComponent(float value) {
+int rowComponent(float value) {
     // Nearest integer, halves to even (the current rounding mode of the FPU).
     const float rounded = std::nearbyint(value);
     if (rounded > 255.0f)
@@ -34,7 +34,7 @@ QList<QRgb> gradientRows(double heightTwips, double twipsPerPixel, qint16 topR, 
     const qint64 count = static_cast<qint64>(std::floor(heightTwips / twipsPerPixel + 1e-9)) + 1;
     rows.reserve(count);
     for (qint64 k = 0; k < count; ++k) {
-        rows.append(qRgb(RowComponent(r), RowComponent(g), RowComponent(b)));
+        rows.append(qRgb(rowComponent(r), rowComponent(g), rowComponent(b)));
         r = r + dR * p;
         g = g + dG * p;
         b = b + dB * p;

@@ -9,7 +9,7 @@ namespace wh {
 namespace {
 // A metafile rendered by ImageMagick, read back as PNG. The "wmf:" prefix makes ImageMagick take the file as
 // a metafile whatever its name or contents hold, so a path never selects another of its coders.
-QImage ReadMetafile(const QString& path) {
+QImage readMetafile(const QString& path) {
     QString converter;
     for (const char* candidate : {"/usr/bin/convert", "/usr/bin/magick"}) {
         const QFileInfo fi{QString::fromLatin1(candidate)};
@@ -44,7 +44,7 @@ QImage readPictureFile(const QString& path) {
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull() && QFileInfo(path).suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0)
-        image = ReadMetafile(path);
+        image = readMetafile(path);
     return image;
 }
 

@@ -13,7 +13,7 @@
 namespace wh {
 
 namespace {
-QLabel* MakePicture(QWidget* parent, const char* name, const char* themeIcon,
+QLabel* makePicture(QWidget* parent, const char* name, const char* themeIcon,
                     QStyle::StandardPixmap fallback) {
     auto* img = new QLabel(parent);
     img->setObjectName(QLatin1String(name));
@@ -59,11 +59,11 @@ PromptDialog::PromptDialog(AppContext& ctx, QWidget* owner)
     m_cancelButton->setToolTip(QStringLiteral("Reject and close"));
     m_cancelButton->setAutoDefault(false);
 
-    m_adminIcon = MakePicture(this, "imgAdmin", "dialog-password", QStyle::SP_MessageBoxQuestion);
-    m_shutDownIcon = MakePicture(this, "imgShutdown", "system-shutdown", QStyle::SP_BrowserStop);
-    m_logOffIcon = MakePicture(this, "imgLogOff", "system-log-out", QStyle::SP_ArrowBack);
-    m_msDosIcon = MakePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
-    m_diskIcon = MakePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
+    m_adminIcon = makePicture(this, "imgAdmin", "dialog-password", QStyle::SP_MessageBoxQuestion);
+    m_shutDownIcon = makePicture(this, "imgShutdown", "system-shutdown", QStyle::SP_BrowserStop);
+    m_logOffIcon = makePicture(this, "imgLogOff", "system-log-out", QStyle::SP_ArrowBack);
+    m_msDosIcon = makePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
+    m_diskIcon = makePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
 
     connect(m_okButton, &QPushButton::clicked, this, &PromptDialog::onOkClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &PromptDialog::onCancelClicked);

@@ -7,7 +7,7 @@
 namespace wh {
 
 namespace {
-bool IsBlank(QChar c) {
+bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 } // namespace
@@ -36,9 +36,9 @@ ProgramCall splitProgramCommand(const QString& commandLine,
         }
         // The next blank to the left, and the last character before it and its neighbours.
         qsizetype blank = end - 1;
-        while (blank >= 0 && !IsBlank(line.at(blank)))
+        while (blank >= 0 && !isBlank(line.at(blank)))
             --blank;
-        while (blank > 0 && IsBlank(line.at(blank - 1)))
+        while (blank > 0 && isBlank(line.at(blank - 1)))
             --blank;
         end = blank;
     }

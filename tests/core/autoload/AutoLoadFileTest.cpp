@@ -33,7 +33,7 @@ QByteArray Crlf(const char* text) {
 
 // The computer a disk is made on: every key set, a few away from their defaults (a comma in a picture
 // path, a title and an unquoted key; a scrambled password), two buttons and two users.
-void FillSource(TempContext& t) {
+void fillSource(TempContext& t) {
     writeDefaultSettings(t.store);
     auto& s = t.store;
     s.save(Key::AdminButton, QStringLiteral("5"));
@@ -92,7 +92,7 @@ Snapshot Take(const TempContext& t, bool withKeyCount = true) {
 }
 
 // What the start-up step does with a file once the question is answered: check it whole, then install.
-AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes) {
+AutoLoadProblem installBytes(TempContext& t, const QByteArray& bytes) {
     const AutoLoadParse p = parseAutoLoadFile(bytes);
     if (p.problem == AutoLoadProblem::None) {
         EXPECT_TRUE(installAutoLoadContents(t.ctx, p.contents));
@@ -101,7 +101,7 @@ AutoLoadProblem InstallBytes(TempContext& t, const QByteArray& bytes) {
 }
 
 // A computer with its own, different configuration.
-void FillTarget(TempContext& t) {
+void fillTarget(TempContext& t) {
     writeDefaultSettings(t.store);
     t.store.save(Key::RecordLog, QStringLiteral("0"));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
@@ -123,7 +123,7 @@ TEST(AutoLoadWriter, MatchesHandWrittenFilesByteForByte) {
     };
     for (const Case& c : cases) {
         TempContext t;
-        FillSource(t);
+        fillSource(t);
         if (c.usersEmpty)
             t.write(QStringLiteral("users.lst"), " 0 \r\n");
         EXPECT_EQ(makeAutoLoadFile(t.ctx, c.selection, t.clock.time), Fixture(c.fixture)) << c.fixture;
@@ -134,7 +134,7 @@ TEST(AutoLoadWriter, EachFlagAddsItsGroupInOrder) {
     // Pairs per flag: 3 and 7 add none to the first section.
     const int sizes[10] = {1, 9, 6, 0, 1, 1, 2, 0, 1, 6};
     TempContext t;
-    FillSource(t);
+    fillSource(t);
     for (int flag = 0; flag < 10; ++flag) {
         ItemReader r(makeAutoLoadFile(t.ctx, Only({flag}), t.clock.time));
         r.readText();
@@ -165,7 +165,7 @@ TEST(AutoLoadWriter, ListsThatCannotBeReadAreCarriedAsNone) {
 
 TEST(AutoLoadWriter, WritesToDriveAAndReplacesAnOldFile) {
     TempContext t;
-    FillSource(t);
+    fillSource(t);
     QStringList status;
     auto record = [&](const QString& s) { status << s; };
 
@@ -219,15 +219,15 @@ TEST(AutoLoadReader, QuestionNamesTheVersionOrItsAbsence) {
 
 TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists) {
     TempContext source;
-    FillSource(source);
+    fillSource(source);
     ASSERT_TRUE(QDir().mkpath(source.ctx.conf.DriveA));
     ASSERT_TRUE(writeAutoLoadFile(source.ctx, AutoLoadSelection::all()));
     const auto bytes = readAutoLoadBytes(source.ctx);
     ASSERT_TRUE(bytes.has_value());
 
     TempContext target;
-    FillTarget(target);
-    ASSERT_EQ(InstallBytes(target, *bytes), AutoLoadProblem::None);
+    fillTarget(target);
+    ASSERT_EQ(installBytes(target, *bytes), AutoLoadProblem::None);
     for (const KeyInfo& k : allKeys()) {
         if (k.id != Key::CurrentlyRunning) {
             EXPECT_EQ(target.store.read(k.id), source.store.read(k.id)) << k.name;
@@ -239,9 +239,9 @@ TEST(AutoLoadReader, RoundTripCarriesSettingsAndBothLists) {
 
 TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone) {
     TempContext t;
-    FillTarget(t);
+    fillTarget(t);
     const Snapshot before = Take(t);
-    ASSERT_EQ(InstallBytes(t, Fixture("recordlog.whd")), AutoLoadProblem::None);
+    ASSERT_EQ(installBytes(t, Fixture("recordlog.whd")), AutoLoadProblem::None);
     EXPECT_EQ(t.store.read(Key::RecordLog), QStringLiteral("1"));
     Snapshot after = Take(t);
     EXPECT_EQ(after.buttons, before.buttons);
@@ -249,9 +249,9 @@ TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone) {
 
     // A count of 0 in both sections, and an empty marker where the writer could not read a list.
     TempContext u;
-    FillTarget(u);
+    fillTarget(u);
     const Snapshot untouched = Take(u);
-    ASSERT_EQ(InstallBytes(u, Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 0 \n"
+    ASSERT_EQ(installBytes(u, Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 0 \n"
                                    "\"[Title Registry Settings]\"\n 0 \n\"[Button List]\"\n\n"
                                    "\"[User List]\"\n***None***\n")),
               AutoLoadProblem::None);
@@ -260,7 +260,7 @@ TEST(AutoLoadReader, NoneSectionsAndAnEmptyCountLeaveThingsAlone) {
 
 TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine) {
     TempContext t;
-    FillTarget(t);
+    fillTarget(t);
     const AutoLoadParse p = parseAutoLoadFile(Fixture("old-no-version.whd"));
     ASSERT_EQ(p.problem, AutoLoadProblem::None) << p.detail.toStdString();
     EXPECT_TRUE(p.contents.versionLine.isEmpty());
@@ -273,11 +273,11 @@ TEST(AutoLoadReader, FileWithoutVersionLineIsReadFromItsFirstLine) {
 TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing) {
     const QByteArray whole = Fixture("all.whd");
     TempContext t;
-    FillTarget(t);
+    fillTarget(t);
     const Snapshot before = Take(t);
     // Dropping only the last LF still leaves every item whole; any shorter cut loses something.
     for (qsizetype n = 0; n < whole.size() - 1; ++n) {
-        const AutoLoadProblem p = InstallBytes(t, whole.left(n));
+        const AutoLoadProblem p = installBytes(t, whole.left(n));
         EXPECT_NE(p, AutoLoadProblem::None) << "cut at " << n;
     }
     EXPECT_EQ(Take(t), before);
@@ -319,13 +319,13 @@ TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
         {"far too large", good + QByteArray(17 * 1024 * 1024, '\n'), AutoLoadProblem::TooLarge},
     };
     TempContext t;
-    FillTarget(t);
+    fillTarget(t);
     const Snapshot before = Take(t);
     for (const Case& c : cases) {
         const AutoLoadParse p = parseAutoLoadFile(c.bytes);
         EXPECT_EQ(p.problem, c.problem) << c.name << ": " << p.detail.toStdString();
         EXPECT_FALSE(autoLoadProblemMessage(p).isEmpty());
-        InstallBytes(t, c.bytes);
+        installBytes(t, c.bytes);
     }
     EXPECT_EQ(Take(t), before);
 }
@@ -343,7 +343,7 @@ TEST(AutoLoadReader, MessagesNameTheProblem) {
 
 TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
     TempContext t;
-    FillTarget(t);
+    fillTarget(t);
     // users.lst cannot be replaced: a folder stands in its place.
     QFile::remove(t.path(QStringLiteral("users.lst")));
     ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("users.lst"))));

@@ -18,34 +18,34 @@ using namespace wh;
 
 namespace {
 
-QByteArray ReadBytes(const QString& path) {
+QByteArray readBytes(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return f.readAll();
 }
 
-void WriteBytes(const QString& path, const QByteArray& data) {
+void writeBytes(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(data), data.size());
 }
 
-ino_t InodeOf(const QString& path) {
+ino_t inodeOf(const QString& path) {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
 // One entry as the file stores it (the fields must hold no quote).
-QByteArray EntryLines(const LogEntry& e) {
+QByteArray entryLines(const LogEntry& e) {
     return "\"" + toCp1252(e.code) + "\"\r\n\"" + toCp1252(e.text) + "\"\r\n\"" + toCp1252(e.timestamp) +
            "\"\r\n";
 }
 
-QByteArray LogBytes(const std::vector<LogEntry>& entries) {
+QByteArray logBytes(const std::vector<LogEntry>& entries) {
     QByteArray out = " " + QByteArray::number(static_cast<qint64>(entries.size())) + " \r\n";
     for (const LogEntry& e : entries)
-        out += EntryLines(e);
+        out += entryLines(e);
     return out;
 }
 
@@ -82,7 +82,7 @@ class LogWriter : public ::testing::Test {
 TEST_F(LogWriter, FirstEntryCreatesTheLog) {
     ASSERT_FALSE(QFile::exists(logPath()));
     writeLog(ctx, 1);
-    EXPECT_EQ(ReadBytes(logPath()),
+    EXPECT_EQ(readBytes(logPath()),
               QByteArray(" 1 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
     EXPECT_FALSE(QFile::exists(tempPath()));
     EXPECT_EQ(QFile(logPath()).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
@@ -116,7 +116,7 @@ TEST_F(LogWriter, CodeFieldsAndEventTexts) {
         writeLog(ctx, c.code, QLatin1String(c.callerText));
         expected.push_back(E(c.field, c.text, "2001/01/31 03:07:09 PM"));
     }
-    EXPECT_EQ(ReadBytes(logPath()), LogBytes(expected));
+    EXPECT_EQ(readBytes(logPath()), logBytes(expected));
 }
 
 TEST_F(LogWriter, TimestampsUseTheTwelveHourClock) {
@@ -155,7 +155,7 @@ TEST_F(LogWriter, CallerTextIsStoredWhole) {
     EXPECT_EQ(read[2].text, QStringLiteral("Added Button - two lines"));
     EXPECT_EQ(read[3].text, QStringLiteral("Run Program - Caf\u00e9 \u20ac5 ?"));
     // Windows-1252 on disk: é is E9, € is 80.
-    EXPECT_TRUE(ReadBytes(logPath()).contains("\"Run Program - Caf\xe9 \x80"
+    EXPECT_TRUE(readBytes(logPath()).contains("\"Run Program - Caf\xe9 \x80"
                                               "5 ?\"\r\n"));
 }
 
@@ -169,8 +169,8 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
         writeLog(ctx, 9, QString::number(n));
         expected.push_back({QStringLiteral("09"), QStringLiteral("Run Program - ") + QString::number(n),
                             logTimestamp(clock.time)});
-        ASSERT_EQ(ReadBytes(logPath()), LogBytes(expected)) << "after entry " << n;
-        const ino_t now = InodeOf(logPath());
+        ASSERT_EQ(readBytes(logPath()), logBytes(expected)) << "after entry " << n;
+        const ino_t now = inodeOf(logPath());
         const bool widthChanged = n == 1 || n == 10 || n == 100;
         EXPECT_EQ(now != inode, widthChanged) << "after entry " << n;
         inode = now;
@@ -179,10 +179,10 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
 }
 
 TEST_F(LogWriter, StaleTempFileIsRemoved) {
-    WriteBytes(tempPath(), " 7 \r\n");
+    writeBytes(tempPath(), " 7 \r\n");
     writeLog(ctx, 1);
     EXPECT_FALSE(QFile::exists(tempPath()));
-    WriteBytes(tempPath(), " 7 \r\n");
+    writeBytes(tempPath(), " 7 \r\n");
     writeLog(ctx, 2);
     EXPECT_FALSE(QFile::exists(tempPath()));
     EXPECT_EQ(entries().size(), 2u);
@@ -192,9 +192,9 @@ TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
     for (int i = 0; i < 12; ++i)
         writeLog(ctx, 1);
     ASSERT_TRUE(resetLogFile(ctx));
-    EXPECT_EQ(ReadBytes(logPath()), QByteArray(" 0 \r\n"));
+    EXPECT_EQ(readBytes(logPath()), QByteArray(" 0 \r\n"));
     writeLog(ctx, 0);
-    EXPECT_EQ(ReadBytes(logPath()),
+    EXPECT_EQ(readBytes(logPath()),
               QByteArray(" 1 \r\n\"00\"\r\n\"Reset Log\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
 }
 
@@ -209,24 +209,24 @@ TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted) {
     // An entry appended without its count (what a crash between the two steps of a write leaves).
     QFile f(logPath());
     ASSERT_TRUE(f.open(QIODevice::Append));
-    f.write(EntryLines(viewed));
+    f.write(entryLines(viewed));
     f.close();
     writeLog(ctx, 1);
-    EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed}));
+    EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed}));
 
     // The count line overwritten in place, same size.
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.write(" 1 ");
     f.close();
     writeLog(ctx, 15);
-    EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed, viewed}));
+    EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed, viewed}));
 
     // The last entry cut off.
-    QByteArray data = ReadBytes(logPath());
-    data.chop(EntryLines(viewed).size());
-    WriteBytes(logPath(), data);
+    QByteArray data = readBytes(logPath());
+    data.chop(entryLines(viewed).size());
+    writeBytes(logPath(), data);
     writeLog(ctx, 15);
-    EXPECT_EQ(ReadBytes(logPath()), LogBytes({accessed, accessed, viewed, accessed, viewed}));
+    EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed, viewed}));
 }
 
 // A full disk costs the new entry, never the log: the file size limit stands in for the disk.
@@ -247,17 +247,17 @@ TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas) {
         ASSERT_TRUE(resetLogFile(ctx));
         for (int i = 0; i < n; ++i)
             writeLog(ctx, 1);
-        const QByteArray before = ReadBytes(logPath());
+        const QByteArray before = readBytes(logPath());
         {
             FileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
             writeLog(ctx, 9, QStringLiteral("Notepad"));
             writeLog(ctx, 9, QStringLiteral("Notepad"));
         }
-        EXPECT_EQ(ReadBytes(logPath()), before);
+        EXPECT_EQ(readBytes(logPath()), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("usage.log")});
         writeLog(ctx, 22);
         EXPECT_EQ(entries().size(), static_cast<size_t>(n + 1));
-        EXPECT_TRUE(ReadBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
+        EXPECT_TRUE(readBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
     }
 }
 
@@ -265,7 +265,7 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
     const LogEntry e1 = E("01", "Accessed", "2001/01/30 09:00:00 AM");
     const LogEntry e2 = E("09", "Run Program - Notepad", "2001/01/30 09:01:00 AM");
     const LogEntry e3 = E("02", "Attempted Shutdown", "2001/01/30 09:02:00 AM");
-    const QByteArray l1 = EntryLines(e1), l2 = EntryLines(e2), l3 = EntryLines(e3);
+    const QByteArray l1 = entryLines(e1), l2 = entryLines(e2), l3 = entryLines(e3);
     QByteArray noFinalLineEnd = " 2 \r\n" + l1 + l2;
     noFinalLineEnd.chop(2);
     QByteArray lfOnly = " 2 \r\n" + l1 + l2;
@@ -316,17 +316,17 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         ctx.AppPath = dir.path() + QLatin1Char('/');
         const QString path = ctx.dataFile(QStringLiteral("usage.log"));
         if (c.contents)
-            WriteBytes(path, *c.contents);
+            writeBytes(path, *c.contents);
 
         writeLog(ctx, 1);
         std::vector<LogEntry> expected = c.present;
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
         EXPECT_EQ(readLog(path).value_or(std::vector<LogEntry>{}), expected);
-        EXPECT_EQ(ReadBytes(path), LogBytes(expected)); // well-formed, count == entries
+        EXPECT_EQ(readBytes(path), logBytes(expected)); // well-formed, count == entries
 
         writeLog(ctx, 22);
         expected.push_back(E("22", "Logged Out", "2001/01/31 03:07:09 PM"));
-        EXPECT_EQ(ReadBytes(path), LogBytes(expected));
+        EXPECT_EQ(readBytes(path), logBytes(expected));
         EXPECT_FALSE(QFile::exists(ctx.dataFile(QStringLiteral("temp.tmp"))));
     }
 }
@@ -354,7 +354,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
             contents.append(alphabet[random() % sizeof alphabet]);
         if (round % 2 == 0)
             contents.prepend(" " + QByteArray::number(static_cast<int>(random() % 7)) + " \r\n");
-        WriteBytes(path, contents);
+        writeBytes(path, contents);
         const std::vector<LogEntry> before = readLog(path).value();
 
         writeLog(ctx, 1);
@@ -363,7 +363,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
             expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
         ASSERT_EQ(readLog(path).value(), expected) << "file: " << contents.toPercentEncoding().toStdString();
-        ASSERT_EQ(ReadBytes(path), LogBytes(expected))
+        ASSERT_EQ(readBytes(path), logBytes(expected))
             << "file: " << contents.toPercentEncoding().toStdString();
     }
 }
@@ -372,7 +372,7 @@ TEST(LogFile, ReadLogTakesTheEntriesPresent) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("usage.log"));
     EXPECT_FALSE(readLog(path).has_value());
-    WriteBytes(path, " 9 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n");
+    writeBytes(path, " 9 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n");
     const auto read = readLog(path);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(*read, std::vector<LogEntry>{E("01", "Accessed", "2001/01/31 03:07:09 PM")});

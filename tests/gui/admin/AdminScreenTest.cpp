@@ -22,7 +22,7 @@
 using namespace wh;
 
 namespace {
-int CountEvents(const test::TempContext& t, const char* text) {
+int countEvents(const test::TempContext& t, const char* text) {
     return static_cast<int>(t.read(QStringLiteral("usage.log")).count(QByteArray("\"") + text));
 }
 } // namespace
@@ -129,7 +129,7 @@ class AdminScreenTest : public QObject {
             QCOMPARE(t->ctx.ButtonCount, 1);
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
             QCOMPARE(MessageBox::shown().size(), 1);
-            QCOMPARE(CountEvents(*t, "Added Button"), 0);
+            QCOMPARE(countEvents(*t, "Added Button"), 0);
             return;
         }
         QCOMPARE(t->ctx.ButtonCount, 2);
@@ -138,7 +138,7 @@ class AdminScreenTest : public QObject {
                             "\"&Tester\"\r\n 10 \r\n 10 \r\n 1000 \r\n 400 \r\n\"\"\r\n"));
         QCOMPARE(MessageBox::shown().last(),
                  QStringLiteral("Success|Button added.\nClick Edit Button Layout to edit further."));
-        QCOMPARE(CountEvents(*t, "Added Button - &Tester\""), 1);
+        QCOMPARE(countEvents(*t, "Added Button - &Tester\""), 1);
         QVERIFY(currentAdminScreen()); // the admin screen stays
     }
 
@@ -265,7 +265,7 @@ class AdminScreenTest : public QObject {
         QFETCH(int, key);
         AdminScreen* a = showAdminScreen(t->ctx);
         bool seen = false;
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             auto* about = qobject_cast<AboutBox*>(w);
             QVERIFY(about);
             seen = true;

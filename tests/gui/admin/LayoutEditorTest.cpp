@@ -27,12 +27,12 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt
     QApplication::sendEvent(w, &e);
 }
 
-void RightClick(QWidget* w, QPoint pos = QPoint(2, 2)) {
+void rightClick(QWidget* w, QPoint pos = QPoint(2, 2)) {
     Mouse(w, QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
     Mouse(w, QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
 }
 
-void ClickIn(QWidget* dialog, const char* name) {
+void clickIn(QWidget* dialog, const char* name) {
     dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 } // namespace
@@ -125,13 +125,13 @@ class LayoutEditorTest : public QObject {
 
     void rightClickOpensTheEditor() {
         QString title;
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             title = w->windowTitle();
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("Cancelled"));
-            ClickIn(w, "CancelButton");
+            clickIn(w, "CancelButton");
         });
         const QPoint pos = button(3)->pos();
-        RightClick(button(3), QPoint(30, 12));
+        rightClick(button(3), QPoint(30, 12));
         QCOMPARE(title, QStringLiteral("Button Info - &Quit"));
         QCOMPARE(t->ctx.EditedButtonIndex, 3);
         QVERIFY(log().contains("\"Edited Button - &Quit\"")); // written even though the editor was cancelled
@@ -142,26 +142,26 @@ class LayoutEditorTest : public QObject {
     }
 
     void okUpdatesTheScreenAtOnce() {
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("&Editor"));
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonWidth"))->setText(QStringLiteral("2400"));
-            ClickIn(w, "OKButton");
+            clickIn(w, "OKButton");
         });
-        RightClick(button(2));
+        rightClick(button(2));
         QCOMPARE(button(2)->text(), QStringLiteral("&Editor"));
         QCOMPARE(button(2)->width(), twipsToPixels(2400));
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Write\"")); // not written yet
-        RightClick(main); // leaving layout mode writes it
+        rightClick(main); // leaving layout mode writes it
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Editor\"\r\n 3000 \r\n 600 \r\n 2400 "));
     }
 
     // After a deletion every on-screen button addresses its own record of the compacted table.
     void deletionRebuildsTheButtons() {
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             MessageBox::setNextAnswer(MessageBox::Answer::Yes);
-            ClickIn(w, "cmdDelete");
+            clickIn(w, "cmdDelete");
         });
-        RightClick(button(1));
+        rightClick(button(1));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(t->ctx.ButtonCount, 2);
         QCOMPARE(main->buttons().size(), 3);
@@ -179,11 +179,11 @@ class LayoutEditorTest : public QObject {
 
     void deletingTheLastButtonShowsTheDefault() {
         for (int n = 0; n < 3; ++n) {
-            test::WhenModal([&](QWidget* w) {
+            test::whenModal([&](QWidget* w) {
                 MessageBox::setNextAnswer(MessageBox::Answer::Yes);
-                ClickIn(w, "cmdDelete");
+                clickIn(w, "cmdDelete");
             });
-            RightClick(button(1));
+            rightClick(button(1));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(t->ctx.ButtonCount, 0);
@@ -191,7 +191,7 @@ class LayoutEditorTest : public QObject {
         QCOMPARE(main->buttons().size(), 2);
         QCOMPARE(button(1)->text(), QStringLiteral("&Admin (Default)"));
         // It has no record: a right click does not open an editor, a drag does not move it.
-        RightClick(button(1));
+        rightClick(button(1));
         Mouse(button(1), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(button(1)->pos(), QPoint(0, 0));
         QVERIFY(!QApplication::activeModalWidget());
@@ -199,8 +199,8 @@ class LayoutEditorTest : public QObject {
 
     void exitLayoutFromTheEditor() {
         Mouse(button(1), QEvent::MouseMove, QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
-        test::WhenModal([&](QWidget* w) { ClickIn(w, "cmdExit"); });
-        RightClick(button(1));
+        test::whenModal([&](QWidget* w) { clickIn(w, "cmdExit"); });
+        rightClick(button(1));
         QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(main->isUnloading());
         QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
@@ -226,7 +226,7 @@ class LayoutEditorTest : public QObject {
                                                         : main->findChild<QWidget*>(target);
         QVERIFY(w);
         Mouse(button(3), QEvent::MouseMove, QPoint(-15, 15), Qt::NoButton, Qt::LeftButton);
-        RightClick(w);
+        rightClick(w);
         QCOMPARE(t->ctx.LayoutMode, !ends);
         QCOMPARE(main->isUnloading(), ends);
         QCOMPARE(currentAdminScreen() != nullptr, ends);
@@ -243,7 +243,7 @@ class LayoutEditorTest : public QObject {
     void outsideLayoutModeNothingIsEdited() {
         t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
         Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
-        RightClick(main);
+        rightClick(main);
         QCOMPARE(t->ctx.ButtonTable[1].Left, 300);
         QVERIFY(!main->isUnloading());
         QVERIFY(!currentAdminScreen());
@@ -266,7 +266,7 @@ class LayoutEditorTest : public QObject {
         QVERIFY(t->ctx.LayoutMode);
         QVERIFY(main->findChild<LayoutEditor*>());
         QVERIFY(!log().contains("\"Accessed\"")); // a layout load is not an access
-        RightClick(main);
+        rightClick(main);
         QVERIFY(currentAdminScreen());
         QVERIFY(!t->ctx.LayoutMode);
     }

@@ -70,7 +70,7 @@ class OpenDialogTest : public QObject {
         QString title, directory, selectedFilter;
         QStringList filters;
         bool detailsHidden = false;
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             if (!dlg)
                 return;

@@ -100,14 +100,14 @@ class DialogDriver : public QObject {
     QList<QPointer<PromptDialog>> m_done;
 };
 
-void WriteButtons(TempContext& t, int count) {
+void writeButtons(TempContext& t, int count) {
     QByteArray b = " " + QByteArray::number(count) + " \r\n";
     for (int i = 0; i < count; ++i)
         b += "\"B" + QByteArray::number(i) + "\"\r\n 0 \r\n 0 \r\n 2200 \r\n 400 \r\n\"\"\r\n";
     t.write(QStringLiteral("butticon.lst"), b);
 }
 
-QStringList LogCodes(const TempContext& t) {
+QStringList logCodes(const TempContext& t) {
     QStringList codes;
     if (const auto entries = readLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
@@ -115,7 +115,7 @@ QStringList LogCodes(const TempContext& t) {
     return codes;
 }
 
-void PutOnDisk(TempContext& t, const QByteArray& bytes) {
+void putOnDisk(TempContext& t, const QByteArray& bytes) {
     QDir().mkpath(t.ctx.conf.DriveA);
     QFile f(autoLoadFilePath(t.ctx));
     f.open(QIODevice::WriteOnly);
@@ -123,7 +123,7 @@ void PutOnDisk(TempContext& t, const QByteArray& bytes) {
 }
 
 // This computer before an installation.
-void FillTarget(TempContext& t) {
+void fillTarget(TempContext& t) {
     writeDefaultSettings(t.store);
     t.store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
     t.write(QStringLiteral("butticon.lst"), Crlf(" 1 \n\"Mine\"\n 0 \n 0 \n 2200 \n 400 \n\"\"\n"));
@@ -160,7 +160,7 @@ class TestAutoLoadGui : public QObject {
 
     void dialogListsTheTenBoxesInOrder() {
         TempContext t;
-        WriteButtons(t, 2);
+        writeButtons(t, 2);
         AutoLoadDiskDialog dlg(t.ctx);
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Create Auto-Load Disk"));
         // Top to bottom: the Floppy Explorer box sits between the button list and the password.
@@ -187,7 +187,7 @@ class TestAutoLoadGui : public QObject {
 
     void createDiskIsEnabledWhileAnyBoxIsTicked() {
         TempContext t;
-        WriteButtons(t, 1);
+        writeButtons(t, 1);
         AutoLoadDiskDialog dlg(t.ctx);
         dlg.show();
         for (QCheckBox* c : dlg.settingChecks())
@@ -240,9 +240,9 @@ class TestAutoLoadGui : public QObject {
         TempContext t;
         writeDefaultSettings(t.store);
         t.store.save(Key::RecordLog, recordLog);
-        WriteButtons(t, 3);
+        writeButtons(t, 3);
         QDir().mkpath(t.ctx.conf.DriveA);
-        PutOnDisk(t, "an older disk");
+        putOnDisk(t, "an older disk");
         int adminShown = 0;
         shellHooks().showAdminScreen = [&] { ++adminShown; };
 
@@ -262,7 +262,7 @@ class TestAutoLoadGui : public QObject {
         AutoLoadSelection expected = AutoLoadSelection::all();
         expected.include[2] = false;
         QCOMPARE(disk.readAll(), makeAutoLoadFile(t.ctx, expected, t.clock.time));
-        QCOMPARE(LogCodes(t).contains(QStringLiteral("24 Auto-Load File Created")), logged);
+        QCOMPARE(logCodes(t).contains(QStringLiteral("24 Auto-Load File Created")), logged);
 
         // Closing brings the admin screen back, and the dialog goes away.
         QTest::mouseClick(dlg->cancelButton(), Qt::LeftButton);
@@ -282,7 +282,7 @@ class TestAutoLoadGui : public QObject {
                                                    QStringLiteral("Error|Drive not ready.")}));
         QCOMPARE(dlg.statusLabel()->text(), QStringLiteral("Ready"));
         QVERIFY(!QFile::exists(autoLoadFilePath(t.ctx)));
-        QVERIFY(LogCodes(t).isEmpty());
+        QVERIFY(logCodes(t).isEmpty());
     }
 
     void escapeClosesAndShowsTheAdminScreen() {
@@ -299,7 +299,7 @@ class TestAutoLoadGui : public QObject {
 
     void noFileMeansNoOffer() {
         TempContext t;
-        FillTarget(t);
+        fillTarget(t);
         DialogDriver driver;
         QVERIFY(!installAutoLoadFile(t.ctx, nullptr));
         QVERIFY(driver.prompts.isEmpty());
@@ -308,8 +308,8 @@ class TestAutoLoadGui : public QObject {
 
     void answeringNoChangesNothing() {
         TempContext t;
-        FillTarget(t);
-        PutOnDisk(t, Fixture("all.whd"));
+        fillTarget(t);
+        putOnDisk(t, Fixture("all.whd"));
         const State before = Take(t);
         {
             DialogDriver driver;
@@ -343,8 +343,8 @@ class TestAutoLoadGui : public QObject {
         QFETCH(QString, typed);
         QFETCH(QString, logged);
         TempContext t;
-        FillTarget(t);
-        PutOnDisk(t, Fixture("all.whd"));
+        fillTarget(t);
+        putOnDisk(t, Fixture("all.whd"));
         const State before = Take(t);
         DialogDriver driver;
         driver.accept();
@@ -362,7 +362,7 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(driver.progress.isEmpty());
         // The typed text is neither logged nor left behind; a cancelled prompt is logged as "False", as at
         // the admin log-in.
-        QCOMPARE(LogCodes(t), QStringList{QStringLiteral("07 Failed Admin Login - ") + logged});
+        QCOMPARE(logCodes(t), QStringList{QStringLiteral("07 Failed Admin Login - ") + logged});
         QVERIFY(t.ctx.DialogResult.isEmpty());
     }
 
@@ -375,9 +375,9 @@ class TestAutoLoadGui : public QObject {
     void installsWithTheAdministratorsPassword() {
         QFETCH(QString, password);
         TempContext t;
-        FillTarget(t);
+        fillTarget(t);
         t.store.save(Key::RecordLog, QStringLiteral("0"));
-        PutOnDisk(t, Fixture("all.whd"));
+        putOnDisk(t, Fixture("all.whd"));
         DialogDriver driver;
         driver.accept();
         driver.accept(password);
@@ -398,15 +398,15 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(t.read(QStringLiteral("butticon.lst")).startsWith(" 2 \r\n\"&Notepad\"\r\n"));
         QVERIFY(t.read(QStringLiteral("users.lst")).endsWith("\"Smith, J\"\r\n\"x,y\"\r\n"));
         // The file carried "RecordLog" 1: the installation is logged.
-        QCOMPARE(LogCodes(t), QStringList{QStringLiteral("23 Auto-Load File Installed")});
+        QCOMPARE(logCodes(t), QStringList{QStringLiteral("23 Auto-Load File Installed")});
         // The file stays on the disk.
         QVERIFY(QFile::exists(autoLoadFilePath(t.ctx)));
     }
 
     void installingRecordLogOffLogsNothing() {
         TempContext t;
-        FillTarget(t);
-        PutOnDisk(t, Fixture("old-no-version.whd"));
+        fillTarget(t);
+        putOnDisk(t, Fixture("old-no-version.whd"));
         DialogDriver driver;
         driver.accept();
         driver.accept(QStringLiteral("QX7B"));
@@ -414,7 +414,7 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(driver.prompts[0].startsWith(
             QStringLiteral("Install Auto-Load|Auto-load file of a version less than 2.00.0028 detected!")));
         QCOMPARE(t.store.read(Key::RecordLog), QStringLiteral("0"));
-        QVERIFY(LogCodes(t).isEmpty());
+        QVERIFY(logCodes(t).isEmpty());
         QVERIFY(t.read(QStringLiteral("butticon.lst")).startsWith(" 1 \r\n\"Old\"\r\n"));
         QVERIFY(t.read(QStringLiteral("users.lst")) == Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
     }
@@ -436,8 +436,8 @@ class TestAutoLoadGui : public QObject {
         QFETCH(QByteArray, file);
         QFETCH(QString, message);
         TempContext t;
-        FillTarget(t);
-        PutOnDisk(t, file);
+        fillTarget(t);
+        putOnDisk(t, file);
         const State before = Take(t);
         DialogDriver driver;
         driver.accept();
@@ -448,7 +448,7 @@ class TestAutoLoadGui : public QObject {
         QVERIFY2(MessageBox::shown().first().startsWith(message), qPrintable(MessageBox::shown().first()));
         QVERIFY(Take(t) == before);
         QCOMPARE(applied, 0);
-        QVERIFY(LogCodes(t).isEmpty());
+        QVERIFY(logCodes(t).isEmpty());
         // The progress window has gone.
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<PromptDialog*>(w) || !w->isVisible());

@@ -37,12 +37,12 @@ const QString kKeys[6] = {QStringLiteral("FECreateFolder"), QStringLiteral("FEDe
                           QStringLiteral("FERenameFile"),   QStringLiteral("FEMoveFile")};
 
 // Runs fn on the next modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> fn, int attempts = 300) {
+void whenModal(std::function<void(QWidget*)> fn, int attempts = 300) {
     QTimer::singleShot(10, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget())
             fn(w);
         else if (attempts > 0)
-            WhenModal(std::move(fn), attempts - 1);
+            whenModal(std::move(fn), attempts - 1);
     });
 }
 
@@ -486,7 +486,7 @@ class ExplorerTest final : public QObject {
     void moveFileThroughTheDialog() {
         auto w = open();
         select(*w, QStringLiteral("report.txt"));
-        WhenModal([](QWidget* d) {
+        whenModal([](QWidget* d) {
             auto* dialog = qobject_cast<MoveFileDialog*>(d);
             QVERIFY(dialog);
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Move File"));
@@ -507,7 +507,7 @@ class ExplorerTest final : public QObject {
         write(m_drive / "DOCS" / "a2.txt", "old a");
         w->folderTree()->setPath(QStringLiteral("A:\\"));
         select(*w, QStringLiteral("a2.txt"));
-        WhenModal([](QWidget* d) {
+        whenModal([](QWidget* d) {
             auto* dialog = qobject_cast<MoveFileDialog*>(d);
             dialog->folderTree()->setPath(QStringLiteral("A:\\DOCS"));
             QTest::keyClick(dialog->folderTree(), Qt::Key_Return); // the default button
@@ -531,7 +531,7 @@ class ExplorerTest final : public QObject {
         const QString expected[] = {kMoveCancelled, kMoveCancelled, QString(), QStringLiteral("A:\\")};
         for (int i = 0; i < 4; ++i) {
             select(*w, QStringLiteral("report.txt"));
-            WhenModal(ways[i]);
+            whenModal(ways[i]);
             w->moveFile();
             QCOMPARE(MoveDestination, expected[i]);
             QCOMPARE(entries(m_drive), before);
@@ -546,7 +546,7 @@ class ExplorerTest final : public QObject {
         fs::permissions(m_drive / "DOCS" / "report.txt", fs::perms::owner_read);
         auto w = open();
         select(*w, QStringLiteral("report.txt"));
-        WhenModal([](QWidget* d) {
+        whenModal([](QWidget* d) {
             auto* dialog = qobject_cast<MoveFileDialog*>(d);
             dialog->folderTree()->setPath(QStringLiteral("A:\\DOCS"));
             dialog->findChild<QPushButton*>(QStringLiteral("OKButton"))->click();

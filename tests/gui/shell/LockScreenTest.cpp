@@ -38,16 +38,16 @@ using namespace wh;
 namespace {
 
 // Runs fn on the next modal dialog once it is up.
-void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
+void whenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
     QTimer::singleShot(5, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget())
             fn(w);
         else if (attempts > 0)
-            WhenModal(std::move(fn), attempts - 1);
+            whenModal(std::move(fn), attempts - 1);
     });
 }
 
-QStringList LoggedCodes(const test::TempContext& t) {
+QStringList loggedCodes(const test::TempContext& t) {
     QStringList codes;
     if (auto entries = readLog(t.path(QStringLiteral("usage.log"))))
         for (const LogEntry& e : *entries)
@@ -55,14 +55,14 @@ QStringList LoggedCodes(const test::TempContext& t) {
     return codes;
 }
 
-QStringList Strings(std::initializer_list<const char*> list) {
+QStringList strings(std::initializer_list<const char*> list) {
     QStringList out;
     for (const char* s : list)
         out << QString::fromUtf8(s);
     return out;
 }
 
-void MakeExecutable(const QString& file) {
+void makeExecutable(const QString& file) {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -71,7 +71,7 @@ void MakeExecutable(const QString& file) {
     f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
 }
 
-void SendMouseMove(QWidget* w, QPoint pos) {
+void sendMouseMove(QWidget* w, QPoint pos) {
     QMouseEvent move(QEvent::MouseMove, pos, w->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(w, &move);
 }
@@ -232,7 +232,7 @@ class ShellTest : public QObject {
         QFETCH(QString, result);
         t->ctx.DialogResult = QStringLiteral("stale");
         bool reached = false;
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             QVERIFY(d);
             reached = true;
@@ -330,7 +330,7 @@ class ShellTest : public QObject {
         LoadMain();
         // "&Admin (Default)" carries Alt+A as well; the key still opens the password prompt.
         bool prompted = false;
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             prompted = w->windowTitle() == QLatin1String("Enter Password");
             QTest::keyClick(w, Qt::Key_Escape);
         });
@@ -350,7 +350,7 @@ class ShellTest : public QObject {
         QVERIFY(!t->store.contains(QStringLiteral("Settings"), QStringLiteral("PicturePath")));
         QCOMPARE(t->platform.lockCount, 1);
         QCOMPARE(t->platform.cover, main->windowHandle());
-        QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
+        QCOMPARE(loggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
         QVERIFY(MessageBox::shown().isEmpty());
         QVERIFY(main->idleTimer()->isActive());
         QVERIFY(main->buildNumberLabel()->isHidden());
@@ -378,7 +378,7 @@ class ShellTest : public QObject {
         shellHooks().installAutoLoadFile = [&](LockScreen& m) {
             offered = true;
             QCOMPARE(t->platform.lockCount, 1);
-            QCOMPARE(LoggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
+            QCOMPARE(loggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
             QVERIFY(!m.drawing().isNull());             // background painted
             QVERIFY(!m.buildNumberLabel()->isHidden()); // still building
             QVERIFY(!m.idleTimer()->isActive());        // timer not yet started
@@ -405,7 +405,7 @@ class ShellTest : public QObject {
         LoadMain();
         QCOMPARE(t->platform.lockCount, 0);
         QVERIFY(!offered);
-        QVERIFY(LoggedCodes(*t).isEmpty());
+        QVERIFY(loggedCodes(*t).isEmpty());
         QVERIFY(MessageBox::shown().isEmpty());
         QCOMPARE(t->store.read(Key::CurrentlyRunning), QStringLiteral("True")); // neither read nor written
         QVERIFY(main->logInPanel()->isHidden());
@@ -507,24 +507,24 @@ class ShellTest : public QObject {
         QTest::addColumn<QStringList>("events");
         QTest::newRow("root, lower case")
             << ""
-            << "qx7b" << true << Strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
+            << "qx7b" << true << strings({"06 Attempted Admin Login", "16 Completed Admin Login - Root"});
         QTest::newRow("definable, other case")
             << "Secret"
-            << "sECRET" << true << Strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
+            << "sECRET" << true << strings({"06 Attempted Admin Login", "08 Completed Admin Login - Admin"});
         // The log never keeps the typed password.
         QTest::newRow("wrong") << "Secret"
                                << "nope" << false
-                               << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
+                               << strings({"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
         QTest::newRow("typed False") << "Secret"
                                      << "False" << false
-                                     << Strings(
+                                     << strings(
                                             {"06 Attempted Admin Login", "07 Failed Admin Login - ********"});
         QTest::newRow("empty, no definable")
             << ""
-            << "" << false << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
+            << "" << false << strings({"06 Attempted Admin Login", "07 Failed Admin Login - "});
         QTest::newRow("cancel") << ""
                                 << "<cancel>" << false
-                                << Strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
+                                << strings({"06 Attempted Admin Login", "07 Failed Admin Login - False"});
     }
 
     void adminLogIn() {
@@ -538,7 +538,7 @@ class ShellTest : public QObject {
         shellHooks().showAdminScreen = [&] { ++adminShown; };
         LoadMain();
         QFile::remove(t->path(QStringLiteral("usage.log")));
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             if (typed == QLatin1String("<cancel>")) {
                 QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
@@ -548,7 +548,7 @@ class ShellTest : public QObject {
             QTest::keyClick(d->inputBox(), Qt::Key_Return);
         });
         QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
-        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(adminShown, unlocks ? 1 : 0);
         QCOMPARE(t->platform.unlockCount, unlocks ? 1 : 0);
         QCOMPARE(t->store.read(Key::CurrentlyRunning),
@@ -564,7 +564,7 @@ class ShellTest : public QObject {
         LoadMain();
         QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
         QTest::mouseClick(main->buttons()[1], Qt::LeftButton);
-        QVERIFY(LoggedCodes(*t).isEmpty());
+        QVERIFY(loggedCodes(*t).isEmpty());
         QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
 
@@ -813,33 +813,33 @@ class ShellTest : public QObject {
         QTest::newRow("program with argument")
             << "&Edit"
             << "/usr/bin/edit /R"
-            << "" << Strings({"09 Run Program - &Edit"}) << Strings({"/usr/bin/edit /R"}) << "";
+            << "" << strings({"09 Run Program - &Edit"}) << strings({"/usr/bin/edit /R"}) << "";
         QTest::newRow("empty path") << "Nothing"
                                     << ""
-                                    << "" << Strings({"09 Run Program - Nothing"}) << QStringList() << "";
+                                    << "" << strings({"09 Run Program - Nothing"}) << QStringList() << "";
         QTest::newRow("unknown special path")
             << "Reboot"
             << "&reboot"
-            << "" << Strings({"09 Run Program - Reboot"}) << QStringList() << "";
+            << "" << strings({"09 Run Program - Reboot"}) << QStringList() << "";
         QTest::newRow("restart in lower case, No")
             << "R"
             << "&restart"
-            << "no" << Strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
+            << "no" << strings({"09 Run Program - R", "04 Attempted Restart"}) << QStringList()
             << "Confirmation";
         QTest::newRow("admin caption wins over the path")
             << "&Admin (Default)"
             << "/usr/bin/edit"
             << "no"
-            << Strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
+            << strings({"09 Run Program - &Admin (Default)", "06 Attempted Admin Login",
                         "07 Failed Admin Login - False"})
             << QStringList() << "Enter Password";
         QTest::newRow("ms-dos, OK") << "Dos"
                                     << "&MsDos"
-                                    << "yes" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
-                                    << Strings({"my-terminal -e sh"}) << "MS-DOS Mode";
+                                    << "yes" << strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                    << strings({"my-terminal -e sh"}) << "MS-DOS Mode";
         QTest::newRow("ms-dos, Cancel") << "Dos"
                                         << "&msdos"
-                                        << "no" << Strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
+                                        << "no" << strings({"09 Run Program - Dos", "17 Entered MS-DOS Mode"})
                                         << QStringList() << "MS-DOS Mode";
     }
 
@@ -855,7 +855,7 @@ class ShellTest : public QObject {
                          ButtonRecord{QStringLiteral("Other"), 0, 900, 1500, 600, {}}});
         QString asked;
         if (!answer.isEmpty())
-            WhenModal([&](QWidget* w) {
+            whenModal([&](QWidget* w) {
                 asked = w->windowTitle();
                 auto* d = qobject_cast<PromptDialog*>(w);
                 QVERIFY(d);
@@ -863,7 +863,7 @@ class ShellTest : public QObject {
             });
         main->buttons()[1]->click();
         QCOMPARE(asked, prompt);
-        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(t->platform.programs, programs);
         QVERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
         QVERIFY(t->platform.powerActions.isEmpty());
@@ -902,7 +902,7 @@ class ShellTest : public QObject {
             QTest::qWait(400);
         }
         QVERIFY(!prompted);
-        QVERIFY(!LoggedCodes(*t).join(QLatin1Char(' ')).contains(QLatin1String("06 ")));
+        QVERIFY(!loggedCodes(*t).join(QLatin1Char(' ')).contains(QLatin1String("06 ")));
         QCOMPARE(t->platform.workingFolders, QStringList{dir});
         QVERIFY(main->isEnabled() && main->buttons()[1]->isEnabled() && main->idleTimer()->isActive());
         QVERIFY(t->platform.grabbed);
@@ -914,7 +914,7 @@ class ShellTest : public QObject {
         QFile::remove(t->path(QStringLiteral("usage.log")));
         main->buttons()[2]->click();
         QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.AppPath);
-        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - Bare"}));
+        QCOMPARE(loggedCodes(*t), strings({"09 Run Program - Bare"}));
         QVERIFY(main->isEnabled() && main->buttons()[2]->isEnabled() && t->platform.grabbed);
         QDir::setCurrent(QDir::tempPath());
     }
@@ -924,10 +924,10 @@ class ShellTest : public QObject {
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QStringList>("events");
         QTest::newRow("shut down, Yes")
-            << "&SHUTDOWN" << true << Strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
-        QTest::newRow("shut down, No") << "&ShutDown" << false << Strings({"02 Attempted Shutdown"});
+            << "&SHUTDOWN" << true << strings({"02 Attempted Shutdown", "03 Completed Shutdown"});
+        QTest::newRow("shut down, No") << "&ShutDown" << false << strings({"02 Attempted Shutdown"});
         QTest::newRow("restart, Yes")
-            << "&Restart" << true << Strings({"04 Attempted Restart", "05 Completed Restart"});
+            << "&Restart" << true << strings({"04 Attempted Restart", "05 Completed Restart"});
     }
 
     void shutdownAndRestart() {
@@ -935,13 +935,13 @@ class ShellTest : public QObject {
         QFETCH(bool, yes);
         QFETCH(QStringList, events);
         LoadWithButtons({});
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             QVERIFY2(d, w->metaObject()->className());
             (yes ? d->okButton() : d->cancelButton())->click();
         });
         main->runSpecialPath(path);
-        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(t->platform.powerActions.size(), yes ? 1 : 0);
         if (yes)
             QCOMPARE(t->platform.powerActions.first(), path.toUpper() == QLatin1String("&RESTART")
@@ -965,7 +965,7 @@ class ShellTest : public QObject {
         };
         main->buttons()[1]->click();
         QCOMPARE(shown, 1);
-        QCOMPARE(LoggedCodes(*t), Strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));
+        QCOMPARE(loggedCodes(*t), strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));
         QVERIFY(main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
     }
 
@@ -998,10 +998,10 @@ class ShellTest : public QObject {
         QCOMPARE(main->shutDownButton()->toolTip(), QStringLiteral("Shut down the computer"));
         // The log-out left the button table alone and removed every run-time button.
         QCOMPARE(main->buttons().size(), 1);
-        QCOMPARE(LoggedCodes(*t), Strings({"22 Logged Out"}));
+        QCOMPARE(loggedCodes(*t), strings({"22 Logged Out"}));
         // Shut Down asks the shut-down question.
         QString asked;
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             asked = qobject_cast<PromptDialog*>(w)->textLabel()->text();
             qobject_cast<PromptDialog*>(w)->cancelButton()->click();
         });
@@ -1018,7 +1018,7 @@ class ShellTest : public QObject {
         QVERIFY(!main->logInPanel()->isHidden());
         for (QLineEdit* box : {main->userNameBox(), main->passwordBox()}) {
             QString title;
-            WhenModal([&](QWidget* w) {
+            whenModal([&](QWidget* w) {
                 title = w->windowTitle();
                 qobject_cast<PromptDialog*>(w)->cancelButton()->click();
             });
@@ -1035,21 +1035,21 @@ class ShellTest : public QObject {
         QTest::addColumn<QStringList>("events");
         const QByteArray list(" 2 \r\n\"Ann\"\r\n\"Secret\"\r\n\"Smith, J.\"\r\n\"pw\"\r\n");
         QTest::newRow("user in mixed case") << list << "aNN"
-                                            << "sECRET" << Strings({"20 Completed User Login - aNN"});
+                                            << "sECRET" << strings({"20 Completed User Login - aNN"});
         QTest::newRow("name with a comma") << list << "smith, j."
-                                           << "PW" << Strings({"20 Completed User Login - smith, j."});
+                                           << "PW" << strings({"20 Completed User Login - smith, j."});
         QTest::newRow("root without a list") << QByteArray() << "kelp"
-                                             << "Qx7b" << Strings({"20 Completed User Login - kelp"});
+                                             << "Qx7b" << strings({"20 Completed User Login - kelp"});
         QTest::newRow("wrong password") << list << "Ann"
-                                        << "secrets" << Strings({"21 Failed User Login - Ann, ********"});
+                                        << "secrets" << strings({"21 Failed User Login - Ann, ********"});
         QTest::newRow("password of another user")
             << list << "Ann"
-            << "pw" << Strings({"21 Failed User Login - Ann, ********"});
+            << "pw" << strings({"21 Failed User Login - Ann, ********"});
         QTest::newRow("nothing typed") << list << ""
-                                       << "" << Strings({"21 Failed User Login - , "});
+                                       << "" << strings({"21 Failed User Login - , "});
         QTest::newRow("list shorter than its count")
             << QByteArray(" 3 \r\n\"Ann\"\r\n\"Secret\"\r\n") << "ann"
-            << "secret" << Strings({"20 Completed User Login - ann"});
+            << "secret" << strings({"20 Completed User Login - ann"});
     }
 
     void logInRules() {
@@ -1070,7 +1070,7 @@ class ShellTest : public QObject {
         QTest::keyClicks(main->userNameBox(), name);
         QTest::keyClicks(main->passwordBox(), password);
         QTest::keyClick(main->passwordBox(), Qt::Key_Return);
-        QCOMPARE(LoggedCodes(*t), events);
+        QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(main->logInPanel()->isHidden(), accepted);
         QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")),
                  !accepted);
@@ -1110,7 +1110,7 @@ class ShellTest : public QObject {
         QCOMPARE(main->buttons()[1]->objectName(), QStringLiteral("cmdButton_1"));
         main->buttons()[2]->click();
         QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/two")});
-        QCOMPARE(LoggedCodes(*t), Strings({"20 Completed User Login - ann", "09 Run Program - &Out",
+        QCOMPARE(loggedCodes(*t), strings({"20 Completed User Login - ann", "09 Run Program - &Out",
                                            "22 Logged Out", "21 Failed User Login - ann, ********",
                                            "20 Completed User Login - ann", "09 Run Program - Two"}));
     }
@@ -1157,7 +1157,7 @@ class ShellTest : public QObject {
         for (int i = 0; i < ticks; ++i)
             main->onIdleTick();
         QCOMPARE(int(t->ctx.IdleSeconds), idle);
-        QVERIFY(LoggedCodes(*t).isEmpty());
+        QVERIFY(loggedCodes(*t).isEmpty());
     }
 
     void idleCountStopsAtItsMaximum() {
@@ -1176,16 +1176,16 @@ class ShellTest : public QObject {
             if (t->ctx.IdleSeconds != 0)
                 QFAIL(what);
         };
-        check("move over the window", [&] { SendMouseMove(main, QPoint(300, 300)); });
-        check("move over Unlock", [&] { SendMouseMove(main->unlockLabel(), QPoint(1, 1)); });
-        check("move over the title", [&] { SendMouseMove(main->titleLabel(), QPoint(1, 1)); });
-        check("move over the picture", [&] { SendMouseMove(main->backgroundPicture(), QPoint(1, 1)); });
-        check("move over a button", [&] { SendMouseMove(main->buttons()[1], QPoint(1, 1)); });
+        check("move over the window", [&] { sendMouseMove(main, QPoint(300, 300)); });
+        check("move over Unlock", [&] { sendMouseMove(main->unlockLabel(), QPoint(1, 1)); });
+        check("move over the title", [&] { sendMouseMove(main->titleLabel(), QPoint(1, 1)); });
+        check("move over the picture", [&] { sendMouseMove(main->backgroundPicture(), QPoint(1, 1)); });
+        check("move over a button", [&] { sendMouseMove(main->buttons()[1], QPoint(1, 1)); });
         check("key on the window", [&] { QTest::keyClick(main, Qt::Key_X); });
         check("key on a button", [&] { QTest::keyClick(main->buttons()[1], Qt::Key_X); });
         // Moving over the log-in panel is not activity.
         t->ctx.IdleSeconds = 7;
-        SendMouseMove(main->userNameBox(), QPoint(1, 1));
+        sendMouseMove(main->userNameBox(), QPoint(1, 1));
         QCOMPARE(int(t->ctx.IdleSeconds), 7);
     }
 
@@ -1197,7 +1197,7 @@ class ShellTest : public QObject {
         main->onIdleTick();
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         bool reached = false;
-        WhenModal([&](QWidget* w) {
+        whenModal([&](QWidget* w) {
             auto* blank = qobject_cast<BlankSaver*>(w);
             QVERIFY(blank);
             reached = true;
@@ -1206,21 +1206,21 @@ class ShellTest : public QObject {
             QVERIFY(QGuiApplication::overrideCursor() &&
                     QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
             QVERIFY(!main->idleTimer()->isActive());
-            QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver"}));
+            QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver"}));
             // Clicks, Shift and the arrows and five moves leave it up; the sixth move ends it.
             QTest::mouseClick(blank, Qt::LeftButton);
             QTest::keyClick(blank, Qt::Key_Shift);
             QTest::keyClick(blank, Qt::Key_Left);
             QTest::keyClick(blank, Qt::Key_F5);
             for (int i = 1; i <= 5; ++i)
-                SendMouseMove(blank, QPoint(10 * i, 10));
+                sendMouseMove(blank, QPoint(10 * i, 10));
             QVERIFY(blank->isVisible());
             QCOMPARE(int(t->ctx.IdleSeconds), 2); // moves over the saver are not lock-screen activity
-            SendMouseMove(blank, QPoint(70, 10));
+            sendMouseMove(blank, QPoint(70, 10));
         });
         main->onIdleTick();
         QVERIFY(reached);
-        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(main->idleTimer()->isActive());
@@ -1259,10 +1259,10 @@ class ShellTest : public QObject {
     void saverPrograms() {
         QFETCH(QString, entry);
         QFETCH(QString, command);
-        MakeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
-        MakeExecutable(t->path(QStringLiteral("savers/My Saver.scr")));
-        MakeExecutable(t->path(QStringLiteral("system/Flying")));
-        MakeExecutable(t->path(QStringLiteral("tools/evil.scr")));
+        makeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
+        makeExecutable(t->path(QStringLiteral("savers/My Saver.scr")));
+        makeExecutable(t->path(QStringLiteral("system/Flying")));
+        makeExecutable(t->path(QStringLiteral("tools/evil.scr")));
         t->ctx.conf.SaverFolderS = t->path(QStringLiteral("system"));
         LoadForTicks(QStringLiteral("1"), entry);
         t->ctx.IdleSeconds = 0;
@@ -1274,7 +1274,7 @@ class ShellTest : public QObject {
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
         QVERIFY(!grabbedMeanwhile);
         // Events 18 and 19 whether or not a program ran.
-        QCOMPARE(LoggedCodes(*t), Strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(main->isEnabled() && t->platform.grabbed);
     }
@@ -1334,21 +1334,21 @@ class ShellTest : public QObject {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("program and argument") << "/opt/tools/edit /R"
-                                              << "/opt/tools/edit" << Strings({"/R"});
+                                              << "/opt/tools/edit" << strings({"/R"});
         QTest::newRow("blank in the folder") << "/opt/My Games/run -x \"a b\""
-                                             << "/opt/My Games/run" << Strings({"-x", "a b"});
+                                             << "/opt/My Games/run" << strings({"-x", "a b"});
         QTest::newRow("blank in the name") << "/opt/savers/My Saver.scr /s"
-                                           << "/opt/savers/My Saver.scr" << Strings({"/s"});
+                                           << "/opt/savers/My Saver.scr" << strings({"/s"});
         QTest::newRow("longest part wins") << "/opt/tools/edit now"
                                            << "/opt/tools/edit now" << QStringList();
         QTest::newRow("quoted") << "\"/opt/My Games/run\" -x"
-                                << "/opt/My Games/run" << Strings({"-x"});
+                                << "/opt/My Games/run" << strings({"-x"});
         QTest::newRow("unknown: words") << "/opt/none here -y"
-                                        << "/opt/none" << Strings({"here", "-y"});
+                                        << "/opt/none" << strings({"here", "-y"});
         QTest::newRow("bare name") << "xmessage  -default okay"
-                                   << "xmessage" << Strings({"-default", "okay"});
+                                   << "xmessage" << strings({"-default", "okay"});
         QTest::newRow("blanks around") << "  /opt/tools/edit   /R  "
-                                       << "/opt/tools/edit" << Strings({"/R"});
+                                       << "/opt/tools/edit" << strings({"/R"});
         QTest::newRow("empty") << "   "
                                << "" << QStringList();
     }
@@ -1367,7 +1367,7 @@ class ShellTest : public QObject {
     }
 
     void systemSaverNames() {
-        MakeExecutable(t->path(QStringLiteral("system/Flying")));
+        makeExecutable(t->path(QStringLiteral("system/Flying")));
         t->write(QStringLiteral("system/Plain"), "not a program");
         const QString folder = t->path(QStringLiteral("system"));
         QCOMPARE(systemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
