@@ -3,12 +3,12 @@
 // the peak resident memory of the process while it opens. Goal for 100,000 entries: under 300 ms and
 // under 80 MiB. The summary at the end says whether it holds (non-zero exit when it does not).
 
+#include "admin/EventLogViewer.h"
 #include "config/ItemFile.h"
-#include "config/Settings.h"
-#include "log/frmLog.h"
-#include "log/mLog.h"
+#include "config/SettingsStore.h"
+#include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
-#include "shell/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -27,7 +27,7 @@ using namespace wh;
 namespace {
 
 // Event texts of every length the program writes, with the caller texts that some codes carry.
-QByteArray MakeLog(int entries) {
+QByteArray makeLog(int entries) {
     ItemWriter w;
     w.number(entries);
     const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
@@ -35,15 +35,15 @@ QByteArray MakeLog(int entries) {
                                    QStringLiteral("bob"), QString()};
     for (int i = 0; i < entries; ++i) {
         const int code = i % 26;
-        w.quoted(EventCodeField(code));
-        w.quoted(EventText(code) + callerTexts[i % 4]);
-        w.quoted(LogTimestamp(start.addSecs(i * 37)));
+        w.quoted(eventCodeField(code));
+        w.quoted(eventText(code) + callerTexts[i % 4]);
+        w.quoted(logTimestamp(start.addSecs(i * 37)));
     }
     return w.data();
 }
 
 // Peak resident memory of the process in KiB (VmHWM), and a reset of that peak to the current size.
-long PeakKiB() {
+long peakKiB() {
     std::ifstream status("/proc/self/status");
     std::string key;
     while (status >> key) {
@@ -57,7 +57,7 @@ long PeakKiB() {
     return -1;
 }
 
-void ResetPeak() {
+void resetPeak() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
 }
@@ -84,7 +84,7 @@ void BM_OpenLogViewer(benchmark::State& state) {
     ctx.AppPath = dir.path() + QLatin1Char('/');
     store.save(Key::RecordLog, QStringLiteral("1")); // the viewer records its opening, as in use
     {
-        const QByteArray log = MakeLog(entries);
+        const QByteArray log = makeLog(entries);
         QFile f(ctx.dataFile(QStringLiteral("usage.log")));
         if (!f.open(QIODevice::WriteOnly) || f.write(log) != log.size()) {
             state.SkipWithError("cannot write the log");
@@ -96,13 +96,13 @@ void BM_OpenLogViewer(benchmark::State& state) {
     long worstPeak = 0;
     qsizetype lines = 0;
     for (auto _ : state) {
-        ResetPeak();
+        resetPeak();
         const auto t0 = std::chrono::steady_clock::now();
-        auto* viewer = new frmLog(ctx);
+        auto* viewer = new EventLogViewer(ctx);
         viewer->show();
         QCoreApplication::processEvents(); // laid out and painted
         const auto t1 = std::chrono::steady_clock::now();
-        worstPeak = std::max(worstPeak, PeakKiB());
+        worstPeak = std::max(worstPeak, peakKiB());
         totalMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
 
@@ -124,14 +124,14 @@ void BM_OpenLogViewer(benchmark::State& state) {
 
 // The parts: building the listing text from the file's bytes, and handing it to a text box.
 void BM_ListingOnly(benchmark::State& state) {
-    const QByteArray log = MakeLog(static_cast<int>(state.range(0)));
+    const QByteArray log = makeLog(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(LogListing(log));
+        benchmark::DoNotOptimize(logListing(log));
 }
 BENCHMARK(BM_ListingOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TextBoxOnly(benchmark::State& state) {
-    const QString listing = LogListing(MakeLog(static_cast<int>(state.range(0))));
+    const QString listing = logListing(makeLog(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         LogTextBox box;
         box.setPlainText(listing);

@@ -6,8 +6,8 @@
 // than the reference. The summary at the end says whether it holds (non-zero exit when it does not).
 
 #include "config/ItemFile.h"
-#include "config/Settings.h"
-#include "log/mLog.h"
+#include "config/SettingsStore.h"
+#include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QFile>
@@ -23,7 +23,7 @@ using namespace wh;
 
 namespace {
 
-QByteArray MakeLog(int entries) {
+QByteArray makeLog(int entries) {
     static std::map<int, QByteArray> made;
     auto it = made.find(entries);
     if (it != made.end())
@@ -33,9 +33,9 @@ QByteArray MakeLog(int entries) {
     const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
     for (int i = 0; i < entries; ++i) {
         const int code = i % 26;
-        w.quoted(EventCodeField(code));
-        w.quoted(EventText(code) + (code == 9 ? QStringLiteral("Notepad") : QString()));
-        w.quoted(LogTimestamp(start.addSecs(i * 37)));
+        w.quoted(eventCodeField(code));
+        w.quoted(eventText(code) + (code == 9 ? QStringLiteral("Notepad") : QString()));
+        w.quoted(logTimestamp(start.addSecs(i * 37)));
     }
     return made[entries] = w.data();
 }
@@ -49,7 +49,7 @@ void Store(const QString& path, const QByteArray& data) {
 // A log as the writer itself writes one whole: the count line in a write of its own, then the entries
 // (see ReplaceLog in the writer: a file written in one piece keeps its count line inside a large page-cache
 // folio, where every in-place count update costs more).
-void StoreLog(const QString& path, const QByteArray& data) {
+void storeLog(const QString& path, const QByteArray& data) {
     const qsizetype head = data.indexOf('\n') + 1;
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered) ||
@@ -59,27 +59,27 @@ void StoreLog(const QString& path, const QByteArray& data) {
 
 // The old writer: the count and every entry copied into temp.tmp with the new entry after them, then
 // temp.tmp copied back over usage.log, both through the item reader and writer.
-void ReferenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
+void referenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
     const QString log = folder + QStringLiteral("usage.log");
     const QString temp = folder + QStringLiteral("temp.tmp");
-    QString eventText = EventText(code);
+    QString entryText = eventText(code);
     if (code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21)
-        eventText += text;
+        entryText += text;
     if (!QFile::exists(log))
         Store(log, ItemWriter().number(0).data());
 
     auto in = ItemReader::open(log);
     ItemWriter out;
-    const qint64 count = in ? RoundHalfEven(in->readNumber().value_or(0)) : 0;
+    const qint64 count = in ? roundHalfEven(in->readNumber().value_or(0)) : 0;
     out.number(count + 1);
     for (qint64 i = 0; i < count * 3; ++i)
         out.quoted(in->readText().value_or(QString()));
-    out.quoted(EventCodeField(code)).quoted(eventText).quoted(LogTimestamp(now));
+    out.quoted(eventCodeField(code)).quoted(entryText).quoted(logTimestamp(now));
     Store(temp, out.data());
 
     auto back = ItemReader::open(temp);
     ItemWriter again;
-    const qint64 n = back ? RoundHalfEven(back->readNumber().value_or(0)) : 0;
+    const qint64 n = back ? roundHalfEven(back->readNumber().value_or(0)) : 0;
     again.number(n);
     for (qint64 i = 0; i < n * 3; ++i)
         again.quoted(back->readText().value_or(QString()));
@@ -102,33 +102,33 @@ struct Folder {
 
 void BM_WriteLog(benchmark::State& state) {
     Folder f;
-    StoreLog(f.log(), MakeLog(static_cast<int>(state.range(0))));
-    WriteLog(f.ctx, 1); // the run's first entry checks the log once
+    storeLog(f.log(), makeLog(static_cast<int>(state.range(0))));
+    writeLog(f.ctx, 1); // the run's first entry checks the log once
     for (auto _ : state)
-        WriteLog(f.ctx, 9, QStringLiteral("Notepad"));
+        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
 void BM_WriteLogFirstInRun(benchmark::State& state) {
     Folder f;
-    const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
+    const QByteArray base = makeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        StoreLog(f.log(), base); // a log this run has not seen yet
+        storeLog(f.log(), base); // a log this run has not seen yet
         state.ResumeTiming();
-        WriteLog(f.ctx, 9, QStringLiteral("Notepad"));
+        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
 void BM_ReferenceWriteLog(benchmark::State& state) {
     Folder f;
-    const QByteArray base = MakeLog(static_cast<int>(state.range(0)));
+    const QByteArray base = makeLog(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
-        StoreLog(f.log(), base); // the same log size for every iteration
+        storeLog(f.log(), base); // the same log size for every iteration
         state.ResumeTiming();
-        ReferenceWriteLog(f.ctx.AppPath, 9, QStringLiteral("Notepad"), f.clock.now());
+        referenceWriteLog(f.ctx.AppPath, 9, QStringLiteral("Notepad"), f.clock.now());
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }

@@ -18,12 +18,14 @@ struct AdminHooks {
     // Loads and shows the main screen: a full load when it is not loaded (LayoutMode says which kind),
     // only a show when it is. Returns the main screen.
     std::function<QWidget*(AppContext&)> loadMainScreen;
+    // Puts layout editing on the main screen loadMainScreen returned ("Edit Button Layout").
+    std::function<void(AppContext&, QWidget*)> editLayout;
     // Unloads the main screen (end of layout editing).
     std::function<void(AppContext&)> unloadMainScreen;
     // Unloads the hidden start-up form (which removes the tray icon) and ends the program at once.
     std::function<void(AppContext&)> exitProgram;
 };
 
-AdminHooks& Hooks();
+AdminHooks& adminHooks();
 
 } // namespace wh

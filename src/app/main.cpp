@@ -1,21 +1,22 @@
 // Wardenhouse: argument parsing and wiring.
 
 #include "admin/AdminHooks.h"
-#include "admin/frmAdmin.h"
-#include "autoload/frmAutoLoad.h"
-#include "autoload/mInstallAutoLoad.h"
+#include "admin/AdminScreen.h"
+#include "autoload/AutoLoadDiskDialog.h"
+#include "autoload/AutoLoadInstaller.h"
 #include "config/AppContext.h"
+#include "config/Clock.h"
 #include "config/DeployConfig.h"
-#include "config/Settings.h"
-#include "explorer/frmExplorer.h"
-#include "platform/Clock.h"
+#include "config/SettingsStore.h"
+#include "explorer/FloppyExplorer.h"
+#include "lock/ShellHooks.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
-#include "settings/frmSettings.h"
-#include "shell/Fonts.h"
-#include "shell/ShellHooks.h"
-#include "shell/frmMain.h"
-#include "shell/frmStartup.h"
+#include "settings/SettingsDialog.h"
+#include "shell/ApplicationController.h"
+#include "shell/LayoutEditor.h"
+#include "shell/LockScreen.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -28,7 +29,7 @@
 
 namespace {
 
-QString VersionText() {
+QString versionText() {
     return QStringLiteral("wardenhouse %1.%2 Revision %3")
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
@@ -38,7 +39,7 @@ QString VersionText() {
 // Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
 // first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
 // configuration that is safe to set up from any thread; nothing happens when it is not loaded.
-std::jthread PrepareFontConfiguration() {
+std::jthread prepareFontConfiguration() {
     using InitFunction = int (*)();
     auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
     if (!init)
@@ -89,7 +90,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (parser.isSet(versionOption)) {
-        std::printf("%s\n", qPrintable(VersionText()));
+        std::printf("%s\n", qPrintable(versionText()));
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -106,19 +107,19 @@ int main(int argc, char* argv[]) {
                      qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
-    std::jthread fontConfiguration = PrepareFontConfiguration();
+    std::jthread fontConfiguration = prepareFontConfiguration();
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
     QApplication::setStyle(QStringLiteral("Windows"));
     // Dialogs are laid out in twips for the 8-point system font; a wider default font would cut captions off.
-    QApplication::setFont(wh::SansSerifFont(8));
+    QApplication::setFont(wh::sansSerifFont(8));
     // Closing the admin screen leaves the program running with its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
     wh::AppContext ctx;
-    ctx.AppPath = wh::ResolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+    ctx.AppPath = wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
                                      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     if (!QDir().mkpath(ctx.AppPath))
         std::fprintf(stderr, "wardenhouse: cannot create the data folder %s; nothing will be saved\n",
@@ -136,28 +137,31 @@ int main(int argc, char* argv[]) {
     platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 
-    wh::frmStartup startup(ctx);
+    wh::ApplicationController startup(ctx);
 
     // How the windows of one subsystem open those of another.
     wh::ShellHooks& shell = wh::shellHooks();
-    shell.showAdminScreen = [&ctx] { wh::ShowAdminScreen(ctx); };
-    shell.installAutoLoadFile = [](wh::frmMain& main) { wh::InstallAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::frmMain& main) { wh::ShowFloppyExplorer(ctx, &main); };
-    wh::AdminHooks& admin = wh::Hooks();
+    shell.showAdminScreen = [&ctx] { wh::showAdminScreen(ctx); };
+    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
+    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) { wh::showFloppyExplorer(ctx, &main); };
+    wh::AdminHooks& admin = wh::adminHooks();
     admin.showSettings = [](wh::AppContext& c) -> QWidget* {
-        auto* settings = new wh::frmSettings(c);
-        QObject::connect(settings, &wh::frmSettings::returnToAdmin, [&c] { wh::ShowAdminScreen(c); });
-        settings->Load();
+        auto* settings = new wh::SettingsDialog(c);
+        QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::showAdminScreen(c); });
+        settings->load();
         return settings;
     };
     admin.showAutoLoad = [](wh::AppContext& c) -> QWidget* {
-        auto* dialog = new wh::frmAutoLoad(c);
+        auto* dialog = new wh::AutoLoadDiskDialog(c);
         dialog->show();
         return dialog;
     };
     admin.loadMainScreen = [&startup](wh::AppContext&) -> QWidget* { return startup.showMainScreen(); };
+    admin.editLayout = [](wh::AppContext& c, QWidget* main) {
+        wh::attachLayoutEditor(c, qobject_cast<wh::LockScreen*>(main));
+    };
     admin.unloadMainScreen = [&startup](wh::AppContext&) {
-        if (wh::frmMain* main = startup.mainScreen())
+        if (wh::LockScreen* main = startup.mainScreen())
             main->unload();
     };
     admin.exitProgram = [&startup](wh::AppContext&) {

@@ -2,10 +2,10 @@
 
 #include "autoload/AutoLoadFormat.h"
 #include "config/ButtonList.h"
+#include "config/Clock.h"
 #include "config/ItemFile.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 #include "config/UserList.h"
-#include "platform/Clock.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,88 +23,88 @@ constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
 // The largest count the layout can carry: button and user counts are 16-bit.
 constexpr int kMaxCount = 32767;
 
-QString Str(const char* s) {
+QString str(const char* s) {
     return QLatin1String(s);
 }
 
 void Report(const AutoLoadStatus& status, const char* text) {
     if (status)
-        status(Str(text));
+        status(str(text));
 }
 
 // A value of an unquoted key is written as it stands unless reading it back would change it (a comma ends
 // an unquoted item, leading and trailing blanks are dropped, a leading quote starts a quoted item): such a
 // value is quoted instead, so it reads back whole.
-bool NeedsQuotes(const QString& value) {
+bool needsQuotes(const QString& value) {
     return value.contains(QLatin1Char(',')) || value.startsWith(QLatin1Char(' ')) ||
            value.endsWith(QLatin1Char(' ')) || value.startsWith(QLatin1Char('"'));
 }
 
-void WriteValue(ItemWriter& w, const QString& value, bool quoted) {
-    if (quoted || NeedsQuotes(value))
+void writeValue(ItemWriter& w, const QString& value, bool quoted) {
+    if (quoted || needsQuotes(value))
         w.quoted(value);
     else
         w.bare(value);
 }
 
 QString Name(Key key) {
-    return QLatin1String(Info(key).name);
+    return QLatin1String(info(key).name);
 }
 
-QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
+QByteArray buildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
                      const AutoLoadStatus& status) {
     ItemWriter w;
     Report(status, "Writing version, date and checksum...");
-    w.bare(FormatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
-    w.bare(MakeDateCheckLine(AutoLoadDayNumber(now)));
+    w.bare(formatAutoLoadVersion(WH_VERSION_MAJOR, WH_VERSION_MINOR, WH_VERSION_REVISION));
+    w.bare(makeDateCheckLine(autoLoadDayNumber(now)));
 
-    w.quoted(Str(AutoLoadHeaderSettings));
+    w.quoted(str(AutoLoadHeaderSettings));
     Report(status, "Writing registry settings...");
     std::vector<AutoLoadKey> keys;
     for (int flag : {0, 1, 2, 4, 5, 6, 8, 9}) {
         if (sel.include[flag]) {
-            const auto group = AutoLoadSettingsKeys(flag);
+            const auto group = autoLoadSettingsKeys(flag);
             keys.insert(keys.end(), group.begin(), group.end());
         }
     }
     w.number(static_cast<qint64>(keys.size()));
     for (const AutoLoadKey& k : keys) {
         w.bare(Name(k.key));
-        WriteValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
+        writeValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
     }
 
-    w.quoted(Str(AutoLoadHeaderTitle));
+    w.quoted(str(AutoLoadHeaderTitle));
     Report(status, "Writing title registry settings...");
     if (sel.include[7]) {
-        w.number(static_cast<qint64>(AutoLoadTitleKeys().size()));
-        for (const AutoLoadKey& k : AutoLoadTitleKeys()) {
+        w.number(static_cast<qint64>(autoLoadTitleKeys().size()));
+        for (const AutoLoadKey& k : autoLoadTitleKeys()) {
             w.bare(Name(k.key));
-            WriteValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
+            writeValue(w, ctx.store ? ctx.store->read(k.key) : QString(), k.quoted);
         }
     } else {
         w.number(0);
     }
 
-    w.quoted(Str(AutoLoadHeaderButtons));
+    w.quoted(str(AutoLoadHeaderButtons));
     Report(status, "Writing button list...");
     // A list that cannot be read is carried as "***None***", not as an empty count: the computer that
     // installs the disk keeps its own list instead of losing it.
-    const auto buttons = sel.include[3] ? ReadButtonEntries(ctx.dataFile(QStringLiteral("butticon.lst")))
+    const auto buttons = sel.include[3] ? readButtonEntries(ctx.dataFile(QStringLiteral("butticon.lst")))
                                         : std::vector<ButtonRecord>{};
     if (buttons.empty()) {
-        w.bare(Str(AutoLoadNone));
+        w.bare(str(AutoLoadNone));
     } else {
         w.number(static_cast<qint64>(buttons.size()));
         for (const ButtonRecord& b : buttons)
             w.quoted(b.Caption).number(b.Left).number(b.Top).number(b.Width).number(b.Height).quoted(b.Path);
     }
 
-    w.quoted(Str(AutoLoadHeaderUsers));
+    w.quoted(str(AutoLoadHeaderUsers));
     Report(status, "Writing user list...");
-    const auto users = sel.include[8] ? ReadUserEntries(ctx.dataFile(QStringLiteral("users.lst")))
+    const auto users = sel.include[8] ? readUserEntries(ctx.dataFile(QStringLiteral("users.lst")))
                                       : std::vector<UserRecord>{};
     if (users.empty()) {
-        w.bare(Str(AutoLoadNone));
+        w.bare(str(AutoLoadNone));
     } else {
         w.number(static_cast<qint64>(users.size()));
         for (const UserRecord& u : users)
@@ -113,7 +113,7 @@ QByteArray BuildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
     return w.data();
 }
 
-bool DriveWritable(const AppContext& ctx) {
+bool driveWritable(const AppContext& ctx) {
     const QFileInfo drive(ctx.conf.DriveA);
     return drive.exists() && drive.isDir() && drive.isReadable() && drive.isExecutable() &&
            drive.isWritable();
@@ -127,27 +127,27 @@ std::optional<QByteArray> Snapshot(const QString& fileName) {
     return f.readAll();
 }
 
-void PutBack(const QString& fileName, const std::optional<QByteArray>& before) {
+void putBack(const QString& fileName, const std::optional<QByteArray>& before) {
     if (before)
-        WriteFileAtomically(fileName, *before);
+        writeFileAtomically(fileName, *before);
     else
         QFile::remove(fileName);
 }
 
 // A count item: empty reads as 0; otherwise a whole number from 0 to kMaxCount.
-std::optional<int> ParseCount(const QString& text) {
+std::optional<int> parseCount(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty())
         return 0;
-    const auto v = ToNumber(t);
+    const auto v = toNumber(t);
     if (!v || *v < 0 || *v > kMaxCount || std::floor(*v) != *v)
         return std::nullopt;
     return static_cast<int>(*v);
 }
 
-bool IsHeader(const QString& t) {
-    return t == Str(AutoLoadHeaderSettings) || t == Str(AutoLoadHeaderTitle) ||
-           t == Str(AutoLoadHeaderButtons) || t == Str(AutoLoadHeaderUsers) || t == Str(AutoLoadNone);
+bool isHeader(const QString& t) {
+    return t == str(AutoLoadHeaderSettings) || t == str(AutoLoadHeaderTitle) ||
+           t == str(AutoLoadHeaderButtons) || t == str(AutoLoadHeaderUsers) || t == str(AutoLoadNone);
 }
 
 // Reads the file front to back and stops at the first thing out of place.
@@ -159,7 +159,7 @@ class Parser {
         AutoLoadParse p;
         if (m_bytes.size() > kMaxFileSize)
             return fail(p, AutoLoadProblem::TooLarge,
-                        Str("the file is far larger than an auto-load file can be."));
+                        str("the file is far larger than an auto-load file can be."));
 
         // A first line of exactly 11 characters is the version line; otherwise the file has none and its
         // first line is the date-and-checksum line.
@@ -171,12 +171,12 @@ class Parser {
             m_r = ItemReader(m_bytes);
             p.contents.dateCheckLine = m_r.readText().value_or(QString());
         }
-        if (!CheckDateCheckLine(p.contents.dateCheckLine))
+        if (!checkDateCheckLine(p.contents.dateCheckLine))
             return fail(p, AutoLoadProblem::Checksum, {});
 
         // Every line ends with a line end, the last one too: a file without one was cut short.
         if (!m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
-            return fail(p, AutoLoadProblem::EndsEarly, Str("the file ends in the middle of a line."));
+            return fail(p, AutoLoadProblem::EndsEarly, str("the file ends in the middle of a line."));
 
         if (!header(p, AutoLoadHeaderSettings) || !pairs(p, p.contents.settings, AutoLoadHeaderSettings))
             return p;
@@ -192,7 +192,7 @@ class Parser {
         for (char c : rest) {
             if (c != '\r' && c != '\n' && c != ' ')
                 return fail(p, AutoLoadProblem::Misplaced,
-                            Str("more entries follow the user list than its count says."));
+                            str("more entries follow the user list than its count says."));
         }
         return p;
     }
@@ -209,7 +209,7 @@ class Parser {
         auto t = m_r.readText();
         if (!t)
             fail(p, AutoLoadProblem::EndsEarly,
-                 QStringLiteral("the file ends before its %1 section is complete.").arg(Str(section)));
+                 QStringLiteral("the file ends before its %1 section is complete.").arg(str(section)));
         return t;
     }
 
@@ -217,21 +217,21 @@ class Parser {
         const auto t = item(p, name);
         if (!t)
             return false;
-        if (*t != Str(name)) {
+        if (*t != str(name)) {
             fail(
                 p, AutoLoadProblem::Misplaced,
                 QStringLiteral("the %1 section is not where it belongs (a count does not match its entries).")
-                    .arg(Str(name)));
+                    .arg(str(name)));
             return false;
         }
         return true;
     }
 
     std::optional<int> count(AutoLoadParse& p, const char* section, const QString& text) {
-        const auto n = ParseCount(text);
+        const auto n = parseCount(text);
         if (!n)
-            fail(p, IsHeader(text) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
-                 QStringLiteral("the count of the %1 section is not a number of entries.").arg(Str(section)));
+            fail(p, isHeader(text) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
+                 QStringLiteral("the count of the %1 section is not a number of entries.").arg(str(section)));
         return n;
     }
 
@@ -250,10 +250,10 @@ class Parser {
             if (!value)
                 return false;
             // A header read as a key name means the count claims more pairs than the section holds.
-            if (key->isEmpty() || IsHeader(*key)) {
+            if (key->isEmpty() || isHeader(*key)) {
                 fail(p, AutoLoadProblem::Misplaced,
                      QStringLiteral("the %1 section holds fewer pairs than its count says.")
-                         .arg(Str(section)));
+                         .arg(str(section)));
                 return false;
             }
             out.push_back(AutoLoadPair{*key, *value});
@@ -266,7 +266,7 @@ class Parser {
         const auto t = item(p, section);
         if (!t)
             return false;
-        if (*t == Str(AutoLoadNone) || t->trimmed().isEmpty()) {
+        if (*t == str(AutoLoadNone) || t->trimmed().isEmpty()) {
             n.reset();
             return true;
         }
@@ -291,9 +291,9 @@ class Parser {
                 const auto t = item(p, AutoLoadHeaderButtons);
                 if (!t)
                     return false;
-                const auto v = t->trimmed().isEmpty() ? std::optional<qint16>(0) : ToInteger(*t);
+                const auto v = t->trimmed().isEmpty() ? std::optional<qint16>(0) : toInteger(*t);
                 if (!v) {
-                    fail(p, IsHeader(*t) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
+                    fail(p, isHeader(*t) ? AutoLoadProblem::Misplaced : AutoLoadProblem::BadNumber,
                          QStringLiteral("button %1 has a position or size that is not a number.").arg(i + 1));
                     return false;
                 }
@@ -348,7 +348,7 @@ bool AutoLoadSelection::any() const {
     return false;
 }
 
-std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag) {
+std::vector<AutoLoadKey> autoLoadSettingsKeys(int flag) {
     switch (flag) {
     case 0:
         return {{Key::AdminButton, false}};
@@ -376,7 +376,7 @@ std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag) {
     }
 }
 
-const std::vector<AutoLoadKey>& AutoLoadTitleKeys() {
+const std::vector<AutoLoadKey>& autoLoadTitleKeys() {
     static const std::vector<AutoLoadKey> keys{
         {Key::TitleCaption, true},         {Key::TitleColor, false},        {Key::TitleFontBold, false},
         {Key::TitleFontItalic, false},     {Key::TitleFontName, true},      {Key::TitleFontSize, false},
@@ -384,38 +384,38 @@ const std::vector<AutoLoadKey>& AutoLoadTitleKeys() {
     return keys;
 }
 
-QString AutoLoadFilePath(const AppContext& ctx) {
+QString autoLoadFilePath(const AppContext& ctx) {
     QString drive = ctx.conf.DriveA;
     if (!drive.endsWith(QLatin1Char('/')))
         drive += QLatin1Char('/');
     return drive + QLatin1String(AutoLoadFileName);
 }
 
-QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
-    return BuildFile(ctx, selection, now, {});
+QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
+    return buildFile(ctx, selection, now, {});
 }
 
-bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status) {
     Report(status, "Checking drive...");
-    if (!DriveWritable(ctx))
+    if (!driveWritable(ctx))
         return false;
-    const QString fileName = AutoLoadFilePath(ctx);
+    const QString fileName = autoLoadFilePath(ctx);
     // A link of that name is replaced by the file itself: writing through it could reach outside the drive.
     if (QFileInfo(fileName).isSymLink() && !QFile::remove(fileName))
         return false;
     const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
-    const QByteArray contents = BuildFile(ctx, selection, now, status);
+    const QByteArray contents = buildFile(ctx, selection, now, status);
     // The file is written beside the old one and renamed over it: a full disk leaves the old file whole
     // and is reported, rather than leaving half a file behind a "Done!".
-    if (!WriteFileAtomically(fileName, contents))
+    if (!writeFileAtomically(fileName, contents))
         return false;
     Report(status, "Done!");
     return true;
 }
 
-std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx) {
-    const QString fileName = AutoLoadFilePath(ctx);
+std::optional<QByteArray> readAutoLoadBytes(const AppContext& ctx) {
+    const QString fileName = autoLoadFilePath(ctx);
     const QFileInfo info(fileName);
     if (!info.exists())
         return std::nullopt;
@@ -435,7 +435,7 @@ std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx) {
     return f.read(kMaxFileSize + 1);
 }
 
-QString AutoLoadQuestion(const QByteArray& contents) {
+QString autoLoadQuestion(const QByteArray& contents) {
     ItemReader r(contents);
     const QString first = r.readText().value_or(QString());
     QString version = QStringLiteral("less than 2.00.0028");
@@ -443,7 +443,7 @@ QString AutoLoadQuestion(const QByteArray& contents) {
         auto number = [](const QString& t) {
             bool ok = false;
             const int v = t.toInt(&ok);
-            return ok ? v : static_cast<int>(LeadingNumber(t));
+            return ok ? v : static_cast<int>(leadingNumber(t));
         };
         version = QString::number(number(first.mid(1, 2))) + QLatin1Char('.') +
                   QString::number(number(first.mid(4, 2))) + QLatin1Char('.') + first.right(4);
@@ -452,18 +452,18 @@ QString AutoLoadQuestion(const QByteArray& contents) {
            QStringLiteral("Do you want to install it?");
 }
 
-AutoLoadParse ParseAutoLoadFile(const QByteArray& contents) {
+AutoLoadParse parseAutoLoadFile(const QByteArray& contents) {
     return Parser(contents).run();
 }
 
-QString AutoLoadProblemMessage(const AutoLoadParse& parse) {
+QString autoLoadProblemMessage(const AutoLoadParse& parse) {
     if (parse.problem == AutoLoadProblem::Checksum)
         return QStringLiteral("Auto-load file checksum corrupted!");
     return QStringLiteral("Auto-load file damaged: ") + parse.detail +
            QStringLiteral("\nNothing was installed.");
 }
 
-bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress) {
     struct Saved {
         QString section;
@@ -490,17 +490,17 @@ bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
     if (contents.buttons) {
-        ok = WriteFileAtomically(buttonFile, ButtonListFileBytes(*contents.buttons));
+        ok = writeFileAtomically(buttonFile, buttonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }
     Report(progress, "Reading user list...");
     if (ok && contents.users)
-        ok = WriteFileAtomically(userFile, UserListFileBytes(*contents.users));
+        ok = writeFileAtomically(userFile, userListFileBytes(*contents.users));
 
     if (!ok) {
         // Half an installation is worse than none: put everything back as it was.
         if (buttonsWritten)
-            PutBack(buttonFile, buttonsBefore);
+            putBack(buttonFile, buttonsBefore);
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
             ctx.store->save(it->section, it->key, it->value);
     }

@@ -32,12 +32,12 @@ struct AutoLoadKey {
     bool quoted;
 };
 // The keys a flag adds to the "[Registry Settings]" section, in file order (none for flags 3 and 7).
-std::vector<AutoLoadKey> AutoLoadSettingsKeys(int flag);
+std::vector<AutoLoadKey> autoLoadSettingsKeys(int flag);
 // The eight keys of the "[Title Registry Settings]" section, in file order.
-const std::vector<AutoLoadKey>& AutoLoadTitleKeys();
+const std::vector<AutoLoadKey>& autoLoadTitleKeys();
 
 // DriveA + "/autoload.whd".
-QString AutoLoadFilePath(const AppContext& ctx);
+QString autoLoadFilePath(const AppContext& ctx);
 
 // Called with each status text as the work goes on ("Checking drive...", "Writing registry settings...").
 using AutoLoadStatus = std::function<void(const QString&)>;
@@ -45,21 +45,21 @@ using AutoLoadStatus = std::function<void(const QString&)>;
 // The whole file as the given selection makes it, at the given local time, reading the settings store,
 // AppPath + "butticon.lst" and AppPath + "users.lst". A list that cannot be read, or holds nothing, is
 // written as "***None***".
-QByteArray MakeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now);
+QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now);
 
 // Writes MakeAutoLoadFile of the context's clock time to DriveA + "/autoload.whd", replacing any file of
 // that name (atomically: an earlier file stays whole if the write fails). Returns false when drive A: is
 // not ready or the file cannot be written; nothing is changed then.
-bool WriteAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status = {});
 
 // The auto-load file read whole from drive A:. No value when there is none, when it cannot be read, or
 // when it is not a plain file inside the drive (a link leading out of it is not followed).
-std::optional<QByteArray> ReadAutoLoadBytes(const AppContext& ctx);
+std::optional<QByteArray> readAutoLoadBytes(const AppContext& ctx);
 
 // The question asked before installing, from the file's first line: "Auto-load file of a version 2.0.0062
 // detected!" or "... a version less than 2.00.0028 ...", then "Do you want to install it?" on the next line.
-QString AutoLoadQuestion(const QByteArray& contents);
+QString autoLoadQuestion(const QByteArray& contents);
 
 // A file read and checked whole.
 struct AutoLoadPair {
@@ -93,16 +93,16 @@ struct AutoLoadParse {
 
 // Reads and checks the whole file: the version line, the date-and-checksum line, every header in its
 // place, every count matched by its entries, nothing left over. Changes nothing.
-AutoLoadParse ParseAutoLoadFile(const QByteArray& contents);
+AutoLoadParse parseAutoLoadFile(const QByteArray& contents);
 
 // The message shown for a refused file ("Auto-load file checksum corrupted!" for a failed checksum).
-QString AutoLoadProblemMessage(const AutoLoadParse& parse);
+QString autoLoadProblemMessage(const AutoLoadParse& parse);
 
 // Installs a checked file: the pairs into sections "Settings" and "TitleSettings", then butticon.lst and
 // users.lst when the file carries them. The progress callback gets "Reading registry settings...",
 // "Reading title registry settings...", "Reading button list..." and "Reading user list...". When a list
 // file cannot be written, everything installed so far is put back as it was and false is returned.
-bool InstallAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress = {});
 
 } // namespace wh

@@ -5,7 +5,7 @@ namespace wh {
 namespace {
 
 // The number with one "0" in front for each threshold it lies below (the thresholds from the largest down).
-QString PadBelow(qint64 value, std::initializer_list<qint64> thresholds) {
+QString padBelow(qint64 value, std::initializer_list<qint64> thresholds) {
     QString out;
     for (qint64 t : thresholds) {
         if (value < t)
@@ -16,21 +16,21 @@ QString PadBelow(qint64 value, std::initializer_list<qint64> thresholds) {
 
 } // namespace
 
-QString FormatAutoLoadVersion(qint16 major, qint16 minor, qint16 revision) {
-    return QLatin1Char('.') + PadBelow(major, {10}) + QLatin1Char('.') + PadBelow(minor, {10}) +
-           QLatin1Char('.') + PadBelow(revision, {1000, 100, 10});
+QString formatAutoLoadVersion(qint16 major, qint16 minor, qint16 revision) {
+    return QLatin1Char('.') + padBelow(major, {10}) + QLatin1Char('.') + padBelow(minor, {10}) +
+           QLatin1Char('.') + padBelow(revision, {1000, 100, 10});
 }
 
-QString MakeDateCheckLine(qint64 dayNumber) {
+QString makeDateCheckLine(qint64 dayNumber) {
     // The line carries no sign: a clock set before 30 December 1899 gives day 0.
     const QString digits = QString::number(dayNumber < 0 ? 0 : dayNumber);
     int sum = 0;
     for (QChar c : digits)
         sum += c.unicode() - u'0';
-    return digits + PadBelow(sum, {10});
+    return digits + padBelow(sum, {10});
 }
 
-bool CheckDateCheckLine(const QString& line) {
+bool checkDateCheckLine(const QString& line) {
     if (line.size() <= 2)
         return false;
     for (QChar c : line) {
@@ -47,7 +47,7 @@ bool CheckDateCheckLine(const QString& line) {
     return check == sum;
 }
 
-qint64 AutoLoadDayNumber(const QDateTime& localTime) {
+qint64 autoLoadDayNumber(const QDateTime& localTime) {
     // Whole milliseconds keep the halfway case exact: noon is day + 0.5 and goes to the even day.
     constexpr qint64 msPerDay = 86'400'000;
     const qint64 days = localTime.date().toJulianDay() - QDate(1899, 12, 30).toJulianDay();

@@ -9,7 +9,7 @@
 namespace wh {
 
 // The definable password as plain text; empty when none is stored or the stored value cannot be unscrambled.
-QString StoredDefinablePassword(const SettingsStore& store);
+QString storedDefinablePassword(const SettingsStore& store);
 
 struct AdminPasswordCheck {
     bool definable = false; // the typed text equals the (non-empty) definable password, ignoring case
@@ -18,6 +18,6 @@ struct AdminPasswordCheck {
 };
 
 // Checks a typed text as the admin log-in does.
-AdminPasswordCheck CheckAdminPassword(const AppContext& ctx, const QString& typed);
+AdminPasswordCheck checkAdminPassword(const AppContext& ctx, const QString& typed);
 
 } // namespace wh

@@ -4,7 +4,7 @@
 // (settings store, clock, platform, deployment settings).
 
 #include "config/DeployConfig.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 #include <QString>
 

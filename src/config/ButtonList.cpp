@@ -1,7 +1,7 @@
 #include "config/ButtonList.h"
 
 #include "config/ItemFile.h"
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 
@@ -12,17 +12,17 @@ QString ButtonFile(const AppContext& ctx) {
 
 // Keeps a position inside the screen: below 0 becomes 0, past the far edge moves back so the button ends
 // at the edge. A button larger than the screen ends with a negative position.
-void Correct(qint16& pos, qint16 size, int screen) {
+void correct(qint16& pos, qint16 size, int screen) {
     if (pos < 0) {
         pos = 0;
     } else if (static_cast<int>(pos) + size > screen) {
-        const qint64 v = RoundHalfEven(static_cast<double>(screen) - size);
+        const qint64 v = roundHalfEven(static_cast<double>(screen) - size);
         pos = static_cast<qint16>(std::clamp<qint64>(v, -32768, 32767));
     }
 }
 // Reads the six items of one entry into b. An item that cannot be read keeps its cleared value. False
 // when the file ended before the entry began.
-bool ReadButtonRecord(ItemReader& r, ButtonRecord& b) {
+bool readButtonRecord(ItemReader& r, ButtonRecord& b) {
     const auto caption = r.readText();
     if (!caption)
         return false;
@@ -41,7 +41,7 @@ bool ReadButtonRecord(ItemReader& r, ButtonRecord& b) {
 }
 } // namespace
 
-QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons) {
+QByteArray buttonListFileBytes(const std::vector<ButtonRecord>& buttons) {
     ItemWriter w;
     w.number(static_cast<qint64>(buttons.size()));
     for (const ButtonRecord& b : buttons)
@@ -49,14 +49,14 @@ QByteArray ButtonListFileBytes(const std::vector<ButtonRecord>& buttons) {
     return w.data();
 }
 
-void SaveButtonList(const AppContext& ctx) {
+void saveButtonList(const AppContext& ctx) {
     // Only entries the table holds can be written; the count follows what is written so the file stays whole.
     const size_t held = std::min<size_t>(std::max<qint16>(ctx.ButtonCount, 0), ctx.ButtonTable.size() - 1);
     const std::vector<ButtonRecord> buttons(ctx.ButtonTable.begin() + 1, ctx.ButtonTable.begin() + 1 + held);
-    WriteFileAtomically(ButtonFile(ctx), ButtonListFileBytes(buttons));
+    writeFileAtomically(ButtonFile(ctx), buttonListFileBytes(buttons));
 }
 
-void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips) {
+void readButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -69,13 +69,13 @@ void ReadButtonList(AppContext& ctx, int screenWidthTwips, int screenHeightTwips
     ctx.ButtonTable.assign(ctx.ButtonCount + 1, ButtonRecord{});
     for (int i = 1; i <= ctx.ButtonCount; ++i) {
         ButtonRecord& b = ctx.ButtonTable[i];
-        ReadButtonRecord(*r, b);
-        Correct(b.Left, b.Width, screenWidthTwips);
-        Correct(b.Top, b.Height, screenHeightTwips);
+        readButtonRecord(*r, b);
+        correct(b.Left, b.Width, screenWidthTwips);
+        correct(b.Top, b.Height, screenHeightTwips);
     }
 }
 
-void ReadButtonCount(AppContext& ctx) {
+void readButtonCount(AppContext& ctx) {
     auto r = ItemReader::open(ButtonFile(ctx));
     if (!r)
         return;
@@ -83,7 +83,7 @@ void ReadButtonCount(AppContext& ctx) {
         ctx.ButtonCount = std::max<qint16>(*count, 0);
 }
 
-std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
+std::vector<ButtonRecord> readButtonEntries(const QString& fileName) {
     std::vector<ButtonRecord> out;
     auto r = ItemReader::open(fileName);
     if (!r)
@@ -91,7 +91,7 @@ std::vector<ButtonRecord> ReadButtonEntries(const QString& fileName) {
     const auto count = r->readInteger();
     for (int i = 0; count && i < *count; ++i) {
         ButtonRecord b;
-        if (!ReadButtonRecord(*r, b))
+        if (!readButtonRecord(*r, b))
             break; // the file ends before its count: the entries present are all there is
         out.push_back(b);
     }

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 
@@ -17,7 +17,7 @@ constexpr std::array<char16_t, 32> kHigh{0x20AC, 0,      0x201A, 0x0192, 0x201E,
                                          0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-int Cp1252Code(char16_t c) {
+int cp1252Code(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
         return c;
     // The five undefined codes read back as the control characters of the same number.
@@ -30,21 +30,21 @@ int Cp1252Code(char16_t c) {
 }
 } // namespace
 
-QByteArray ToCp1252(const QString& text) {
+QByteArray toCp1252(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const int code = Cp1252Code(ch.unicode());
+        const int code = cp1252Code(ch.unicode());
         out.append(code < 0 ? '?' : static_cast<char>(code));
     }
     return out;
 }
 
-std::optional<QByteArray> ToCp1252Strict(const QString& text) {
+std::optional<QByteArray> toCp1252Strict(const QString& text) {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const int code = Cp1252Code(ch.unicode());
+        const int code = cp1252Code(ch.unicode());
         if (code < 0)
             return std::nullopt;
         out.append(static_cast<char>(code));
@@ -52,7 +52,7 @@ std::optional<QByteArray> ToCp1252Strict(const QString& text) {
     return out;
 }
 
-QString FromCp1252(const QByteArray& bytes) {
+QString fromCp1252(const QByteArray& bytes) {
     QString out;
     out.reserve(bytes.size());
     for (char b : bytes) {
@@ -118,7 +118,7 @@ std::optional<QString> ItemReader::readText() {
     else
         i = skipLineEnd(i);
     m_pos = i;
-    return FromCp1252(item);
+    return fromCp1252(item);
 }
 
 std::optional<double> ItemReader::readNumber() {
@@ -127,14 +127,14 @@ std::optional<double> ItemReader::readNumber() {
         return std::nullopt;
     if (t->trimmed().isEmpty())
         return 0.0;
-    return ToNumber(*t);
+    return toNumber(*t);
 }
 
 std::optional<qint16> ItemReader::readInteger() {
     const auto v = readNumber();
     if (!v)
         return std::nullopt;
-    const qint64 r = RoundHalfEven(*v);
+    const qint64 r = roundHalfEven(*v);
     if (r < -32768 || r > 32767)
         return std::nullopt;
     return static_cast<qint16>(r);
@@ -147,7 +147,7 @@ std::optional<QString> ItemReader::readLine() {
     qsizetype j = m_pos;
     while (j < n && m_data[j] != '\r' && m_data[j] != '\n')
         ++j;
-    QString line = FromCp1252(m_data.mid(m_pos, j - m_pos));
+    QString line = fromCp1252(m_data.mid(m_pos, j - m_pos));
     if (j < n && m_data[j] == '\r')
         ++j;
     if (j < n && m_data[j] == '\n')
@@ -156,7 +156,7 @@ std::optional<QString> ItemReader::readLine() {
     return line;
 }
 
-QString SanitizeItemText(const QString& text) {
+QString sanitizeItemText(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('"'), QLatin1Char('\''));
     t.replace(QLatin1String("\r\n"), QLatin1String(" "));
@@ -165,18 +165,18 @@ QString SanitizeItemText(const QString& text) {
     return t;
 }
 
-bool IsStorableItemText(const QString& text) {
+bool isStorableItemText(const QString& text) {
     return !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\r')) &&
            !text.contains(QLatin1Char('\n'));
 }
 
 ItemWriter& ItemWriter::quoted(const QString& text) {
-    m_data.append('"').append(ToCp1252(SanitizeItemText(text))).append("\"\r\n");
+    m_data.append('"').append(toCp1252(sanitizeItemText(text))).append("\"\r\n");
     return *this;
 }
 
 ItemWriter& ItemWriter::bare(const QString& text) {
-    m_data.append(ToCp1252(SanitizeItemText(text))).append("\r\n");
+    m_data.append(toCp1252(sanitizeItemText(text))).append("\r\n");
     return *this;
 }
 
@@ -187,7 +187,7 @@ ItemWriter& ItemWriter::number(qint64 value) {
     return *this;
 }
 
-bool WriteFileAtomically(const QString& fileName, const QByteArray& contents) {
+bool writeFileAtomically(const QString& fileName, const QByteArray& contents) {
     QSaveFile f(fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;

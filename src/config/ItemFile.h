@@ -10,10 +10,10 @@
 namespace wh {
 
 // Windows-1252 conversions. A character the code page cannot hold is written as "?".
-QByteArray ToCp1252(const QString& text);
-QString FromCp1252(const QByteArray& bytes);
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
 // True when every character of the text has a Windows-1252 code; gives its code (0–255) one by one.
-std::optional<QByteArray> ToCp1252Strict(const QString& text);
+std::optional<QByteArray> toCp1252Strict(const QString& text);
 
 // Reads items front to back from the whole contents of a file.
 class ItemReader {
@@ -54,11 +54,11 @@ class ItemWriter {
 };
 
 // The text a quoted item can hold: double quotes become apostrophes, line breaks blanks.
-QString SanitizeItemText(const QString& text);
+QString sanitizeItemText(const QString& text);
 // True when the text can be stored as a quoted item as it stands.
-bool IsStorableItemText(const QString& text);
+bool isStorableItemText(const QString& text);
 
 // Replaces a file atomically (temporary file in the same folder, flush, rename) with mode 0600.
-bool WriteFileAtomically(const QString& fileName, const QByteArray& contents);
+bool writeFileAtomically(const QString& fileName, const QByteArray& contents);
 
 } // namespace wh

@@ -19,7 +19,7 @@ struct UserFileContents {
     std::vector<UserRecord> users;
 };
 
-std::optional<UserFileContents> ReadUserFile(const QString& fileName) {
+std::optional<UserFileContents> readUserFile(const QString& fileName) {
     auto r = ItemReader::open(fileName);
     if (!r)
         return std::nullopt;
@@ -43,7 +43,7 @@ std::optional<UserFileContents> ReadUserFile(const QString& fileName) {
 
 } // namespace
 
-QByteArray UserListFileBytes(const std::vector<UserRecord>& users) {
+QByteArray userListFileBytes(const std::vector<UserRecord>& users) {
     ItemWriter w;
     w.number(static_cast<qint64>(users.size()));
     for (const UserRecord& u : users)
@@ -51,15 +51,15 @@ QByteArray UserListFileBytes(const std::vector<UserRecord>& users) {
     return w.data();
 }
 
-void EnsureUserFile(const AppContext& ctx) {
+void ensureUserFile(const AppContext& ctx) {
     QFile f(UserFile(ctx));
     if (f.open(QIODevice::ReadOnly))
         return;
-    WriteFileAtomically(UserFile(ctx), ItemWriter().number(0).data());
+    writeFileAtomically(UserFile(ctx), ItemWriter().number(0).data());
 }
 
-int LoadUserTable(AppContext& ctx) {
-    const auto c = ReadUserFile(UserFile(ctx));
+int loadUserTable(AppContext& ctx) {
+    const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return 0;
     if (c->count <= 0)
@@ -76,29 +76,29 @@ int LoadUserTable(AppContext& ctx) {
     return c->count;
 }
 
-void SaveUserTable(const AppContext& ctx, int count) {
+void saveUserTable(const AppContext& ctx, int count) {
     count = std::max(count, 0);
     std::vector<UserRecord> users;
     for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
         users.push_back(ctx.UserTable[i]);
-    WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
+    writeFileAtomically(UserFile(ctx), userListFileBytes(users));
 }
 
-void AppendUser(const AppContext& ctx, const QString& userName, const QString& password) {
+void appendUser(const AppContext& ctx, const QString& userName, const QString& password) {
     std::vector<UserRecord> users;
-    if (const auto c = ReadUserFile(UserFile(ctx)); c && c->count > 0)
+    if (const auto c = readUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
     users.push_back(UserRecord{userName, password});
     // The new list is written beside the old one and renamed over it: users.lst is never half-written.
-    WriteFileAtomically(UserFile(ctx), UserListFileBytes(users));
+    writeFileAtomically(UserFile(ctx), userListFileBytes(users));
 }
 
-std::vector<UserRecord> ReadUserEntries(const QString& fileName) {
-    auto c = ReadUserFile(fileName);
+std::vector<UserRecord> readUserEntries(const QString& fileName) {
+    auto c = readUserFile(fileName);
     return c && c->count > 0 ? c->users : std::vector<UserRecord>{};
 }
 
-std::optional<int> ReadUserCount(const AppContext& ctx) {
+std::optional<int> readUserCount(const AppContext& ctx) {
     auto r = ItemReader::open(UserFile(ctx));
     if (!r)
         return std::nullopt;
@@ -106,8 +106,8 @@ std::optional<int> ReadUserCount(const AppContext& ctx) {
     return n ? std::optional<int>(*n) : std::optional<int>(0);
 }
 
-bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password) {
-    const auto c = ReadUserFile(UserFile(ctx));
+bool userMatches(const AppContext& ctx, const QString& userName, const QString& password) {
+    const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return false;
     return std::any_of(c->users.begin(), c->users.end(), [&](const UserRecord& u) {

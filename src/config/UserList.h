@@ -8,21 +8,21 @@
 namespace wh {
 
 // Creates users.lst holding " 0 " when it cannot be opened for reading.
-void EnsureUserFile(const AppContext& ctx);
+void ensureUserFile(const AppContext& ctx);
 // Reads the count; when above 0 rebuilds UserTable (entries 1..n) sorted by name ignoring case, stable.
 // Returns the count as read (0 for a missing or empty file).
-int LoadUserTable(AppContext& ctx);
+int loadUserTable(AppContext& ctx);
 // Rewrites the file with the count and entries 1..count of UserTable.
-void SaveUserTable(const AppContext& ctx, int count);
+void saveUserTable(const AppContext& ctx, int count);
 // Appends one user (through a full atomic rewrite; users.lst is never changed in place).
-void AppendUser(const AppContext& ctx, const QString& userName, const QString& password);
+void appendUser(const AppContext& ctx, const QString& userName, const QString& password);
 // The contents of a user list file holding these pairs.
-QByteArray UserListFileBytes(const std::vector<UserRecord>& users);
+QByteArray userListFileBytes(const std::vector<UserRecord>& users);
 // The pairs a user list file holds, in file order, up to its count. Empty for a missing file.
-std::vector<UserRecord> ReadUserEntries(const QString& fileName);
+std::vector<UserRecord> readUserEntries(const QString& fileName);
 // The count line alone: no value when the file cannot be read.
-std::optional<int> ReadUserCount(const AppContext& ctx);
+std::optional<int> readUserCount(const AppContext& ctx);
 // True when any pair of the file matches both name and password, each ignoring case.
-bool UserMatches(const AppContext& ctx, const QString& userName, const QString& password);
+bool userMatches(const AppContext& ctx, const QString& userName, const QString& password);
 
 } // namespace wh

@@ -12,17 +12,17 @@ namespace fs = std::filesystem;
 
 namespace wh {
 
-std::filesystem::path ToLocalPath(const QString& path) {
+std::filesystem::path toLocalPath(const QString& path) {
     return fs::path(QFile::encodeName(path).toStdString());
 }
 
-QString FromLocalPath(const std::filesystem::path& path) {
+QString fromLocalPath(const std::filesystem::path& path) {
     return QFile::decodeName(QByteArray::fromStdString(path.native()));
 }
 
 namespace {
 // True when path is base itself or lies below it (both free of "." and ".." parts).
-bool IsInside(const fs::path& path, const fs::path& base) {
+bool isInside(const fs::path& path, const fs::path& base) {
     auto b = base.begin();
     auto p = path.begin();
     for (; b != base.end(); ++b, ++p) {
@@ -44,7 +44,7 @@ std::optional<fs::path> DriveA::canonicalRoot() const {
     if (m_folder.isEmpty())
         return std::nullopt;
     std::error_code ec;
-    fs::path root = fs::canonical(ToLocalPath(m_folder), ec);
+    fs::path root = fs::canonical(toLocalPath(m_folder), ec);
     if (ec)
         return std::nullopt;
     return root;
@@ -61,7 +61,7 @@ bool DriveA::isReady(bool forWriting) const {
     return ::access(root->c_str(), mode) == 0;
 }
 
-bool DriveA::IsPlainName(const QString& name) {
+bool DriveA::isPlainName(const QString& name) {
     if (name == QLatin1String(".") || name == QLatin1String(".."))
         return false;
     return !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
@@ -90,7 +90,7 @@ std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
     fs::path cur = *root;
     bool missing = false; // once a part does not exist, nothing below it can be a link
     for (qsizetype i = 0; i < parts.size(); ++i) {
-        const fs::path next = cur / ToLocalPath(parts.at(i));
+        const fs::path next = cur / toLocalPath(parts.at(i));
         if (missing) {
             cur = next;
             continue;
@@ -108,7 +108,7 @@ std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
             // A link must lead somewhere inside the drive; one that leads nowhere is refused too, since
             // writing through it would create its target wherever that is.
             const fs::path target = fs::canonical(next, ec);
-            if (ec || !IsInside(target, *root))
+            if (ec || !isInside(target, *root))
                 return std::nullopt;
             cur = (i + 1 == parts.size()) ? next : target;
         } else {
@@ -123,7 +123,7 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const {
     if (!root)
         return std::nullopt;
     const fs::path normal = local.lexically_normal();
-    if (!IsInside(normal, *root))
+    if (!isInside(normal, *root))
         return std::nullopt;
     QStringList parts;
     auto p = normal.begin();
@@ -131,14 +131,14 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const {
         ++p;
     for (; p != normal.end(); ++p)
         if (!p->empty())
-            parts << FromLocalPath(*p);
+            parts << fromLocalPath(*p);
     return DriveA::root() + parts.join(QLatin1Char('\\'));
 }
 
 namespace {
 enum class Listing { Folders, Files };
 
-QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing what) {
+QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing what) {
     QStringList names;
     const auto folder = drive.resolve(shownFolder);
     if (!folder)
@@ -150,7 +150,7 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
     const QString prefix =
         shownFolder.endsWith(QLatin1Char('\\')) ? shownFolder : shownFolder + QLatin1Char('\\');
     for (const fs::directory_entry& entry : it) {
-        const QString name = FromLocalPath(entry.path().filename());
+        const QString name = fromLocalPath(entry.path().filename());
         if (name.contains(QLatin1Char('\\')))
             continue;
         const fs::file_status st = entry.symlink_status(ec);
@@ -174,11 +174,11 @@ QStringList ListNames(const DriveA& drive, const QString& shownFolder, Listing w
 } // namespace
 
 QStringList DriveA::folderNames(const QString& shownFolder) const {
-    return ListNames(*this, shownFolder, Listing::Folders);
+    return listNames(*this, shownFolder, Listing::Folders);
 }
 
 QStringList DriveA::fileNames(const QString& shownFolder) const {
-    return ListNames(*this, shownFolder, Listing::Files);
+    return listNames(*this, shownFolder, Listing::Files);
 }
 
 bool DriveA::isRoot(const fs::path& local) const {

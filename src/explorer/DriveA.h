@@ -40,7 +40,7 @@ class DriveA final {
 
     // True when a name typed by the user names one entry of a folder: no "\", "/" or NUL in it, and not
     // "." or "..". An empty name passes (the caller's own rules decide what it means).
-    static bool IsPlainName(const QString& name);
+    static bool isPlainName(const QString& name);
 
     // The names of the folders / files in a folder, sorted without regard to letter case. Hidden entries
     // are listed. Links are listed as files only when they lead to a file inside the drive and never as
@@ -56,7 +56,7 @@ class DriveA final {
 };
 
 // A local path to/from the file system's own encoding.
-std::filesystem::path ToLocalPath(const QString& path);
-QString FromLocalPath(const std::filesystem::path& path);
+std::filesystem::path toLocalPath(const QString& path);
+QString fromLocalPath(const std::filesystem::path& path);
 
 } // namespace wh

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSize = 16;
 
-void DrawFile(QPainter& p, int x, int y) {
+void drawFile(QPainter& p, int x, int y) {
     QPolygon page;
     page << QPoint(x, y) << QPoint(x + 6, y) << QPoint(x + 9, y + 3) << QPoint(x + 9, y + 12)
          << QPoint(x, y + 12);
@@ -26,14 +26,14 @@ void DrawFile(QPainter& p, int x, int y) {
         p.drawLine(x + 2, line, x + 7, line);
 }
 
-void DrawFolder(QPainter& p) {
+void drawFolder(QPainter& p) {
     p.setPen(QColor(128, 96, 0));
     p.setBrush(QColor(255, 214, 90));
     p.drawRect(1, 4, 12, 9);
     p.drawRect(1, 2, 5, 2);
 }
 
-void DrawCross(QPainter& p) {
+void drawCross(QPainter& p) {
     p.setPen(QPen(QColor(200, 0, 0), 2));
     p.drawLine(9, 8, 14, 13);
     p.drawLine(14, 8, 9, 13);
@@ -41,7 +41,7 @@ void DrawCross(QPainter& p) {
 
 } // namespace
 
-QIcon ExplorerToolbarIcon(int command) {
+QIcon explorerToolbarIcon(int command) {
     QPixmap pm(kSize, kSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -69,32 +69,32 @@ QIcon ExplorerToolbarIcon(int command) {
         break;
     }
     case CmdNewFolder:
-        DrawFolder(p);
+        drawFolder(p);
         p.setPen(QPen(QColor(0, 140, 0), 2));
         p.drawLine(12, 7, 12, 14);
         p.drawLine(9, 11, 15, 11);
         break;
     case CmdDeleteFolder:
-        DrawFolder(p);
-        DrawCross(p);
+        drawFolder(p);
+        drawCross(p);
         break;
     case CmdCopyFile:
-        DrawFile(p, 1, 0);
-        DrawFile(p, 6, 3);
+        drawFile(p, 1, 0);
+        drawFile(p, 6, 3);
         break;
     case CmdDeleteFile:
-        DrawFile(p, 1, 1);
-        DrawCross(p);
+        drawFile(p, 1, 1);
+        drawCross(p);
         break;
     case CmdRenameFile:
-        DrawFile(p, 1, 1);
+        drawFile(p, 1, 1);
         p.setPen(QPen(QColor(0, 0, 160), 2));
         p.drawLine(8, 14, 14, 8); // the pencil
         p.setPen(QPen(QColor(200, 120, 0), 2));
         p.drawLine(13, 9, 15, 7);
         break;
     case CmdMoveFile:
-        DrawFile(p, 0, 1);
+        drawFile(p, 0, 1);
         p.setPen(QPen(QColor(0, 0, 160), 2));
         p.drawLine(8, 11, 14, 11);
         p.drawLine(11, 8, 14, 11);

@@ -6,6 +6,6 @@
 namespace wh {
 
 // The picture of toolbar button i (the explorer's command index).
-QIcon ExplorerToolbarIcon(int command);
+QIcon explorerToolbarIcon(int command);
 
 } // namespace wh

@@ -1,10 +1,10 @@
 #include "explorer/ExplorerRules.h"
 
-#include "config/Settings.h"
+#include "config/SettingsStore.h"
 
 namespace wh {
 
-ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store) {
+ExplorerPermissions readExplorerPermissions(const SettingsStore& store) {
     static constexpr Key keys[] = {Key::FECreateFolder, Key::FEDeleteFolder, Key::FECopyFile,
                                    Key::FEDeleteFile,   Key::FERenameFile,   Key::FEMoveFile};
     ExplorerPermissions p{};
@@ -12,13 +12,13 @@ ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store) {
     p[CmdExit] = true;
     for (int i = 0; i < 6; ++i) {
         // A text that is not a whole number (or out of range) leaves the command forbidden.
-        const auto value = ToInteger(store.read(keys[i]));
+        const auto value = toInteger(store.read(keys[i]));
         p[CmdNewFolder + i] = value.has_value() && *value != 0;
     }
     return p;
 }
 
-ExplorerMenuState ExplorerMenus(const ExplorerPermissions& p) {
+ExplorerMenuState explorerMenus(const ExplorerPermissions& p) {
     ExplorerMenuState m;
     if (!p[CmdNewFolder] && !p[CmdDeleteFolder]) {
         m.editSeparator = false;
@@ -34,7 +34,7 @@ ExplorerMenuState ExplorerMenus(const ExplorerPermissions& p) {
     return m;
 }
 
-std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& p) {
+std::array<int, kExplorerCommandCount> toolbarLefts(const ExplorerPermissions& p) {
     std::array<int, kExplorerCommandCount> left{0, 360, 960, 1320, 1920, 2280, 2640, 3000};
     for (int i = CmdNewFolder; i < kExplorerCommandCount; ++i) {
         if (p[i])
@@ -49,7 +49,7 @@ std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& p
     return left;
 }
 
-void ResizeExplorer(ExplorerGeometry& g, int W, int H) {
+void resizeExplorer(ExplorerGeometry& g, int W, int H) {
     g.toolbar.moveTo(0, 20);
     if (W > 102)
         g.toolbar.setWidth(W - 102);
@@ -71,7 +71,7 @@ void ResizeExplorer(ExplorerGeometry& g, int W, int H) {
         g.files.setHeight(H - 1368);
 }
 
-QString WithBackslash(const QString& path) {
+QString withBackslash(const QString& path) {
     return path.endsWith(QLatin1Char('\\')) ? path : path + QLatin1Char('\\');
 }
 

@@ -28,7 +28,7 @@ constexpr int kExplorerCommandCount = 8;
 using ExplorerPermissions = std::array<bool, kExplorerCommandCount>;
 
 // Refresh and Exit always; each other command when its key reads as a whole number other than 0.
-ExplorerPermissions ReadExplorerPermissions(const SettingsStore& store);
+ExplorerPermissions readExplorerPermissions(const SettingsStore& store);
 
 // The separators and the "&Edit" menu, shown or hidden after the permitted commands.
 struct ExplorerMenuState {
@@ -37,10 +37,10 @@ struct ExplorerMenuState {
     bool fileMenuSeparator = true;   // before "&Refresh" in the file pop-up menu
     bool editMenu = true;
 };
-ExplorerMenuState ExplorerMenus(const ExplorerPermissions& permitted);
+ExplorerMenuState explorerMenus(const ExplorerPermissions& permitted);
 
 // Left edges of the eight toolbar buttons after the hidden ones have closed up.
-std::array<int, kExplorerCommandCount> ToolbarLefts(const ExplorerPermissions& permitted);
+std::array<int, kExplorerCommandCount> toolbarLefts(const ExplorerPermissions& permitted);
 
 // Places of the window's four parts.
 struct ExplorerGeometry {
@@ -50,7 +50,7 @@ struct ExplorerGeometry {
     QRect files{3000, 480, 3012, 4680};
 };
 // Follows a new outer window size W × H; a size whose condition fails keeps its previous value.
-void ResizeExplorer(ExplorerGeometry& g, int outerWidth, int outerHeight);
+void resizeExplorer(ExplorerGeometry& g, int outerWidth, int outerHeight);
 
 // The window's outer size, its client area and the strip of a Windows frame around it (borders, caption
 // and menu bar): the layout rules are written for the outer size.
@@ -61,6 +61,6 @@ constexpr int kFrameHeight = 718;
 constexpr int kEmptyWindowSize = 10; // after Cancel at "A: drive not ready."
 
 // The path with a "\" appended when it does not already end with one.
-QString WithBackslash(const QString& path);
+QString withBackslash(const QString& path);
 
 } // namespace wh

@@ -21,7 +21,7 @@ constexpr int PathRole = Qt::UserRole;
 constexpr int ReadRole = Qt::UserRole + 1;
 
 // "A:\DOCS\SUB" → "A:\DOCS"; "A:\DOCS" → "A:\"; "A:\" → "".
-QString ParentOf(const QString& shown) {
+QString parentOf(const QString& shown) {
     if (shown.size() <= 3)
         return {};
     const qsizetype cut = shown.lastIndexOf(QLatin1Char('\\'));
@@ -67,7 +67,7 @@ void FolderTree::populate(QTreeWidgetItem* item) {
     const QString path = item->data(0, PathRole).toString();
     if (m_drive)
         for (const QString& name : m_drive->folderNames(path))
-            addFolder(item, WithBackslash(path) + name, name);
+            addFolder(item, withBackslash(path) + name, name);
     item->setData(0, ReadRole, true);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_quiet = wasQuiet;
@@ -159,7 +159,7 @@ void FolderTree::refresh() {
         item = findItem(path);
         if (item)
             break;
-        path = ParentOf(path);
+        path = parentOf(path);
     }
     if (!item)
         return;

@@ -2,7 +2,7 @@
 // A plain box that shows one colour, kept as the settings store keeps colours (0x00BBGGRR, red in the low
 // byte).
 
-#include "shell/Colors.h"
+#include "ui/Colors.h"
 
 #include <QFrame>
 
@@ -23,7 +23,7 @@ class ColorBox final : public QFrame {
         setPalette(pal);
     }
     qint32 backColor() const { return m_value; }
-    QColor color() const { return ColorFromStored(m_value); }
+    QColor color() const { return colorFromStored(m_value); }
 
   private:
     qint32 m_value = 0;

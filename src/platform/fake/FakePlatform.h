@@ -1,7 +1,7 @@
 #pragma once
 // A Platform that records what was asked, for tests.
 
-#include "platform/Clock.h"
+#include "config/Clock.h"
 #include "platform/Platform.h"
 
 #include <QDateTime>

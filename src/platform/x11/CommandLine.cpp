@@ -7,12 +7,12 @@
 namespace wh {
 
 namespace {
-bool IsBlank(QChar c) {
+bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 } // namespace
 
-ProgramCall SplitProgramCommand(const QString& commandLine,
+ProgramCall splitProgramCommand(const QString& commandLine,
                                 const std::function<bool(const QString&)>& namesProgram) {
     const QString line = commandLine.trimmed();
     auto byWords = [](const QString& text) {
@@ -36,16 +36,16 @@ ProgramCall SplitProgramCommand(const QString& commandLine,
         }
         // The next blank to the left, and the last character before it and its neighbours.
         qsizetype blank = end - 1;
-        while (blank >= 0 && !IsBlank(line.at(blank)))
+        while (blank >= 0 && !isBlank(line.at(blank)))
             --blank;
-        while (blank > 0 && IsBlank(line.at(blank - 1)))
+        while (blank > 0 && isBlank(line.at(blank - 1)))
             --blank;
         end = blank;
     }
     return byWords(line);
 }
 
-QString SystemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder) {
+QString systemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder) {
     if (saverFolder.isEmpty() || !program.endsWith(QLatin1String(".scr")))
         return {};
     const QFileInfo given(QDir(workingFolder.isEmpty() ? QDir::currentPath() : workingFolder), program);

@@ -19,12 +19,12 @@ struct ProgramCall {
 // program, blanks and all, and the rest is split into arguments: "/opt/My Games/run -x" starts
 // "/opt/My Games/run" with "-x", as the lines the administrator typed never needed quotes. When no such
 // part names a program the line is split into words. An empty line gives an empty program.
-ProgramCall SplitProgramCommand(const QString& commandLine,
+ProgramCall splitProgramCommand(const QString& commandLine,
                                 const std::function<bool(const QString&)>& namesProgram);
 
 // The system's screen saver program that "FOLDER/NAME.scr" stands for, where FOLDER is the screen saver
 // folder given and FOLDER/NAME an executable file; empty for any other path. Relative paths are taken
 // from the working folder.
-QString SystemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder);
+QString systemSaverFor(const QString& program, const QString& saverFolder, const QString& workingFolder);
 
 } // namespace wh

@@ -1,6 +1,6 @@
 #include "platform/x11/X11Platform.h"
 
-#include "autoload/mCreateAssociation.h"
+#include "platform/FileTypeRegistration.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
@@ -21,7 +21,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "autoload/mCreateAssociation.h"
+#include "platform/FileTypeRegistration.h"
 
 namespace wh {
 
@@ -109,7 +109,7 @@ void X11Platform::suspendGrab() {
     if (m_cover)
         m_cover->lower();
     // Without a window manager nobody gives the program's window the focus: let it follow the pointer.
-    FocusFollowsPointer();
+    focusFollowsPointer();
 }
 
 void X11Platform::resumeGrab() {
@@ -160,16 +160,16 @@ bool X11Platform::runProgram(const QString& commandLine, const QString& workingF
     const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
     // A program named by a path with blanks needs no quotes; a system screen saver "NAME.scr" stands for
     // the program NAME of the saver folder.
-    const ProgramCall call = SplitProgramCommand(commandLine, [&](const QString& part) {
+    const ProgramCall call = splitProgramCommand(commandLine, [&](const QString& part) {
         const QFileInfo fi(base, part);
         return (fi.isFile() && fi.isExecutable()) ||
-               !SystemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
+               !systemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
     });
     if (call.program.isEmpty())
         return false;
     QString program = call.program;
     QStringList arguments = call.arguments;
-    if (const QString saver = SystemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
+    if (const QString saver = systemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
         // "/s" runs it over the whole screen in a window of ours; anything else is a request to configure.
         if (!arguments.isEmpty() &&
             arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
@@ -235,8 +235,7 @@ void X11Platform::exitWindows(PowerAction action) {
 void X11Platform::createAssociation(const QString& extension, const QString& typeName,
                                     const QString& openCommand, const QString& description,
                                     const QString& iconFile, int iconIndex) {
-    CreateAssociation(extension, typeName, openCommand, description, iconFile,
-                      static_cast<qint16>(iconIndex));
+    registerFileType(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
 }
 
 } // namespace wh

@@ -7,7 +7,7 @@
 
 namespace wh {
 
-void FocusFollowsPointer() {
+void focusFollowsPointer() {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->display())
         return;

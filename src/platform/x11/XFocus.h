@@ -5,6 +5,6 @@ namespace wh {
 
 // Keys go to whichever window the pointer is over: what programs started from the lock screen need when
 // no window manager gives them the focus.
-void FocusFollowsPointer();
+void focusFollowsPointer();
 
 } // namespace wh

@@ -14,7 +14,7 @@ TEST(AutoLoadFormat, VersionLineIsElevenCharactersWithLeadingZeros) {
         {9, 9, 999, ".09.09.0999"}, {0, 0, 1000, ".00.00.1000"}, {99, 99, 9999, ".99.99.9999"},
     };
     for (const Case& c : cases) {
-        const QString line = FormatAutoLoadVersion(c.major, c.minor, c.revision);
+        const QString line = formatAutoLoadVersion(c.major, c.minor, c.revision);
         EXPECT_EQ(line, QLatin1String(c.line)) << c.line;
         EXPECT_EQ(line.size(), 11) << c.line;
     }
@@ -29,7 +29,7 @@ TEST(AutoLoadFormat, DateCheckLineAppendsTwoDigitSum) {
         {36922, "3692222"}, {20100, "2010003"}, {104, "10405"}, {0, "000"}, {99999, "9999945"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(MakeDateCheckLine(c.day), QLatin1String(c.line)) << c.day;
+        EXPECT_EQ(makeDateCheckLine(c.day), QLatin1String(c.line)) << c.day;
 }
 
 TEST(AutoLoadFormat, CheckDateCheckLine) {
@@ -59,10 +59,10 @@ TEST(AutoLoadFormat, CheckDateCheckLine) {
         {"9999999999990", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CheckDateCheckLine(QLatin1String(c.line)), c.passes) << '"' << c.line << '"';
+        EXPECT_EQ(checkDateCheckLine(QLatin1String(c.line)), c.passes) << '"' << c.line << '"';
     // Every line the writer makes passes the check.
     for (qint64 day : {0, 1, 9, 10, 36922, 45000, 99999, 123456789})
-        EXPECT_TRUE(CheckDateCheckLine(MakeDateCheckLine(day))) << day;
+        EXPECT_TRUE(checkDateCheckLine(makeDateCheckLine(day))) << day;
 }
 
 TEST(AutoLoadFormat, DayNumberRoundsToNearestHalvesToEven) {
@@ -83,8 +83,8 @@ TEST(AutoLoadFormat, DayNumberRoundsToNearestHalvesToEven) {
         {{2001, 1, 31}, {23, 59, 59, 999}, 36923},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AutoLoadDayNumber(QDateTime(c.date, c.time)), c.day)
+        EXPECT_EQ(autoLoadDayNumber(QDateTime(c.date, c.time)), c.day)
             << c.date.toString().toStdString() << ' ' << c.time.toString().toStdString();
-    EXPECT_EQ(MakeDateCheckLine(AutoLoadDayNumber(QDateTime(QDate(2001, 1, 31), QTime(8, 0)))),
+    EXPECT_EQ(makeDateCheckLine(autoLoadDayNumber(QDateTime(QDate(2001, 1, 31), QTime(8, 0)))),
               QLatin1String("3692222"));
 }

@@ -1,8 +1,8 @@
 // Item files, butticon.lst, users.lst and the password scrambler.
 #include "config/ButtonList.h"
 #include "config/ItemFile.h"
+#include "config/PasswordScrambler.h"
 #include "config/UserList.h"
-#include "config/mEncDec.h"
 
 #include "../../support/TempContext.h"
 
@@ -39,10 +39,10 @@ TEST(ItemWriter, WritesTheSharedForms) {
 
 TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold) {
     const QString text = QStringLiteral("é€ü\u2019");
-    EXPECT_EQ(ToCp1252(text), QByteArray("\xE9\x80\xFC\x92"));
-    EXPECT_EQ(FromCp1252(ToCp1252(text)), text);
-    EXPECT_EQ(ToCp1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
-    EXPECT_EQ(ToCp1252Strict(QStringLiteral("a\u4E2Db")), std::nullopt);
+    EXPECT_EQ(toCp1252(text), QByteArray("\xE9\x80\xFC\x92"));
+    EXPECT_EQ(fromCp1252(toCp1252(text)), text);
+    EXPECT_EQ(toCp1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
+    EXPECT_EQ(toCp1252Strict(QStringLiteral("a\u4E2Db")), std::nullopt);
 }
 
 TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
@@ -53,7 +53,7 @@ TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
         {QStringLiteral("&Write, Paint"), 100, 200, 2200, 400, QStringLiteral("/usr/bin/a, b")},
         {QStringLiteral("Left"), -300, -5, 1000, 400, QString()},
         {QStringLiteral("Right"), 15000, 11200, 2200, 400, QStringLiteral("&explore")}};
-    SaveButtonList(t.ctx);
+    saveButtonList(t.ctx);
     EXPECT_TRUE(
         t.read(QStringLiteral("butticon.lst"))
             .startsWith(QByteArrayLiteral(
@@ -63,7 +63,7 @@ TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
     AppContext& c = t.ctx;
     c.ButtonTable.assign(1, {});
     c.ButtonCount = 0;
-    ReadButtonList(c, 15360, 11520);
+    readButtonList(c, 15360, 11520);
     ASSERT_EQ(c.ButtonCount, 3);
     EXPECT_EQ(c.ButtonTable[1].Caption, QStringLiteral("&Write, Paint"));
     EXPECT_EQ(c.ButtonTable[1].Path, QStringLiteral("/usr/bin/a, b"));
@@ -73,24 +73,24 @@ TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
     EXPECT_EQ(c.ButtonTable[3].Top, 11120);
 
     // Saved again after the correction, then read: the captions survive any number of saves.
-    SaveButtonList(c);
-    ReadButtonList(c, 15360, 11520);
+    saveButtonList(c);
+    readButtonList(c, 15360, 11520);
     EXPECT_EQ(c.ButtonTable[1].Caption, QStringLiteral("&Write, Paint"));
 }
 
 TEST(ButtonList, MissingEmptyAndCountOnly) {
     TempContext t;
     t.ctx.ButtonCount = 4;
-    ReadButtonList(t.ctx, 15360, 11520); // no file: the count keeps its value
+    readButtonList(t.ctx, 15360, 11520); // no file: the count keeps its value
     EXPECT_EQ(t.ctx.ButtonCount, 4);
     t.ctx.ButtonCount = 0;
-    SaveButtonList(t.ctx);
+    saveButtonList(t.ctx);
     EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), QByteArrayLiteral(" 0 \r\n"));
 
     // Unquoted texts read the same; a button wider than the screen ends at a negative Left.
     t.write(QStringLiteral("butticon.lst"),
             "2\r\nCalc\r\n10\r\n20\r\n99999\r\n400\r\ncalc.exe\r\nWide\r\n50\r\n0\r\n20000\r\n400\r\n\r\n");
-    ReadButtonList(t.ctx, 15360, 11520);
+    readButtonList(t.ctx, 15360, 11520);
     ASSERT_EQ(t.ctx.ButtonCount, 2);
     EXPECT_EQ(t.ctx.ButtonTable[1].Caption, QStringLiteral("Calc"));
     EXPECT_EQ(t.ctx.ButtonTable[1].Width, 0); // out of the 16-bit range: the field stays cleared
@@ -99,7 +99,7 @@ TEST(ButtonList, MissingEmptyAndCountOnly) {
 
     // The count alone: the table is left as it was.
     t.write(QStringLiteral("butticon.lst"), " 7 \r\n");
-    ReadButtonCount(t.ctx);
+    readButtonCount(t.ctx);
     EXPECT_EQ(t.ctx.ButtonCount, 7);
     EXPECT_EQ(t.ctx.ButtonTable.size(), 3u);
 }
@@ -120,12 +120,12 @@ TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable) {
     for (const QByteArray& f : files) {
         TempContext t;
         t.write(QStringLiteral("butticon.lst"), f);
-        ReadButtonList(t.ctx, 15360, 11520);
+        readButtonList(t.ctx, 15360, 11520);
         EXPECT_GE(t.ctx.ButtonCount, 0);
         EXPECT_LE(static_cast<size_t>(t.ctx.ButtonCount) + 1, std::max<size_t>(t.ctx.ButtonTable.size(), 1));
-        SaveButtonList(t.ctx);
+        saveButtonList(t.ctx);
         AppContext again = t.ctx;
-        ReadButtonList(again, 15360, 11520);
+        readButtonList(again, 15360, 11520);
         EXPECT_EQ(again.ButtonCount, t.ctx.ButtonCount);
         for (int i = 1; i <= again.ButtonCount; ++i)
             EXPECT_EQ(again.ButtonTable[i].Caption, t.ctx.ButtonTable[i].Caption);
@@ -134,20 +134,20 @@ TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable) {
 
 TEST(UserList, EnsureLoadSortAndSave) {
     TempContext t;
-    EXPECT_EQ(LoadUserTable(t.ctx), 0);
-    EnsureUserFile(t.ctx);
+    EXPECT_EQ(loadUserTable(t.ctx), 0);
+    ensureUserFile(t.ctx);
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 0 \r\n"));
-    EXPECT_EQ(LoadUserTable(t.ctx), 0);
+    EXPECT_EQ(loadUserTable(t.ctx), 0);
 
-    AppendUser(t.ctx, QStringLiteral("zed"), QStringLiteral("pz"));
-    AppendUser(t.ctx, QStringLiteral("Smith, J."), QStringLiteral("p,1"));
-    AppendUser(t.ctx, QStringLiteral("bob"), QStringLiteral("b1"));
-    AppendUser(t.ctx, QStringLiteral("BOB"), QStringLiteral("b2"));
+    appendUser(t.ctx, QStringLiteral("zed"), QStringLiteral("pz"));
+    appendUser(t.ctx, QStringLiteral("Smith, J."), QStringLiteral("p,1"));
+    appendUser(t.ctx, QStringLiteral("bob"), QStringLiteral("b1"));
+    appendUser(t.ctx, QStringLiteral("BOB"), QStringLiteral("b2"));
     EXPECT_EQ(t.read(QStringLiteral("users.lst")),
               QByteArrayLiteral(" 4 \r\n\"zed\"\r\n\"pz\"\r\n\"Smith, "
                                 "J.\"\r\n\"p,1\"\r\n\"bob\"\r\n\"b1\"\r\n\"BOB\"\r\n\"b2\"\r\n"));
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("tempu.tmp"))));
-    ASSERT_EQ(LoadUserTable(t.ctx), 4);
+    ASSERT_EQ(loadUserTable(t.ctx), 4);
     const std::vector<UserRecord> want = {{},
                                           {QStringLiteral("bob"), QStringLiteral("b1")},
                                           {QStringLiteral("BOB"), QStringLiteral("b2")},
@@ -156,23 +156,23 @@ TEST(UserList, EnsureLoadSortAndSave) {
     EXPECT_EQ(t.ctx.UserTable, want);
 
     t.ctx.UserTable[4].UserName = QStringLiteral("Anna");
-    SaveUserTable(t.ctx, 4);
-    ASSERT_EQ(LoadUserTable(t.ctx), 4);
+    saveUserTable(t.ctx, 4);
+    ASSERT_EQ(loadUserTable(t.ctx), 4);
     EXPECT_EQ(t.ctx.UserTable[1].UserName, QStringLiteral("Anna"));
     EXPECT_EQ(t.ctx.UserTable[1].UserPassword, QStringLiteral("pz"));
 
-    EXPECT_TRUE(UserMatches(t.ctx, QStringLiteral("SMITH, j."), QStringLiteral("P,1")));
-    EXPECT_FALSE(UserMatches(t.ctx, QStringLiteral("smith"), QStringLiteral("p,1")));
-    EXPECT_EQ(ReadUserCount(t.ctx), 4);
+    EXPECT_TRUE(userMatches(t.ctx, QStringLiteral("SMITH, j."), QStringLiteral("P,1")));
+    EXPECT_FALSE(userMatches(t.ctx, QStringLiteral("smith"), QStringLiteral("p,1")));
+    EXPECT_EQ(readUserCount(t.ctx), 4);
 }
 
 TEST(UserList, UnquotedValuesShortFilesAndMissingFile) {
     TempContext t;
-    AppendUser(t.ctx, QStringLiteral("first"), QStringLiteral("pw"));
+    appendUser(t.ctx, QStringLiteral("first"), QStringLiteral("pw"));
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 1 \r\n\"first\"\r\n\"pw\"\r\n"));
 
     t.write(QStringLiteral("users.lst"), "2\r\nJones, A\r\nsecret\r\n");
-    ASSERT_EQ(LoadUserTable(t.ctx), 2);
+    ASSERT_EQ(loadUserTable(t.ctx), 2);
     ASSERT_EQ(t.ctx.UserTable.size(), 3u);
     EXPECT_EQ(t.ctx.UserTable[1].UserName, QStringLiteral("Jones")); // unquoted: up to its comma
     EXPECT_EQ(t.ctx.UserTable[1].UserPassword, QStringLiteral("A"));
@@ -180,27 +180,27 @@ TEST(UserList, UnquotedValuesShortFilesAndMissingFile) {
 
     // Appending to a file that holds fewer pairs than its count keeps every readable pair.
     t.write(QStringLiteral("users.lst"), " 3 \r\n\"a\"\r\n\"1\"\r\n");
-    AppendUser(t.ctx, QStringLiteral("b"), QStringLiteral("2"));
+    appendUser(t.ctx, QStringLiteral("b"), QStringLiteral("2"));
     EXPECT_EQ(t.read(QStringLiteral("users.lst")),
               QByteArrayLiteral(" 2 \r\n\"a\"\r\n\"1\"\r\n\"b\"\r\n\"2\"\r\n"));
 
     for (const QByteArray& junk : {QByteArray(""), QByteArray("-4\r\n"), QByteArray("zz\r\n\"x\"\r\n")}) {
         t.write(QStringLiteral("users.lst"), junk);
-        EXPECT_LE(LoadUserTable(t.ctx), 0);
-        EXPECT_FALSE(UserMatches(t.ctx, QStringLiteral("x"), QString()));
+        EXPECT_LE(loadUserTable(t.ctx), 0);
+        EXPECT_FALSE(userMatches(t.ctx, QStringLiteral("x"), QString()));
     }
 }
 
 TEST(Scrambler, RoundTripsAndFailsOutsideTheCodeRange) {
-    EXPECT_EQ(ScramblePassword(QString()), QString());
-    EXPECT_EQ(ScramblePassword(QStringLiteral("A")), QString(QChar(u'A' + ScrambleOffset)));
+    EXPECT_EQ(scramblePassword(QString()), QString());
+    EXPECT_EQ(scramblePassword(QStringLiteral("A")), QString(QChar(u'A' + ScrambleOffset)));
     for (int c = 32; c < 127; ++c) {
         const QString pw = QStringLiteral("Pw") + QChar(c) + QStringLiteral("xZ");
-        const auto s = ScramblePassword(pw);
+        const auto s = scramblePassword(pw);
         ASSERT_TRUE(s);
-        EXPECT_EQ(UnscramblePassword(*s), pw);
+        EXPECT_EQ(unscramblePassword(*s), pw);
     }
-    EXPECT_EQ(ScramblePassword(QString(QChar(0xFF))), std::nullopt);     // above 255 - K
-    EXPECT_EQ(UnscramblePassword(QString(QChar(0x01))), std::nullopt);   // below K
-    EXPECT_EQ(ScramblePassword(QStringLiteral("\u4E2D")), std::nullopt); // no 8-bit code
+    EXPECT_EQ(scramblePassword(QString(QChar(0xFF))), std::nullopt);     // above 255 - K
+    EXPECT_EQ(unscramblePassword(QString(QChar(0x01))), std::nullopt);   // below K
+    EXPECT_EQ(scramblePassword(QStringLiteral("\u4E2D")), std::nullopt); // no 8-bit code
 }

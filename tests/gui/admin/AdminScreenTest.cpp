@@ -2,14 +2,14 @@
 
 #include "GuiTest.h"
 
+#include "admin/AboutBox.h"
 #include "admin/AdminHooks.h"
-#include "admin/frmAbout.h"
-#include "admin/frmAdmin.h"
-#include "admin/frmPassword.h"
+#include "admin/AdminScreen.h"
+#include "admin/EventLogViewer.h"
+#include "admin/PasswordChangeDialog.h"
 #include "config/ButtonList.h"
-#include "log/frmLog.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
 
@@ -22,7 +22,7 @@
 using namespace wh;
 
 namespace {
-int CountEvents(const test::TempContext& t, const char* text) {
+int countEvents(const test::TempContext& t, const char* text) {
     return static_cast<int>(t.read(QStringLiteral("usage.log")).count(QByteArray("\"") + text));
 }
 } // namespace
@@ -38,29 +38,29 @@ class AdminScreenTest : public QObject {
         t = new test::TempContext;
         MessageBox::reset();
         hookCalls.clear();
-        Hooks() = AdminHooks{};
-        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+        adminHooks() = AdminHooks{};
+        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
             hookCalls << QStringLiteral("main:%1").arg(ctx.LayoutMode);
             return nullptr;
         };
-        Hooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
-        Hooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
+        adminHooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
+        adminHooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
     }
 
     void controls() {
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
-        QCOMPARE(a->size(), QSize(TwipsToPixels(5532), TwipsToPixels(5616)));
+        QCOMPARE(a->size(), QSize(twipsToPixels(5532), twipsToPixels(5616)));
         QCOMPARE(a->minimumSize(), a->maximumSize()); // fixed size
         QVERIFY(!(a->windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(a->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -88,19 +88,19 @@ class AdminScreenTest : public QObject {
             QVERIFY2(b, r.name);
             QCOMPARE(b->text(), QString::fromLatin1(r.caption));
             QCOMPARE(b->toolTip(), QString::fromLatin1(r.tooltip));
-            QCOMPARE(b->geometry(), TwipsRect(r.left, r.top, 2532, 972));
+            QCOMPARE(b->geometry(), twipsRect(r.left, r.top, 2532, 972));
             QVERIFY2(!b->icon().isNull(), r.name);
             QCOMPARE(b->font().pointSize(), 12);
         }
         const auto* vline = a->findChild<QFrame*>(QStringLiteral("Line1"));
         const auto* hline = a->findChild<QFrame*>(QStringLiteral("Line2"));
         QVERIFY(vline && hline);
-        QVERIFY(vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4000)));
-        QVERIFY(!vline->geometry().contains(TwipsToPixels(2760), TwipsToPixels(4600)));
-        QVERIFY(hline->geometry().contains(TwipsToPixels(5000), TwipsToPixels(4440)));
+        QVERIFY(vline->geometry().contains(twipsToPixels(2760), twipsToPixels(4000)));
+        QVERIFY(!vline->geometry().contains(twipsToPixels(2760), twipsToPixels(4600)));
+        QVERIFY(hline->geometry().contains(twipsToPixels(5000), twipsToPixels(4440)));
 
         // Loaded at most once.
-        QCOMPARE(ShowAdminScreen(t->ctx), a);
+        QCOMPARE(showAdminScreen(t->ctx), a);
     }
 
     void addButton_data() {
@@ -119,7 +119,7 @@ class AdminScreenTest : public QObject {
                                                            QStringLiteral("/bin/true")}};
         t->ctx.ButtonCount = 1;
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         a->button("cmdAdd")->click();
 
         QVERIFY(MessageBox::shown().first().startsWith(
@@ -129,7 +129,7 @@ class AdminScreenTest : public QObject {
             QCOMPARE(t->ctx.ButtonCount, 1);
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
             QCOMPARE(MessageBox::shown().size(), 1);
-            QCOMPARE(CountEvents(*t, "Added Button"), 0);
+            QCOMPARE(countEvents(*t, "Added Button"), 0);
             return;
         }
         QCOMPARE(t->ctx.ButtonCount, 2);
@@ -138,8 +138,8 @@ class AdminScreenTest : public QObject {
                             "\"&Tester\"\r\n 10 \r\n 10 \r\n 1000 \r\n 400 \r\n\"\"\r\n"));
         QCOMPARE(MessageBox::shown().last(),
                  QStringLiteral("Success|Button added.\nClick Edit Button Layout to edit further."));
-        QCOMPARE(CountEvents(*t, "Added Button - &Tester\""), 1);
-        QVERIFY(AdminScreen()); // the admin screen stays
+        QCOMPARE(countEvents(*t, "Added Button - &Tester\""), 1);
+        QVERIFY(currentAdminScreen()); // the admin screen stays
     }
 
     // The button list cannot carry these: refused with a message, nothing changes.
@@ -158,7 +158,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, message);
         MessageBox::setNextInput(name);
-        ShowAdminScreen(t->ctx)->button("cmdAdd")->click();
+        showAdminScreen(t->ctx)->button("cmdAdd")->click();
         QCOMPARE(t->ctx.ButtonCount, 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         QVERIFY(MessageBox::shown().last().startsWith(message));
@@ -177,17 +177,17 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, hook);
         t->ctx.LayoutMode = true;
         // Saved even when nothing changed.
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
         QCOMPARE(hookCalls, hook.split(QLatin1Char(',')));
         if (button == QLatin1String("cmdReturn")) {
             QVERIFY(!t->ctx.LayoutMode);
-            QVERIFY(!AdminScreen()); // unloaded
+            QVERIFY(!currentAdminScreen()); // unloaded
         }
     }
 
     void editButtonLayout() {
-        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        showAdminScreen(t->ctx)->button("cmdLayout")->click();
         QCOMPARE(MessageBox::shown(),
                  QStringList{
                      QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
@@ -195,7 +195,7 @@ class AdminScreenTest : public QObject {
                                     "screen or on a button and click Exit Layout.")});
         QCOMPARE(hookCalls, QStringList{QStringLiteral("main:1")}); // the main screen loads in layout mode
         QVERIFY(t->ctx.LayoutMode);
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     // Every window opened from the admin screen unloads it and brings it back however it closes.
@@ -214,8 +214,8 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, window);
         QFETCH(int, how);
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
-        QVERIFY(!AdminScreen());
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        QVERIFY(!currentAdminScreen());
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->objectName() == window && top->isVisible())
@@ -230,8 +230,8 @@ class AdminScreenTest : public QObject {
             w->close();
         }
         QVERIFY(!w->isVisible());
-        QVERIFY(AdminScreen());
-        QVERIFY(AdminScreen()->isVisible());
+        QVERIFY(currentAdminScreen());
+        QVERIFY(currentAdminScreen()->isVisible());
     }
 
     void hookedWindows_data() {
@@ -247,12 +247,12 @@ class AdminScreenTest : public QObject {
             hookCalls << button;
             return &opened;
         };
-        Hooks().showSettings = open;
-        Hooks().showAutoLoad = open;
-        ShowAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        adminHooks().showSettings = open;
+        adminHooks().showAutoLoad = open;
+        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
         QCOMPARE(hookCalls, QStringList{button});
         QVERIFY(opened.isVisible());
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     void aboutBox_data() {
@@ -263,10 +263,10 @@ class AdminScreenTest : public QObject {
 
     void aboutBox() {
         QFETCH(int, key);
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         bool seen = false;
-        test::WhenModal([&](QWidget* w) {
-            auto* about = qobject_cast<frmAbout*>(w);
+        test::whenModal([&](QWidget* w) {
+            auto* about = qobject_cast<AboutBox*>(w);
             QVERIFY(about);
             seen = true;
             QCOMPARE(about->parentWidget(), static_cast<QWidget*>(a));
@@ -284,24 +284,24 @@ class AdminScreenTest : public QObject {
         });
         a->button("cmdAbout")->click(); // returns when the box is closed
         QVERIFY(seen);
-        QCOMPARE(AdminScreen(), a); // the admin screen stays
+        QCOMPARE(currentAdminScreen(), a); // the admin screen stays
         QVERIFY(!QApplication::activeModalWidget());
     }
 
-    void versionLine() {
-        QCOMPARE(VersionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
-        QCOMPARE(VersionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
-        QCOMPARE(VersionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
+    void versionLines() {
+        QCOMPARE(versionLine(2, 0, 62), QStringLiteral("Version 2.00 Revision 62"));
+        QCOMPARE(versionLine(2, 10, 62), QStringLiteral("Version 2.10 Revision 62"));
+        QCOMPARE(versionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
     }
 
     void closeBoxUnloadsOnly() {
-        frmAdmin* a = ShowAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen(t->ctx);
         a->close();
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
         QVERIFY(hookCalls.isEmpty());
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         // Loaded anew when shown again.
-        QVERIFY(ShowAdminScreen(t->ctx));
+        QVERIFY(showAdminScreen(t->ctx));
     }
 };
 

@@ -2,10 +2,10 @@
 
 #include "GuiTest.h"
 
-#include "admin/frmInfo.h"
-#include "admin/mShowOpenSave.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
+#include "admin/ButtonEditor.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
 
@@ -37,7 +37,7 @@ class ButtonEditorTest : public QObject {
     void init() {
         t = new test::TempContext;
         MessageBox::reset();
-        OpenDialogCalls().clear();
+        openDialogCalls().clear();
         t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"),
                               Rec("&Two", 1500, "/opt/two/run --x"), Rec("Three", 3000, "&explore")};
         t->ctx.ButtonCount = 3;
@@ -49,9 +49,9 @@ class ButtonEditorTest : public QObject {
     void cleanup() { delete t; }
 
     void load() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
-        QCOMPARE(w.size(), QSize(TwipsToPixels(8652), TwipsToPixels(4488)));
+        QCOMPARE(w.size(), QSize(twipsToPixels(8652), twipsToPixels(4488)));
         QCOMPARE(box(&w, "txtButtonName")->text(), QStringLiteral("&Two"));
         QCOMPARE(box(&w, "txtButtonWidth")->text(), QStringLiteral("1000"));
         QCOMPARE(box(&w, "txtButtonHeight")->text(), QStringLiteral("400"));
@@ -60,7 +60,7 @@ class ButtonEditorTest : public QObject {
         QPushButton* sample = w.sample();
         QCOMPARE(sample->objectName(), QStringLiteral("Command1"));
         QCOMPARE(sample->text(), QStringLiteral("&Two"));
-        QCOMPARE(sample->size(), QSize(TwipsToPixels(1000), TwipsToPixels(400)));
+        QCOMPARE(sample->size(), QSize(twipsToPixels(1000), twipsToPixels(400)));
         QCOMPARE(sample->font().pointSize(), 14);
         QVERIFY(sample->font().bold() && sample->font().italic() && sample->font().strikeOut());
         QVERIFY(!sample->font().underline());
@@ -71,19 +71,19 @@ class ButtonEditorTest : public QObject {
                 .startsWith(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester,")));
         QCOMPARE(w.findChild<QGroupBox*>(QStringLiteral("Frame1"))->title(),
                  QStringLiteral("Sample Button - Drag and drop to move"));
-        QCOMPARE(button(&w, "OKButton")->geometry(), TwipsRect(1440, 3600, 1332, 852));
+        QCOMPARE(button(&w, "OKButton")->geometry(), twipsRect(1440, 3600, 1332, 852));
         QCOMPARE(button(&w, "cmdExit")->text(), QStringLiteral("&Exit Layout"));
     }
 
     void nameFollowsAtOnce() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("&Games"));
         QCOMPARE(w.sample()->text(), QStringLiteral("&Games"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Games"));
     }
 
     void sizeBoxesTakeDigitsOnly() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         w.show();
         QLineEdit* width = box(&w, "txtButtonWidth");
         width->selectAll();
@@ -91,27 +91,27 @@ class ButtonEditorTest : public QObject {
         QCOMPARE(width->text(), QStringLiteral("25"));
         QTest::keyClick(width, Qt::Key_Backspace);
         QCOMPARE(width->text(), QStringLiteral("2"));
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2));
         QTest::keyClicks(width, QStringLiteral("250"));
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2250));
 
         // An emptied box leaves the sample, and on OK the record, as they were.
         width->clear();
-        QCOMPARE(w.sample()->width(), TwipsToPixels(2250));
+        QCOMPARE(w.sample()->width(), twipsToPixels(2250));
         box(&w, "txtButtonHeight")->setText(QStringLiteral("99999")); // does not fit 16 bits
         button(&w, "OKButton")->click();
-        QCOMPARE(w.result(), int(frmInfo::Applied));
+        QCOMPARE(w.result(), int(ButtonEditor::Applied));
         QCOMPARE(t->ctx.ButtonTable[2].Width, 1000);
         QCOMPARE(t->ctx.ButtonTable[2].Height, 400);
     }
 
     void okWritesTheRecordOnly() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         box(&w, "txtButtonWidth")->setText(QStringLiteral("2200"));
         box(&w, "txtButtonHeight")->setText(QStringLiteral("500"));
         button(&w, "OKButton")->click();
-        QCOMPARE(w.result(), int(frmInfo::Applied));
+        QCOMPARE(w.result(), int(ButtonEditor::Applied));
         const ButtonRecord expected{QStringLiteral("Edited"),          1500, 100, 2200, 500,
                                     QStringLiteral("/opt/two/run --x")};
         QCOMPARE(t->ctx.ButtonTable[2], expected);
@@ -121,10 +121,10 @@ class ButtonEditorTest : public QObject {
 
     void cancelChangesNothing() {
         const auto before = t->ctx.ButtonTable;
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         button(&w, "CancelButton")->click();
-        QCOMPARE(w.result(), int(frmInfo::Cancelled));
+        QCOMPARE(w.result(), int(ButtonEditor::Cancelled));
         QCOMPARE(t->ctx.ButtonTable, before);
     }
 
@@ -136,7 +136,7 @@ class ButtonEditorTest : public QObject {
 
     void unstorableCaptionRefused() {
         QFETCH(QString, name);
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         w.show();
         box(&w, "txtButtonName")->setText(name);
         button(&w, "OKButton")->click();
@@ -161,7 +161,7 @@ class ButtonEditorTest : public QObject {
         QFETCH(QVariant, answer);
         QFETCH(QString, path);
         QFETCH(bool, refused);
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
         button(&w, "cmdSpecial")->click();
         QCOMPARE(MessageBox::shown().first(), QStringLiteral("Special Path|Enter special path:"));
@@ -190,19 +190,19 @@ class ButtonEditorTest : public QObject {
     void browse() {
         QFETCH(QString, chosen);
         QFETCH(QString, path);
-        frmInfo w(t->ctx, nullptr);
-        SetNextOpenFileName(chosen);
+        ButtonEditor w(t->ctx, nullptr);
+        setNextOpenFileName(chosen);
         button(&w, "cmdBrowsePath")->click();
         // Initial folder and file name come from the path as it stands.
         QCOMPARE(
-            OpenDialogCalls(),
+            openDialogCalls(),
             QStringList{QStringLiteral(
                 "Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
         QCOMPARE(box(&w, "txtButtonPath")->text(), path);
     }
 
     void sampleDragsWithoutStoring() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         w.show();
         QPushButton* s = w.sample();
         const QPoint start = s->pos();
@@ -228,7 +228,7 @@ class ButtonEditorTest : public QObject {
     void deleteButton() {
         QFETCH(int, answer);
         const auto before = t->ctx.ButtonTable;
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         w.show();
         MessageBox::setNextAnswer(MessageBox::Answer(answer));
         button(&w, "cmdDelete")->click();
@@ -242,7 +242,7 @@ class ButtonEditorTest : public QObject {
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
             return;
         }
-        QCOMPARE(w.result(), int(frmInfo::Deleted));
+        QCOMPARE(w.result(), int(ButtonEditor::Deleted));
         QCOMPARE(MessageBox::shown().last(), QStringLiteral("Alert|Button deleted."));
         QCOMPARE(t->ctx.ButtonCount, 2);
         QCOMPARE(t->ctx.ButtonTable[1], before[1]);
@@ -258,7 +258,7 @@ class ButtonEditorTest : public QObject {
         t->ctx.ButtonTable.resize(2);
         t->ctx.ButtonCount = 1;
         t->ctx.EditedButtonIndex = 1;
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         button(&w, "cmdDelete")->click();
         QCOMPARE(t->ctx.ButtonCount, 0);
@@ -266,20 +266,20 @@ class ButtonEditorTest : public QObject {
     }
 
     void exitLayoutDropsUnconfirmedEdits() {
-        frmInfo w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Not kept"));
         button(&w, "cmdExit")->click();
-        QCOMPARE(w.result(), int(frmInfo::LayoutEnded));
+        QCOMPARE(w.result(), int(ButtonEditor::LayoutEnded));
         QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Two\""));
         QVERIFY(!t->read(QStringLiteral("butticon.lst")).contains("Not kept"));
     }
 
-    void isSpecialPath() {
+    void specialPaths() {
         for (const char* p : {"&admin", "&RESTART", "&ShutDown", "&msdos", "&Logout", "&explore"})
-            QVERIFY2(IsSpecialPath(QString::fromLatin1(p)), p);
+            QVERIFY2(isSpecialPath(QString::fromLatin1(p)), p);
         for (const char* p : {"&reboot", "admin", "&admin ", "", "&"})
-            QVERIFY2(!IsSpecialPath(QString::fromLatin1(p)), p);
+            QVERIFY2(!isSpecialPath(QString::fromLatin1(p)), p);
     }
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Several Qt Test classes in one executable: each registers itself, main runs them all.
 
-#include "shell/MessageBox.h"
+#include "ui/MessageBox.h"
 
 #include <QApplication>
 #include <QObject>
@@ -42,12 +42,12 @@ inline int RunRegisteredTests(int argc, char** argv) {
 }
 
 // Runs fn on the next modal dialog once it is up (fn gets the active modal widget).
-inline void WhenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
+inline void whenModal(std::function<void(QWidget*)> fn, int attempts = 200) {
     QTimer::singleShot(10, [fn = std::move(fn), attempts]() mutable {
         if (QWidget* w = QApplication::activeModalWidget()) {
             fn(w);
         } else if (attempts > 0) {
-            WhenModal(std::move(fn), attempts - 1);
+            whenModal(std::move(fn), attempts - 1);
         }
     });
 }

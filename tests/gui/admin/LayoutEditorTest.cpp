@@ -3,13 +3,13 @@
 #include "GuiTest.h"
 
 #include "admin/AdminHooks.h"
-#include "admin/LayoutEditor.h"
-#include "admin/frmAdmin.h"
-#include "admin/frmInfo.h"
+#include "admin/AdminScreen.h"
+#include "admin/ButtonEditor.h"
 #include "config/ButtonList.h"
-#include "shell/MessageBox.h"
-#include "shell/Twips.h"
-#include "shell/frmMain.h"
+#include "shell/LayoutEditor.h"
+#include "shell/LockScreen.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
 
@@ -27,12 +27,12 @@ void Mouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt
     QApplication::sendEvent(w, &e);
 }
 
-void RightClick(QWidget* w, QPoint pos = QPoint(2, 2)) {
+void rightClick(QWidget* w, QPoint pos = QPoint(2, 2)) {
     Mouse(w, QEvent::MouseButtonPress, pos, Qt::RightButton, Qt::RightButton);
     Mouse(w, QEvent::MouseButtonRelease, pos, Qt::RightButton, Qt::NoButton);
 }
 
-void ClickIn(QWidget* dialog, const char* name) {
+void clickIn(QWidget* dialog, const char* name) {
     dialog->findChild<QPushButton*>(QString::fromLatin1(name))->click();
 }
 } // namespace
@@ -41,9 +41,9 @@ class LayoutEditorTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
-    QPointer<frmMain> main;
+    QPointer<LockScreen> main;
 
-    QPushButton* button(int i) { return main->cmdButton[i]; }
+    QPushButton* button(int i) { return main->buttons()[i]; }
     int screenW() { return static_cast<int>(std::lround(main->widthTwips())); }
     int screenH() { return static_cast<int>(std::lround(main->heightTwips())); }
     QByteArray log() { return t->read(QStringLiteral("usage.log")); }
@@ -52,25 +52,25 @@ class LayoutEditorTest : public QObject {
     void init() {
         t = new test::TempContext;
         MessageBox::reset();
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         t->write(QStringLiteral("butticon.lst"),
                  " 3 \r\n\"&Games\"\r\n 300 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/games/solitaire\"\r\n"
                  "\"&Write\"\r\n 3000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/bin/editor\"\r\n"
                  "\"&Quit\"\r\n 6000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"&shutdown\"\r\n");
         t->ctx.LayoutMode = true;
-        main = new frmMain(t->ctx);
+        main = new LockScreen(t->ctx);
         main->load();
-        AttachLayoutEditor(t->ctx, main);
-        QCOMPARE(main->cmdButton.size(), 4);
+        attachLayoutEditor(t->ctx, main);
+        QCOMPARE(main->buttons().size(), 4);
     }
 
     void cleanup() {
-        UnloadAdminScreen();
+        unloadAdminScreen();
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
-        Hooks() = AdminHooks{};
+        adminHooks() = AdminHooks{};
     }
 
     void dragFollowsThePointerWithinBounds_data() {
@@ -98,8 +98,8 @@ class LayoutEditorTest : public QObject {
         const ButtonRecord& r = t->ctx.ButtonTable[2];
         QCOMPARE(t->ctx.IdleSeconds, 0);
         if (expect == QLatin1String("moved")) {
-            QCOMPARE(r.Left, before.Left + PixelsToTwips(20));
-            QCOMPARE(r.Top, before.Top + PixelsToTwips(10));
+            QCOMPARE(r.Left, before.Left + pixelsToTwips(20));
+            QCOMPARE(r.Top, before.Top + pixelsToTwips(10));
         } else if (expect == QLatin1String("left")) {
             QCOMPARE(r.Left, 0);
         } else if (expect == QLatin1String("top")) {
@@ -111,7 +111,7 @@ class LayoutEditorTest : public QObject {
         } else {
             QCOMPARE(r, before);
         }
-        QCOMPARE(button(2)->pos(), QPoint(TwipsToPixels(r.Left), TwipsToPixels(r.Top)));
+        QCOMPARE(button(2)->pos(), QPoint(twipsToPixels(r.Left), twipsToPixels(r.Top)));
         QVERIFY(!QFile::exists(t->path(QStringLiteral("usage.log")))); // moves log nothing
     }
 
@@ -125,13 +125,13 @@ class LayoutEditorTest : public QObject {
 
     void rightClickOpensTheEditor() {
         QString title;
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             title = w->windowTitle();
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("Cancelled"));
-            ClickIn(w, "CancelButton");
+            clickIn(w, "CancelButton");
         });
         const QPoint pos = button(3)->pos();
-        RightClick(button(3), QPoint(30, 12));
+        rightClick(button(3), QPoint(30, 12));
         QCOMPARE(title, QStringLiteral("Button Info - &Quit"));
         QCOMPARE(t->ctx.EditedButtonIndex, 3);
         QVERIFY(log().contains("\"Edited Button - &Quit\"")); // written even though the editor was cancelled
@@ -142,29 +142,29 @@ class LayoutEditorTest : public QObject {
     }
 
     void okUpdatesTheScreenAtOnce() {
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonName"))->setText(QStringLiteral("&Editor"));
             w->findChild<QLineEdit*>(QStringLiteral("txtButtonWidth"))->setText(QStringLiteral("2400"));
-            ClickIn(w, "OKButton");
+            clickIn(w, "OKButton");
         });
-        RightClick(button(2));
+        rightClick(button(2));
         QCOMPARE(button(2)->text(), QStringLiteral("&Editor"));
-        QCOMPARE(button(2)->width(), TwipsToPixels(2400));
+        QCOMPARE(button(2)->width(), twipsToPixels(2400));
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Write\"")); // not written yet
-        RightClick(main); // leaving layout mode writes it
+        rightClick(main); // leaving layout mode writes it
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Editor\"\r\n 3000 \r\n 600 \r\n 2400 "));
     }
 
     // After a deletion every on-screen button addresses its own record of the compacted table.
     void deletionRebuildsTheButtons() {
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             MessageBox::setNextAnswer(MessageBox::Answer::Yes);
-            ClickIn(w, "cmdDelete");
+            clickIn(w, "cmdDelete");
         });
-        RightClick(button(1));
+        rightClick(button(1));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(t->ctx.ButtonCount, 2);
-        QCOMPARE(main->cmdButton.size(), 3);
+        QCOMPARE(main->buttons().size(), 3);
         QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
         QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
         QCOMPARE(t->platform.unlockCount, 1);
@@ -172,26 +172,26 @@ class LayoutEditorTest : public QObject {
 
         // Dragging the last button moves the last record, not one past the end.
         Mouse(button(2), QEvent::MouseMove, QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + PixelsToTwips(10));
-        QCOMPARE(button(2)->x(), TwipsToPixels(6000 + PixelsToTwips(10)));
+        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + pixelsToTwips(10));
+        QCOMPARE(button(2)->x(), twipsToPixels(6000 + pixelsToTwips(10)));
         QCOMPARE(t->ctx.ButtonTable.size(), size_t(3));
     }
 
     void deletingTheLastButtonShowsTheDefault() {
         for (int n = 0; n < 3; ++n) {
-            test::WhenModal([&](QWidget* w) {
+            test::whenModal([&](QWidget* w) {
                 MessageBox::setNextAnswer(MessageBox::Answer::Yes);
-                ClickIn(w, "cmdDelete");
+                clickIn(w, "cmdDelete");
             });
-            RightClick(button(1));
+            rightClick(button(1));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         QCOMPARE(t->ctx.ButtonCount, 0);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
-        QCOMPARE(main->cmdButton.size(), 2);
+        QCOMPARE(main->buttons().size(), 2);
         QCOMPARE(button(1)->text(), QStringLiteral("&Admin (Default)"));
         // It has no record: a right click does not open an editor, a drag does not move it.
-        RightClick(button(1));
+        rightClick(button(1));
         Mouse(button(1), QEvent::MouseMove, QPoint(10, 10), Qt::NoButton, Qt::LeftButton);
         QCOMPARE(button(1)->pos(), QPoint(0, 0));
         QVERIFY(!QApplication::activeModalWidget());
@@ -199,13 +199,13 @@ class LayoutEditorTest : public QObject {
 
     void exitLayoutFromTheEditor() {
         Mouse(button(1), QEvent::MouseMove, QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
-        test::WhenModal([&](QWidget* w) { ClickIn(w, "cmdExit"); });
-        RightClick(button(1));
+        test::whenModal([&](QWidget* w) { clickIn(w, "cmdExit"); });
+        rightClick(button(1));
         QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(main->isUnloading());
-        QVERIFY(AdminScreen() && AdminScreen()->isVisible());
+        QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
         QVERIFY(t->read(QStringLiteral("butticon.lst"))
-                    .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + PixelsToTwips(15)) +
+                    .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + pixelsToTwips(15)) +
                               " \r\n"));
     }
 
@@ -226,15 +226,15 @@ class LayoutEditorTest : public QObject {
                                                         : main->findChild<QWidget*>(target);
         QVERIFY(w);
         Mouse(button(3), QEvent::MouseMove, QPoint(-15, 15), Qt::NoButton, Qt::LeftButton);
-        RightClick(w);
+        rightClick(w);
         QCOMPARE(t->ctx.LayoutMode, !ends);
         QCOMPARE(main->isUnloading(), ends);
-        QCOMPARE(AdminScreen() != nullptr, ends);
+        QCOMPARE(currentAdminScreen() != nullptr, ends);
         if (ends) {
             // All moves are saved.
             QVERIFY(t->read(QStringLiteral("butticon.lst"))
-                        .contains("\"&Quit\"\r\n " + QByteArray::number(6000 - PixelsToTwips(15)) + " \r\n " +
-                                  QByteArray::number(600 + PixelsToTwips(15)) + " \r\n"));
+                        .contains("\"&Quit\"\r\n " + QByteArray::number(6000 - pixelsToTwips(15)) + " \r\n " +
+                                  QByteArray::number(600 + pixelsToTwips(15)) + " \r\n"));
         } else {
             QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Quit\"\r\n 6000 \r\n 600 \r\n"));
         }
@@ -243,28 +243,31 @@ class LayoutEditorTest : public QObject {
     void outsideLayoutModeNothingIsEdited() {
         t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
         Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
-        RightClick(main);
+        rightClick(main);
         QCOMPARE(t->ctx.ButtonTable[1].Left, 300);
         QVERIFY(!main->isUnloading());
-        QVERIFY(!AdminScreen());
+        QVERIFY(!currentAdminScreen());
     }
 
     // "Edit Button Layout" on the admin screen puts layout editing on the main screen it loads.
     void adminScreenAttachesTheEditor() {
         delete main;
         t->ctx.LayoutMode = false;
-        Hooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
-            main = new frmMain(ctx);
+        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
+            main = new LockScreen(ctx);
             main->load();
             return main;
         };
-        ShowAdminScreen(t->ctx)->button("cmdLayout")->click();
+        adminHooks().editLayout = [](AppContext& ctx, QWidget* w) {
+            attachLayoutEditor(ctx, qobject_cast<LockScreen*>(w));
+        };
+        showAdminScreen(t->ctx)->button("cmdLayout")->click();
         QVERIFY(main);
         QVERIFY(t->ctx.LayoutMode);
         QVERIFY(main->findChild<LayoutEditor*>());
         QVERIFY(!log().contains("\"Accessed\"")); // a layout load is not an access
-        RightClick(main);
-        QVERIFY(AdminScreen());
+        rightClick(main);
+        QVERIFY(currentAdminScreen());
         QVERIFY(!t->ctx.LayoutMode);
     }
 };

@@ -2,7 +2,7 @@
 
 #include "GuiTest.h"
 
-#include "admin/mShowOpenSave.h"
+#include "ui/FileDialogs.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -14,7 +14,7 @@ class OpenDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void splitPath_data() {
+    void splitPaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("file");
@@ -38,11 +38,11 @@ class OpenDialogTest : public QObject {
                                              << "x";
     }
 
-    void splitPath() {
+    void splitPaths() {
         QFETCH(QString, path);
         QFETCH(QString, folder);
         QFETCH(QString, file);
-        QCOMPARE(SplitPath(path), std::make_pair(folder, file));
+        QCOMPARE(splitPath(path), std::make_pair(folder, file));
     }
 
     // The real dialog: title, filters, the selected filter, initial folder and file; the chosen path back.
@@ -70,7 +70,7 @@ class OpenDialogTest : public QObject {
         QString title, directory, selectedFilter;
         QStringList filters;
         bool detailsHidden = false;
-        test::WhenModal([&](QWidget* w) {
+        test::whenModal([&](QWidget* w) {
             auto* dlg = qobject_cast<QFileDialog*>(w);
             if (!dlg)
                 return;
@@ -88,7 +88,7 @@ class OpenDialogTest : public QObject {
             QMetaObject::invokeMethod(dlg, "accept");
         });
         const QString chosen =
-            ShowOpenDialog(nullptr, QStringLiteral("game.exe"), folder,
+            showOpenDialog(nullptr, QStringLiteral("game.exe"), folder,
                            {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
                             {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
                            1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"));
@@ -105,14 +105,14 @@ class OpenDialogTest : public QObject {
     }
 
     void seamRecordsTheCall() {
-        OpenDialogCalls().clear();
-        SetNextOpenFileName(QStringLiteral("/x/y"));
+        openDialogCalls().clear();
+        setNextOpenFileName(QStringLiteral("/x/y"));
         const QString chosen =
-            ShowOpenDialog(nullptr, QStringLiteral("f"), QStringLiteral("/d/"),
+            showOpenDialog(nullptr, QStringLiteral("f"), QStringLiteral("/d/"),
                            {{QStringLiteral("Pictures"), QStringLiteral("*.bmp;*.gif")}}, 1,
                            QStringLiteral(".bmp"), QStringLiteral("Open Picture File..."));
         QCOMPARE(chosen, QStringLiteral("/x/y"));
-        QCOMPARE(OpenDialogCalls(), QStringList{QStringLiteral("Open Picture File...|/d/|f|Pictures")});
+        QCOMPARE(openDialogCalls(), QStringList{QStringLiteral("Open Picture File...|/d/|f|Pictures")});
     }
 };
 

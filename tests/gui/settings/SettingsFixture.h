@@ -2,12 +2,12 @@
 // A settings dialog over a temporary data folder, a recording settings store, a fake platform and a fake
 // clock.
 
-#include "admin/mShowOpenSave.h"
-#include "config/Settings.h"
-#include "settings/frmPreview.h"
-#include "settings/frmSettings.h"
-#include "settings/mShowColorFont.h"
-#include "shell/MessageBox.h"
+#include "config/SettingsStore.h"
+#include "settings/SettingsDialog.h"
+#include "settings/SettingsPreview.h"
+#include "ui/ColorFontDialogs.h"
+#include "ui/FileDialogs.h"
+#include "ui/MessageBox.h"
 
 #include "../../support/TempContext.h"
 
@@ -40,13 +40,13 @@ class RecordingStore final : public SettingsStore {
 struct SettingsFixture {
     TempContext t;
     RecordingStore store;
-    QPointer<frmSettings> dlg;
+    QPointer<SettingsDialog> dlg;
     std::unique_ptr<QSignalSpy> returned;
 
     SettingsFixture() {
         t.ctx.store = &store;
         t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
-        WriteDefaultSettings(store);
+        writeDefaultSettings(store);
         store.saves.clear();
     }
 
@@ -59,10 +59,10 @@ struct SettingsFixture {
 
     void set(Key key, const QString& value) { store.inner.save(key, value); }
 
-    frmSettings* open() {
-        dlg = new frmSettings(t.ctx);
-        returned = std::make_unique<QSignalSpy>(dlg.data(), &frmSettings::returnToAdmin);
-        dlg->Load();
+    SettingsDialog* open() {
+        dlg = new SettingsDialog(t.ctx);
+        returned = std::make_unique<QSignalSpy>(dlg.data(), &SettingsDialog::returnToAdmin);
+        dlg->load();
         store.saves.clear();
         return dlg;
     }
@@ -91,10 +91,10 @@ inline QStringList Texts(std::initializer_list<const char*> texts) {
 inline void ResetSeams() {
     MessageBox::reset();
     MessageBox::setTestMode(true);
-    ResetColorFontSeam();
-    SetColorFontTestMode(true);
-    OpenDialogCalls().clear();
-    frmSettings::SetDisplayDepthOverride(0);
+    resetColorFontSeam();
+    setColorFontTestMode(true);
+    openDialogCalls().clear();
+    SettingsDialog::setDisplayDepthOverride(0);
 }
 
 } // namespace wh::test

@@ -27,7 +27,7 @@ QByteArray UserFile(const QList<std::pair<const char*, const char*>>& users) {
 const QList<std::pair<const char*, const char*>> kFive{
     {"eve", "e"}, {"Bob", "b"}, {"dave", "d"}, {"alice", "a"}, {"Carol", "c"}};
 
-void MakeProgram(const QString& file, bool executable = true) {
+void makeProgram(const QString& file, bool executable = true) {
     QDir().mkpath(QFileInfo(file).path());
     QFile f(file);
     f.open(QIODevice::WriteOnly);
@@ -97,7 +97,7 @@ class SettingsPagesTest : public QObject {
 
         // Cancel leaves the file as edited.
         AppContext& ctx = f.t.ctx;
-        QCOMPARE(LoadUserTable(ctx), 5);
+        QCOMPARE(loadUserTable(ctx), 5);
         QCOMPARE(ctx.UserTable[5].UserName, QStringLiteral("zed"));
         QCOMPARE(ctx.UserTable[5].UserPassword, QStringLiteral("a9"));
         QCOMPARE(ctx.UserTable[1].UserName, QStringLiteral("Bob"));
@@ -187,7 +187,7 @@ class SettingsPagesTest : public QObject {
         QCOMPARE(MessageBox::shown().last(),
                  QStringLiteral("Delete User?|Are you sure you want to delete the user Carol?"));
         QVERIFY(!f.okEnabled());
-        QCOMPARE(ReadUserCount(f.t.ctx), 5);
+        QCOMPARE(readUserCount(f.t.ctx), 5);
 
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         f.w<QPushButton>("cmdDeleteUser")->click();
@@ -243,12 +243,12 @@ class SettingsPagesTest : public QObject {
         SettingsFixture f;
         const QString w = f.t.ctx.conf.SaverFolderW;
         const QString s = f.t.ctx.conf.SaverFolderS + QLatin1Char('/');
-        MakeProgram(w + QStringLiteral("Flying.scr"));
-        MakeProgram(w + QStringLiteral("My Saver.scr"));
-        MakeProgram(w + QStringLiteral("notes.txt"));
-        MakeProgram(w + QStringLiteral("plain.scr"), false);
-        MakeProgram(s + QStringLiteral("attraction"));
-        MakeProgram(s + QStringLiteral("Flying"));
+        makeProgram(w + QStringLiteral("Flying.scr"));
+        makeProgram(w + QStringLiteral("My Saver.scr"));
+        makeProgram(w + QStringLiteral("notes.txt"));
+        makeProgram(w + QStringLiteral("plain.scr"), false);
+        makeProgram(s + QStringLiteral("attraction"));
+        makeProgram(s + QStringLiteral("Flying"));
         f.set(Key::ScreenSaverPath, QStringLiteral("Flying[s]"));
         f.open();
         auto* list = f.w<QListWidget>("lstSS");
@@ -281,7 +281,7 @@ class SettingsPagesTest : public QObject {
         // While a screen saver program started from the page runs, neither Cancel, Esc, OK nor the close box
         // closes the dialog under the handler that waits for it.
         SettingsFixture f;
-        MakeProgram(f.t.ctx.conf.SaverFolderW + QStringLiteral("Flying.scr"));
+        makeProgram(f.t.ctx.conf.SaverFolderW + QStringLiteral("Flying.scr"));
         f.set(Key::ScreenSaverPath, QStringLiteral("Flying[w]"));
         f.open();
         f.w<QLineEdit>("txtMainTitle")->setText(QStringLiteral("Changed")); // OK is enabled

@@ -1,0 +1,245 @@
+#include "admin/AdminScreen.h"
+
+#include "admin/AboutBox.h"
+#include "admin/AdminHooks.h"
+#include "admin/ButtonEditor.h"
+#include "admin/EventLogViewer.h"
+#include "admin/PasswordChangeDialog.h"
+#include "config/ButtonList.h"
+#include "log/EventLog.h"
+#include "ui/ButtonPictures.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+#include "ui/WindowFocus.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QToolButton>
+
+namespace wh {
+
+AdminHooks& adminHooks() {
+    static AdminHooks hooks;
+    return hooks;
+}
+
+namespace {
+QPointer<AdminScreen>& Instance() {
+    static QPointer<AdminScreen> p;
+    return p;
+}
+
+struct ButtonSpec {
+    const char* name;
+    const char* caption;
+    int left;
+    int top;
+    const char* tooltip;
+    Picture picture;
+};
+
+constexpr ButtonSpec kButtons[] = {
+    {"cmdChange", "&Change Password", 120, 120, "Change the definable password", Picture::Key},
+    {"cmdLog", "&View Log", 2880, 120, "View the log", Picture::Log},
+    {"cmdAdd", "&Add Button", 120, 1200, "Add a button", Picture::Add},
+    {"cmdAutoLoad", "Create Auto-Loa&d", 2880, 1200, "Create an auto-load disk", Picture::Disk},
+    {"cmdLayout", "Edit Button &Layout", 120, 2280, "Edit the button layout", Picture::Layout},
+    {"cmdAbout", "About/&Tech Support", 2880, 2280, "View the credits", Picture::About},
+    {"cmdSettings", "Edit &Settings", 120, 3360, "Edit Wardenhouse settings", Picture::Settings},
+    {"cmdExit", "E&xit Wardenhouse", 2880, 3360, "Exit Wardenhouse", Picture::Exit},
+    {"cmdReturn", "&Return to Lock Mode", 1560, 4560, "Return to the main screen", Picture::Lock},
+};
+
+void centreOnScreen(QWidget* w) {
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+        QRect r = w->frameGeometry();
+        r.moveCenter(s->availableGeometry().center());
+        w->move(r.topLeft());
+    }
+}
+} // namespace
+
+AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmAdmin"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Wardenhouse 2001 - Admin Screen"));
+    setFixedSize(twipsToPixels(5532), twipsToPixels(5616));
+
+    const QFont font = sansSerifFont(12);
+    for (const ButtonSpec& b : kButtons) {
+        // Graphical style: the picture above the caption.
+        auto* cmd = new QToolButton(this);
+        cmd->setText(QString::fromLatin1(b.caption));
+        cmd->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        cmd->setFocusPolicy(Qt::StrongFocus);
+        cmd->setObjectName(QString::fromLatin1(b.name));
+        cmd->setToolTip(QString::fromLatin1(b.tooltip));
+        cmd->setGeometry(twipsRect(b.left, b.top, 2532, 972));
+        cmd->setFont(font);
+        cmd->setIcon(buttonPicture(b.picture));
+        cmd->setIconSize(QSize(32, 32));
+    }
+
+    // The two separator lines: between the columns, and above the centred button.
+    auto* vline = new QFrame(this);
+    vline->setObjectName(QStringLiteral("Line1"));
+    vline->setFrameShape(QFrame::VLine);
+    vline->setFrameShadow(QFrame::Sunken);
+    vline->setGeometry(twipsToPixels(2760) - 1, 0, 3, twipsToPixels(4440));
+    auto* hline = new QFrame(this);
+    hline->setObjectName(QStringLiteral("Line2"));
+    hline->setFrameShape(QFrame::HLine);
+    hline->setFrameShadow(QFrame::Sunken);
+    hline->setGeometry(0, twipsToPixels(4440) - 1, twipsToPixels(5520), 3);
+
+    connect(button("cmdChange"), &QAbstractButton::clicked, this, &AdminScreen::onChangeClicked);
+    connect(button("cmdLog"), &QAbstractButton::clicked, this, &AdminScreen::onLogClicked);
+    connect(button("cmdAdd"), &QAbstractButton::clicked, this, &AdminScreen::onAddClicked);
+    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &AdminScreen::onAutoLoadClicked);
+    connect(button("cmdLayout"), &QAbstractButton::clicked, this, &AdminScreen::onLayoutClicked);
+    connect(button("cmdAbout"), &QAbstractButton::clicked, this, &AdminScreen::onAboutClicked);
+    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &AdminScreen::onSettingsClicked);
+    connect(button("cmdExit"), &QAbstractButton::clicked, this, &AdminScreen::onExitClicked);
+    connect(button("cmdReturn"), &QAbstractButton::clicked, this, &AdminScreen::onReturnClicked);
+
+    centreOnScreen(this);
+    keepFocusAfterDialogs(this);
+}
+
+void AdminScreen::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // Unloaded from here on, even before the deferred delete runs: the next show loads a new one.
+    if (event->isAccepted() && Instance() == this)
+        Instance() = nullptr;
+}
+
+QAbstractButton* AdminScreen::button(const char* name) const {
+    return findChild<QAbstractButton*>(QString::fromLatin1(name));
+}
+
+void AdminScreen::handOver(QWidget* window) {
+    if (!window)
+        return; // nothing was opened: the admin screen stays
+    window->show();
+    window->raise();
+    window->activateWindow();
+    close();
+}
+
+void AdminScreen::onChangeClicked() {
+    handOver(new PasswordChangeDialog(m_ctx));
+}
+
+void AdminScreen::onLogClicked() {
+    handOver(new EventLogViewer(m_ctx));
+}
+
+void AdminScreen::onAddClicked() {
+    const auto name = MessageBox::inputBox(
+        this,
+        QStringLiteral(
+            "Enter name of new button:\n\nNote: If you add '&' before a button name, like &Tester, "
+            "the letter after it will become an Alt- shortcut."),
+        QStringLiteral("Wardenhouse 2001"));
+    if (!name || name->isEmpty())
+        return;
+    if (const QString problem = unstorableTextMessage(*name, QStringLiteral("A button name"));
+        !problem.isEmpty()) {
+        MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
+        return;
+    }
+    if (m_ctx.ButtonCount >= 32767) {
+        MessageBox::show(this, QStringLiteral("No more buttons can be added."), QStringLiteral("Error"),
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    logEvent(m_ctx, 13, *name);
+    // The table may hold fewer entries than the count when only the count was read; those read as empty.
+    const int count = std::max<int>(m_ctx.ButtonCount, 0) + 1;
+    m_ctx.ButtonTable.resize(count + 1);
+    ButtonRecord& b = m_ctx.ButtonTable[count];
+    b = ButtonRecord{*name, 10, 10, 1000, 400, QString()};
+    m_ctx.ButtonCount = static_cast<qint16>(count);
+    saveButtonList(m_ctx);
+    MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
+                     QStringLiteral("Success"), MessageBox::Icon::Warning);
+}
+
+void AdminScreen::onAutoLoadClicked() {
+    if (adminHooks().showAutoLoad)
+        handOver(adminHooks().showAutoLoad(m_ctx));
+}
+
+void AdminScreen::onLayoutClicked() {
+    MessageBox::show(
+        this,
+        QStringLiteral("Instructions:\nTo move a button, drag and drop it.\nTo edit a button, "
+                       "right-click it.\nTo exit, right-click an area of the screen or on a button "
+                       "and click Exit Layout."),
+        QStringLiteral("Instructions"), MessageBox::Icon::Information);
+    if (!adminHooks().loadMainScreen)
+        return;
+    m_ctx.LayoutMode = true;
+    QWidget* mainScreen = adminHooks().loadMainScreen(m_ctx);
+    if (adminHooks().editLayout)
+        adminHooks().editLayout(m_ctx, mainScreen);
+    close();
+}
+
+void AdminScreen::onAboutClicked() {
+    AboutBox about(this);
+    about.exec();
+}
+
+void AdminScreen::onSettingsClicked() {
+    if (adminHooks().showSettings)
+        handOver(adminHooks().showSettings(m_ctx));
+}
+
+void AdminScreen::onExitClicked() {
+    saveButtonList(m_ctx);
+    if (adminHooks().exitProgram)
+        adminHooks().exitProgram(m_ctx);
+    else
+        QCoreApplication::exit(0);
+}
+
+void AdminScreen::onReturnClicked() {
+    saveButtonList(m_ctx);
+    m_ctx.LayoutMode = false;
+    if (!adminHooks().loadMainScreen)
+        return;
+    // A main screen still up from layout editing (the admin screen brought back from the tray) is not
+    // locked; it goes, so that the one shown now is built anew and locks the shell.
+    if (adminHooks().unloadMainScreen)
+        adminHooks().unloadMainScreen(m_ctx);
+    adminHooks().loadMainScreen(m_ctx);
+    close();
+}
+
+AdminScreen* showAdminScreen(AppContext& ctx) {
+    QPointer<AdminScreen>& p = Instance();
+    if (!p)
+        p = new AdminScreen(ctx);
+    p->show();
+    p->raise();
+    p->activateWindow();
+    return p;
+}
+
+AdminScreen* currentAdminScreen() {
+    return Instance();
+}
+
+void unloadAdminScreen() {
+    if (AdminScreen* p = Instance())
+        p->close();
+}
+
+} // namespace wh

@@ -1,0 +1,29 @@
+#pragma once
+// PasswordChangeDialog: changes the definable admin password.
+
+#include "config/AppContext.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace wh {
+
+class PasswordChangeDialog final : public QDialog {
+    Q_OBJECT
+  public:
+    explicit PasswordChangeDialog(AppContext& ctx);
+
+    void done(int result) override;
+
+  private:
+    void onOkClicked();
+
+    AppContext& m_ctx;
+    QLineEdit* m_old = nullptr;
+    QLineEdit* m_new = nullptr;
+    QLineEdit* m_verify = nullptr;
+    bool m_adminShown = false;
+};
+
+} // namespace wh

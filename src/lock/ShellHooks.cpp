@@ -1,0 +1,10 @@
+#include "lock/ShellHooks.h"
+
+namespace wh {
+
+ShellHooks& shellHooks() {
+    static ShellHooks hooks;
+    return hooks;
+}
+
+} // namespace wh

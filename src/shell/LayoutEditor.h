@@ -1,0 +1,50 @@
+#pragma once
+// Layout editing on the main screen: while LayoutMode is set, buttons are dragged with the left mouse
+// button, a right click on a button opens the button editor, and a right click on the screen's surface,
+// its title or its background picture ends layout editing and returns to the admin screen.
+
+#include "config/AppContext.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QPushButton;
+
+namespace wh {
+
+class LockScreen;
+
+class LayoutEditor final : public QObject {
+    Q_OBJECT
+  public:
+    // Watches the main screen and every control on it; it lives as long as the main screen.
+    LayoutEditor(AppContext& ctx, LockScreen& main);
+
+    // The table index of a main-screen button (1..ButtonCount), 0 for any other control.
+    int buttonIndex(const QObject* control) const;
+
+    // Left button held and moved over button i by (dx, dy) twips: its top-left corner follows the pointer,
+    // kept on the screen and 192 twips above its bottom edge.
+    void moveButton(int index, int dxTwips, int dyTwips);
+    // Right click on button i: event 14, then the button editor over the main screen.
+    void editButton(int index);
+    // Right click on the surface, the title or the picture: save, back to the admin screen.
+    void endLayout();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void watch(QObject* control);
+    // After a deletion every on-screen button is made anew from the compacted table.
+    void rebuildButtons();
+    void applyRecords();
+
+    AppContext& m_ctx;
+    QPointer<LockScreen> m_main;
+};
+
+// Installs layout editing on a main screen (once; later calls do nothing).
+void attachLayoutEditor(AppContext& ctx, LockScreen* main);
+
+} // namespace wh

@@ -1,0 +1,809 @@
+#include "shell/LockScreen.h"
+
+#include "autoload/AutoLoadInstaller.h"
+#include "config/AdminPassword.h"
+#include "config/AppContext.h"
+#include "config/ButtonList.h"
+#include "config/Clock.h"
+#include "config/ScreenSaverList.h"
+#include "config/SettingsStore.h"
+#include "config/UserList.h"
+#include "lock/BlankSaver.h"
+#include "lock/LockSession.h"
+#include "lock/ShellHooks.h"
+#include "log/EventLog.h"
+#include "platform/Platform.h"
+#include "shell/ProgramLauncher.h"
+#include "ui/Colors.h"
+#include "ui/Fonts.h"
+#include "ui/Gradient.h"
+#include "ui/MessageBox.h"
+#include "ui/PictureFile.h"
+#include "ui/PromptDialog.h"
+#include "ui/Twips.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QTimer>
+
+#include <limits>
+
+namespace wh {
+
+QString adminShortcutCaption(const QString& text) {
+    if (text.size() == 5)
+        return QLatin1Char('&') + text.right(1);
+    if (text.startsWith(QLatin1String("Alt+Space")))
+        return QStringLiteral("& ");
+    // "Alt+Shift+1 (!)": the shifted character in parentheses is the 14th.
+    return QLatin1Char('&') + text.mid(13, 1);
+}
+
+namespace {
+QFont sansSerif(double points, bool bold) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+// A typed secret as the log keeps it: the fact that something was typed, never the text.
+QString maskedSecret(const QString& typed) {
+    return typed.isEmpty() ? QString() : QStringLiteral("********");
+}
+
+// The minute a time falls in, as the clock shows it.
+QDateTime clockMinute(const QDateTime& t) {
+    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
+}
+
+QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
+}
+
+// A command button in graphical style: its picture above its caption.
+class GraphicalButton final : public QPushButton {
+  public:
+    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent)
+        : QPushButton(icon, text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const int textHeight = fontMetrics().height();
+        const QSize iconSize =
+            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
+        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
+        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
+        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                       QPalette::ButtonText);
+    }
+};
+
+} // namespace
+
+LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
+    setBackColor(Qt::black);
+    setAutoRedraw(true);
+    setMouseTracking(true);
+
+    // Created first so that it lies beneath every label and button.
+    m_backgroundPicture = new QLabel(this);
+    m_backgroundPicture->setObjectName(QStringLiteral("pctBackground"));
+    m_backgroundPicture->setScaledContents(true);
+    m_backgroundPicture->hide();
+
+    m_titleLabel = new QLabel(this);
+    m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    m_titleLabel->setFont(sansSerif(24, true));
+    watchActivity(m_titleLabel);
+    watchActivity(m_backgroundPicture);
+
+    m_unlockLabel = new QLabel(QStringLiteral("Unlock"), this);
+    m_unlockLabel->setObjectName(QStringLiteral("lblUnlock"));
+    m_unlockLabel->setToolTip(QStringLiteral("Unlock this computer"));
+    m_unlockLabel->setAutoFillBackground(true);
+    m_unlockLabel->adjustSize();
+    watchActivity(m_unlockLabel);
+
+    m_clockLabel = new QLabel(this);
+    m_clockLabel->setObjectName(QStringLiteral("lblTimeDate"));
+    m_clockLabel->setFont(sansSerif(12, true));
+    m_clockLabel->setAutoFillBackground(true);
+
+    m_buildNumberLabel = new QLabel(this);
+    m_buildNumberLabel->setObjectName(QStringLiteral("lblBuildNumber"));
+    m_buildNumberLabel->setFont(sansSerif(12, true));
+    {
+        QPalette pal = m_buildNumberLabel->palette();
+        pal.setColor(QPalette::WindowText, pal.color(QPalette::HighlightedText));
+        m_buildNumberLabel->setPalette(pal);
+    }
+    m_buildNumberLabel->hide();
+
+    m_adminButton = new QPushButton(this);
+    m_adminButton->setObjectName(QStringLiteral("cmdAdmin"));
+    m_adminButton->setGeometry(twipsRect(0, 0, 132, 132));
+    m_adminButton->setFocusPolicy(Qt::NoFocus);
+    connect(m_adminButton, &QPushButton::clicked, this, &LockScreen::onUnlockClicked);
+
+    m_adminShortcutList = new QListWidget(this);
+    m_adminShortcutList->setObjectName(QStringLiteral("lstAdminButton"));
+    m_adminShortcutList->addItems(adminShortcutList());
+    m_adminShortcutList->setCurrentRow(-1);
+    m_adminShortcutList->hide();
+
+    auto* template0 = new QPushButton(this);
+    template0->setObjectName(QStringLiteral("cmdButton_0"));
+    template0->hide();
+    m_buttons.append(template0);
+
+    buildLogInPanel();
+
+    m_idleTimer = new QTimer(this);
+    m_idleTimer->setObjectName(QStringLiteral("tmrSS"));
+    m_idleTimer->setInterval(1000);
+    connect(m_idleTimer, &QTimer::timeout, this, &LockScreen::onIdleTick);
+}
+
+void LockScreen::buildLogInPanel() {
+    m_logInPanel = new QWidget(this);
+    m_logInPanel->setObjectName(QStringLiteral("pctLogIn"));
+    m_logInPanel->resize(twipsToPixels(2412), twipsToPixels(2172));
+    m_logInPanel->setAutoFillBackground(true);
+    m_logInPanel->hide();
+
+    m_logInLabel = new QLabel(QStringLiteral("Log In"), m_logInPanel);
+    m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
+    m_logInLabel->setFont(sansSerif(24, false));
+    m_logInLabel->move(0, 0);
+    m_logInLabel->adjustSize();
+
+    m_userNameLabel = new QLabel(QStringLiteral("&Username:"), m_logInPanel);
+    m_userNameLabel->setObjectName(QStringLiteral("lblUsername"));
+    m_userNameLabel->move(0, twipsToPixels(600));
+    m_userNameLabel->adjustSize();
+    m_userNameBox = new QLineEdit(m_logInPanel);
+    m_userNameBox->setObjectName(QStringLiteral("txtUsername"));
+    m_userNameBox->setToolTip(QStringLiteral("Enter user name"));
+    m_userNameBox->setGeometry(twipsRect(960, 600, 1452, 288));
+    m_userNameBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_userNameLabel->setBuddy(m_userNameBox);
+
+    m_passwordLabel = new QLabel(QStringLiteral("&Password:"), m_logInPanel);
+    m_passwordLabel->setObjectName(QStringLiteral("lblPassword"));
+    m_passwordLabel->move(0, twipsToPixels(960));
+    m_passwordLabel->adjustSize();
+    m_passwordBox = new QLineEdit(m_logInPanel);
+    m_passwordBox->setObjectName(QStringLiteral("txtPassword"));
+    m_passwordBox->setToolTip(QStringLiteral("Enter user password"));
+    m_passwordBox->setGeometry(twipsRect(960, 924, 1452, 288));
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setStyleSheet(
+        QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
+    m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_passwordLabel->setBuddy(m_passwordBox);
+
+    m_logInButton = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), m_logInPanel);
+    m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
+    m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
+    m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
+    m_logInButton->setIconSize(QSize(32, 32));
+    m_logInButton->setDefault(true);
+    m_shutDownButton = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), m_logInPanel);
+    m_shutDownButton->setObjectName(QStringLiteral("cmdShutDown"));
+    m_shutDownButton->setToolTip(QStringLiteral("Shut down the computer"));
+    m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
+    m_shutDownButton->setIconSize(QSize(32, 32));
+
+    // Enter in either box presses the default button.
+    connect(m_userNameBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_logInButton, &QPushButton::clicked, this, &LockScreen::onLogInClicked);
+    connect(m_shutDownButton, &QPushButton::clicked, this, &LockScreen::onShutDownClicked);
+    for (QWidget* w : {static_cast<QWidget*>(m_userNameBox), static_cast<QWidget*>(m_passwordBox),
+                       static_cast<QWidget*>(m_logInButton), static_cast<QWidget*>(m_shutDownButton)})
+        w->installEventFilter(this);
+}
+
+void LockScreen::watchActivity(QWidget* w) {
+    w->setMouseTracking(true);
+    w->installEventFilter(this);
+}
+
+LockScreen::~LockScreen() {
+    // Helpers that watch this screen's events (layout editing) go first, while this is still a whole lock
+    // screen: the widgets destroyed after this body send events to them, and the helpers look at the
+    // screen they watch.
+    const QObjectList helpers = children();
+    for (QObject* child : helpers)
+        if (!child->isWidgetType())
+            delete child;
+    while (m_cursorHidden > 0)
+        showCursor();
+}
+
+void LockScreen::load() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    SettingsStore& store = *m_ctx.store;
+
+    writeDefaultSettings(store); // 1
+
+    setGeometry(lockScreenGeometry()); // 2
+    show();                            // 3
+    activateWindow();
+    const double W = widthTwips();
+    const double H = heightTwips();
+
+    // 4: the log-in panel in the middle of the screen.
+    m_logInPanel->move(twipsToPixels((W - 2412) / 2), twipsToPixels((H - 2172) / 2));
+
+    // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
+    m_adminButton->move(twipsToPixels(W + 100), m_adminButton->y());
+    m_adminButton->show();
+
+    // 6: the admin shortcut. An index outside the list selects nothing.
+    if (auto index = toInteger(store.read(Key::AdminButton));
+        index && *index >= 0 && *index < m_adminShortcutList->count())
+        m_adminShortcutList->setCurrentRow(*index);
+    {
+        const QListWidgetItem* item = m_adminShortcutList->currentItem();
+        m_adminButton->setText(adminShortcutCaption(item && item->isSelected() ? item->text() : QString()));
+    }
+
+    // 7
+    m_backgroundPicture->hide();
+    m_unlockLabel->hide();
+    m_titleLabel->hide();
+    m_clockLabel->hide();
+
+    // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
+    m_unlockLabel->adjustSize();
+    m_unlockLabel->move(twipsToPixels(W - pixelsToTwips(m_unlockLabel->width())),
+                        twipsToPixels(H - pixelsToTwips(m_unlockLabel->height())));
+    m_clockLabel->adjustSize();
+    m_clockLabel->move(0, twipsToPixels(H - pixelsToTwips(m_clockLabel->height())));
+
+    applyTitle(); // 10
+
+    if (!m_ctx.LayoutMode) // 11
+        lockShell(m_ctx, this);
+
+    // 12: shown only while the screen is being built.
+    m_buildNumberLabel->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
+    m_buildNumberLabel->adjustSize();
+    m_buildNumberLabel->move(0, 0);
+    m_buildNumberLabel->show();
+    m_buildNumberLabel->raise();
+
+    hideCursor(); // 13
+
+    m_unlockLabel->show(); // 14
+    m_titleLabel->show();
+    m_clockLabel->show();
+
+    updateClock(); // 15
+
+    m_backgroundPicture->hide(); // 16
+    m_backgroundPicture->setScaledContents(true);
+    m_stretchPicture = true;
+
+    if (!m_ctx.LayoutMode) // 17
+        logEvent(m_ctx, 1);
+
+    loadPicture(); // 18
+
+    paintBackground(); // 19
+
+    loadButtonFont(); // 20
+
+    showCursor(); // 21
+
+    if (!m_ctx.LayoutMode && shellHooks().installAutoLoadFile) // 22
+        shellHooks().installAutoLoadFile(*this);
+    if (m_unloading)
+        return;
+
+    m_idleTimer->start(); // 23
+
+    // 24: users exist when users.lst opens and its count is not 0.
+    const std::optional<int> userCount = readUserCount(m_ctx);
+    const bool usersExist = userCount && *userCount != 0;
+    // 25
+    if (usersExist && toFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+        showLogInPanel();
+    } else {
+        createButtons();
+    }
+
+    // 26: a run that ended without an admin log-in or a confirmed shutdown.
+    if (!m_ctx.LayoutMode) {
+        if (store.read(Key::CurrentlyRunning) == QLatin1String("True"))
+            MessageBox::show(this,
+                             QStringLiteral("The computer was shut down incorrectly.\n"
+                                            "Be sure to shut down correctly next time!"),
+                             QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
+        store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+    }
+
+    m_buildNumberLabel->hide(); // 27
+}
+
+void LockScreen::unload() {
+    if (m_unloading)
+        return;
+    m_unloading = true;
+    m_idleTimer->stop();
+    while (m_cursorHidden > 0)
+        showCursor();
+    close();
+    emit unloaded();
+    deleteLater();
+}
+
+void LockScreen::closeEvent(QCloseEvent* event) {
+    // The lock screen ignores close requests; only its own unload closes it.
+    if (!m_unloading)
+        event->ignore();
+}
+
+bool LockScreen::isAdminShortcut(const QKeyEvent& event) const {
+    const QKeySequence mnemonic = QKeySequence::mnemonic(m_adminButton->text());
+    if (mnemonic.isEmpty() || !m_adminButton->isVisible() || !m_adminButton->isEnabled())
+        return false;
+    const QString key = m_adminButton->text().mid(1, 1);
+    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    // The shifted characters ("Alt+Shift+1 (!)") arrive with Shift held; letters must come without it.
+    if (!key.at(0).isLetter())
+        mods &= ~Qt::ShiftModifier;
+    return mods == Qt::AltModifier && event.key() == mnemonic[0].key();
+}
+
+bool LockScreen::event(QEvent* event) {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove)
+        m_ctx.IdleSeconds = 0;
+    // The admin access key wins over a button caption that happens to carry the same one ("&Admin
+    // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
+    if (event->type() == QEvent::ShortcutOverride && isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return PaintSurface::event(event);
+}
+
+void LockScreen::keyPressEvent(QKeyEvent* event) {
+    if (isAdminShortcut(*event)) {
+        m_adminButton->animateClick();
+        return;
+    }
+    PaintSurface::keyPressEvent(event);
+}
+
+void LockScreen::applyTitle() {
+    const SettingsStore& store = *m_ctx.store;
+    QFont f = m_titleLabel->font();
+    if (auto v = toFlag(store.read(Key::TitleFontBold)))
+        f.setBold(*v);
+    if (auto v = toFlag(store.read(Key::TitleFontItalic)))
+        f.setItalic(*v);
+    f.setFamily(store.read(Key::TitleFontName));
+    if (auto v = toNumber(store.read(Key::TitleFontSize)); v && *v > 0)
+        f.setPointSizeF(*v);
+    if (auto v = toFlag(store.read(Key::TitleFontStrikeThru)))
+        f.setStrikeOut(*v);
+    if (auto v = toFlag(store.read(Key::TitleFontUnderline)))
+        f.setUnderline(*v);
+    m_titleLabel->setFont(f);
+    m_titleLabel->setText(store.read(Key::TitleCaption));
+    if (auto v = toLongInteger(store.read(Key::TitleColor))) {
+        QPalette pal = m_titleLabel->palette();
+        pal.setColor(QPalette::WindowText, colorFromStored(*v));
+        m_titleLabel->setPalette(pal);
+    }
+    m_titleLabel->adjustSize();
+    m_titleLabel->move(twipsToPixels((widthTwips() - pixelsToTwips(m_titleLabel->width())) / 2),
+                       twipsToPixels(50));
+}
+
+void LockScreen::loadButtonFont() {
+    const SettingsStore& store = *m_ctx.store;
+    ButtonFontSpec& font = m_ctx.ButtonFont;
+    if (auto v = toInteger(store.read(Key::ButtonFontSize)))
+        font.Size = *v;
+    if (auto v = toFlag(store.read(Key::ButtonFontBold)))
+        font.Bold = *v;
+    if (auto v = toFlag(store.read(Key::ButtonFontItalic)))
+        font.Italic = *v;
+    font.Name = store.read(Key::ButtonFontName);
+    if (auto v = toFlag(store.read(Key::ButtonFontUnderline)))
+        font.Underline = *v;
+    if (auto v = toFlag(store.read(Key::ButtonFontStrikeThru)))
+        font.StrikeThru = *v;
+}
+
+void LockScreen::loadPicture() {
+    const QString path = m_ctx.store->read(Key::PicturePath);
+    m_picture = QPixmap::fromImage(readPictureFile(path));
+    if (m_picture.isNull())
+        m_backgroundPicture->clear();
+    else
+        m_backgroundPicture->setPixmap(m_picture);
+}
+
+void LockScreen::placePicture(bool stretch) {
+    m_stretchPicture = stretch;
+    m_backgroundPicture->setScaledContents(stretch);
+    if (stretch) {
+        m_backgroundPicture->setGeometry(0, 0, width(), height());
+        return;
+    }
+    // Its own size, centred; a picture larger than the screen is cut on all sides.
+    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
+    const double w = pixelsToTwips(own.width());
+    const double h = pixelsToTwips(own.height());
+    m_backgroundPicture->setGeometry(twipsToPixels((widthTwips() - w) / 2),
+                                     twipsToPixels((heightTwips() - h) / 2), own.width(), own.height());
+}
+
+void LockScreen::paintBackground() {
+    const SettingsStore& store = *m_ctx.store;
+    const std::optional<double> type = toNumber(store.read(Key::BackgroundType));
+    if (!type)
+        return;
+    if (*type == 0) {
+        m_backgroundPicture->show();
+        m_backgroundPicture->lower();
+        loadPicture();
+        const std::optional<double> stretch = toNumber(store.read(Key::StretchPicture));
+        placePicture(stretch && *stretch == 1);
+    } else if (*type == 1) {
+        m_backgroundPicture->hide();
+        auto c = [&store](Key k) { return toInteger(store.read(k)).value_or(0); };
+        drawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
+                     c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
+    } else if (*type == 2) {
+        m_backgroundPicture->hide();
+        auto c = [&store](Key k) { return std::clamp<int>(toInteger(store.read(k)).value_or(0), 0, 255); };
+        setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
+    }
+}
+
+QPushButton* LockScreen::newButton() {
+    // The new element takes the number one above the highest existing one.
+    const int index = static_cast<int>(m_buttons.size());
+    auto* b = new QPushButton(this);
+    b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
+    b->setFocusPolicy(Qt::TabFocus);
+    watchActivity(b);
+    m_buttons.append(b);
+    connect(b, &QPushButton::clicked, this, [this, index] { onButtonClicked(index); });
+    return b;
+}
+
+void LockScreen::createButtons(bool withToolTips) {
+    readButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
+                   static_cast<int>(std::lround(heightTwips())));
+    if (m_ctx.ButtonCount == 0) {
+        QPushButton* b = newButton();
+        b->setText(QStringLiteral("&Admin (Default)"));
+        if (withToolTips)
+            b->setToolTip(QStringLiteral("&Admin (Default)"));
+        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(twipsRect(0, 0, 2200, 400));
+        b->show();
+        return;
+    }
+    const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
+    for (int i = 1; i <= count; ++i) {
+        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+        QPushButton* b = newButton();
+        b->setText(rec.Caption);
+        if (withToolTips)
+            b->setToolTip(rec.Caption);
+        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->show();
+    }
+}
+
+void LockScreen::updateClock() {
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    m_clockMinute = clockMinute(now);
+    const int hour = now.time().hour();
+    QString hourText;
+    QString suffix;
+    if (hour == 0) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" AM");
+    } else if (hour < 12) {
+        hourText = QString::number(hour);
+        suffix = QStringLiteral(" AM");
+    } else if (hour == 12) {
+        hourText = QStringLiteral("12");
+        suffix = QStringLiteral(" PM");
+    } else {
+        hourText = QString::number(hour - 12);
+        suffix = QStringLiteral(" PM");
+    }
+    m_clockLabel->setText(hourText + QLatin1Char(':') +
+                          QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
+    m_clockLabel->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
+                                 .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
+    m_clockLabel->adjustSize();
+}
+
+void LockScreen::onIdleTick() {
+    QPointer<LockScreen> guard(this);
+    // The idle count stops at its maximum instead of wrapping.
+    if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
+        ++m_ctx.IdleSeconds;
+    // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
+    const std::optional<double> delay = toNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    if (delay && m_ctx.IdleSeconds == *delay) {
+        const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
+        if (saver.size() < 3 || saver == QLatin1String("(None)"))
+            m_ctx.IdleSeconds = 0;
+        else
+            runScreenSaver(saver);
+        if (!guard || m_unloading)
+            return;
+    }
+    // The clock follows each full minute; a tick that came just too late for second 00 (the timer is not
+    // tied to the wall clock) still brings the new minute.
+    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
+    if (now.time().second() == 0 || clockMinute(now) != m_clockMinute)
+        updateClock();
+}
+
+void LockScreen::runScreenSaver(const QString& saver) {
+    QPointer<LockScreen> guard(this);
+    // No tick while the saver runs: it is one tick, however long it lasts.
+    const bool timerWasActive = m_idleTimer->isActive();
+    m_idleTimer->stop();
+    logEvent(m_ctx, 18);
+    if (saver == QLatin1String("Blank Screen")) {
+        QPointer<BlankSaver> blank = new BlankSaver(this);
+        blank->exec();
+        delete blank.data();
+    } else {
+        // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
+        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+        if (screenSaverEntries(folders).contains(saver))
+            runProgram(m_ctx, screenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
+    }
+    if (!guard)
+        return;
+    logEvent(m_ctx, 19);
+    m_ctx.IdleSeconds = 0;
+    if (timerWasActive && !m_unloading)
+        m_idleTimer->start();
+}
+
+void LockScreen::hideCursor() {
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    ++m_cursorHidden;
+}
+
+void LockScreen::showCursor() {
+    if (m_cursorHidden <= 0)
+        return;
+    QGuiApplication::restoreOverrideCursor();
+    --m_cursorHidden;
+}
+
+bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
+    // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
+    // its picture or its buttons (not over the log-in panel).
+    if (event->type() == QEvent::KeyPress) {
+        m_ctx.IdleSeconds = 0;
+        // The unlock key works from every control, also from the log-in boxes, which would otherwise
+        // take Alt and a letter as typed text.
+        if (isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
+            m_adminButton->animateClick();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove && watched != m_userNameBox && watched != m_passwordBox &&
+               watched != m_logInButton && watched != m_shutDownButton)
+        m_ctx.IdleSeconds = 0;
+    if (watched == m_unlockLabel && event->type() == QEvent::MouseButtonRelease) {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton && m_unlockLabel->rect().contains(me->position().toPoint()))
+            onUnlockClicked();
+    }
+    return PaintSurface::eventFilter(watched, event);
+}
+
+void LockScreen::onUnlockClicked() {
+    if (m_ctx.LayoutMode)
+        return;
+    runSpecialPath(QStringLiteral("&Admin"));
+}
+
+void LockScreen::onButtonClicked(int index) {
+    if (m_ctx.LayoutMode || index <= 0 || index >= m_buttons.size())
+        return;
+    const QString caption = m_buttons[index]->text();
+    logEvent(m_ctx, 9, caption);
+    if (caption == QLatin1String("&Admin (Default)")) {
+        runSpecialPath(QStringLiteral("&Admin"));
+        return;
+    }
+    const QString path =
+        index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    if (path.startsWith(QLatin1Char('&'))) {
+        runSpecialPath(path);
+        return;
+    }
+    if (path.isEmpty())
+        return;
+    // Program buttons: the launcher.
+    runButtonProgram(m_ctx, *this, path);
+}
+
+void LockScreen::runSpecialPath(const QString& path) {
+    const QString p = path.toUpper();
+    if (p == QLatin1String("&ADMIN"))
+        runAdminLogIn();
+    else if (p == QLatin1String("&MSDOS"))
+        runMsDos();
+    else if (p == QLatin1String("&LOGOUT"))
+        logOut();
+    else if (p == QLatin1String("&EXPLORE"))
+        runExplorer();
+    else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
+        const bool shutdown = p == QLatin1String("&SHUTDOWN");
+        logEvent(m_ctx, shutdown ? 2 : 4);
+        showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
+        if (m_ctx.DialogResult == QLatin1String("True")) {
+            logEvent(m_ctx, shutdown ? 3 : 5);
+            m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            unlockShell(m_ctx);
+            m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
+        }
+    }
+}
+
+void LockScreen::runAdminLogIn() {
+    QPointer<LockScreen> guard(this);
+    logEvent(m_ctx, 6);
+    const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
+    if (!guard)
+        return;
+    const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
+    if (check.accepted()) {
+        if (check.definable)
+            logEvent(m_ctx, 8);
+        if (check.root)
+            logEvent(m_ctx, 16);
+        m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+        unlockShell(m_ctx);
+        if (shellHooks().showAdminScreen)
+            shellHooks().showAdminScreen();
+        unload();
+        return;
+    }
+    // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
+    const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
+    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
+    MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
+                     MessageBox::Icon::Critical);
+}
+
+void LockScreen::runMsDos() {
+    QPointer<LockScreen> guard(this);
+    logEvent(m_ctx, 17);
+    showPromptDialog(m_ctx, this, DialogUse::MsDos);
+    if (!guard || m_ctx.DialogResult != QLatin1String("True"))
+        return;
+    QString command = m_ctx.conf.CommandShell.trimmed();
+    // The default terminal, else the one every X installation has.
+    if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
+                              QStandardPaths::findExecutable(command).isEmpty()))
+        command = QStringLiteral("xterm");
+    runProgram(m_ctx, command, this);
+}
+
+void LockScreen::runExplorer() {
+    QPointer<LockScreen> guard(this);
+    logEvent(m_ctx, 25);
+    readButtonCount(m_ctx);
+    enableButtons(m_ctx, *this, false);
+    if (shellHooks().showFloppyExplorer)
+        shellHooks().showFloppyExplorer(*this);
+    if (!guard)
+        return;
+    readButtonCount(m_ctx);
+    enableButtons(m_ctx, *this, true);
+}
+
+void LockScreen::removeButtons() {
+    while (m_buttons.size() > 1) {
+        QPushButton* b = m_buttons.takeLast();
+        b->hide();
+        // The clicked button may be the log-out button itself, still in its click handler.
+        b->deleteLater();
+    }
+}
+
+void LockScreen::logOut() {
+    logEvent(m_ctx, 22);
+    removeButtons();
+    showLogInPanel();
+}
+
+void LockScreen::loadPanelIcons() {
+    if (m_panelIcons)
+        return;
+    m_panelIcons = true;
+    m_logInButton->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
+    m_shutDownButton->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
+}
+
+void LockScreen::showLogInPanel() {
+    loadPanelIcons();
+    m_logInPanel->show();
+    m_logInPanel->raise();
+    m_userNameBox->setFocus();
+}
+
+void LockScreen::onShutDownClicked() {
+    runSpecialPath(QStringLiteral("&ShutDown"));
+}
+
+void LockScreen::onLogInClicked() {
+    if (m_logInPanel->isHidden())
+        return;
+    const QString name = m_userNameBox->text();
+    const QString password = m_passwordBox->text();
+    // users.lst is read afresh at every attempt; the root account works whatever it holds.
+    const bool match = userMatches(m_ctx, name, password) ||
+                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
+    if (!match) {
+        logEvent(m_ctx, 21, name + QStringLiteral(", ") + maskedSecret(password));
+        MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
+                         MessageBox::Icon::Critical);
+        return;
+    }
+    logEvent(m_ctx, 20, name);
+    m_logInPanel->hide();
+    createButtons(false);
+}
+
+bool installAutoLoadFile(LockScreen& mainScreen) {
+    return installAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
+        mainScreen.paintBackground();
+        mainScreen.loadButtonFont();
+        mainScreen.applyTitle();
+    });
+}
+
+} // namespace wh

@@ -1,0 +1,153 @@
+#pragma once
+// LockScreen: the lock screen. A borderless window over the whole screen with the title, the "Unlock" label,
+// the clock, the background and the buttons the administrator placed (or the user log-in panel).
+
+#include "ui/PaintSurface.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTimer;
+
+namespace wh {
+
+struct AppContext;
+
+// The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
+// list has no selection): "Alt+A" gives "&A", "Alt+Space" "& ", "Alt+Shift+1 (!)" "&!".
+QString adminShortcutCaption(const QString& shortcutText);
+
+class LockScreen final : public PaintSurface {
+    Q_OBJECT
+  public:
+    explicit LockScreen(AppContext& ctx, QWidget* parent = nullptr);
+    ~LockScreen() override;
+
+    // The load: builds the screen in its fixed order. Run once per instance.
+    void load();
+    // Unload: stops the timer and closes the window for good (it deletes itself later).
+    void unload();
+    bool isUnloading() const { return m_unloading; }
+
+    // Builds the buttons from the button list file (or the default admin button), each with its caption as
+    // tooltip unless told otherwise (the build after a user log-in gives none).
+    void createButtons(bool withToolTips = true);
+    // Applies "BackgroundType": picture stretched or centred, gradient, or solid colour.
+    void paintBackground();
+    // Runs the special action a path names ("&Admin", "&ShutDown", …), or nothing.
+    void runSpecialPath(const QString& path);
+    // The clock label: "h:mm AM" with the date as tooltip.
+    void updateClock();
+    // One tick of the idle timer: counts the idle second, starts the screen saver at the delay, refreshes
+    // the clock at each full minute.
+    void onIdleTick();
+    // Runs the saver "ScreenSaverPath" names (events 18 and 19 around it) and starts the idle count anew.
+    void runScreenSaver(const QString& saver);
+    // The user log-in panel's buttons.
+    void onLogInClicked();
+    void onShutDownClicked();
+    // Shows the log-in panel, its user name box ready for typing.
+    void showLogInPanel();
+    // Fills ButtonFont from the settings store.
+    void loadButtonFont();
+    // The title label from "TitleSettings", centred near the top.
+    void applyTitle();
+
+    // The window's size in twips.
+    double widthTwips() const { return scaleWidth(); }
+    double heightTwips() const { return scaleHeight(); }
+
+    AppContext& context() { return m_ctx; }
+
+    QLabel* titleLabel() const { return m_titleLabel; }
+    QLabel* unlockLabel() const { return m_unlockLabel; }
+    QLabel* clockLabel() const { return m_clockLabel; }
+    QLabel* buildNumberLabel() const { return m_buildNumberLabel; }
+    QLabel* backgroundPicture() const { return m_backgroundPicture; }
+    QPushButton* adminButton() const { return m_adminButton; }
+    // The button control array; element 0 is the hidden template.
+    QList<QPushButton*>& buttons() { return m_buttons; }
+    QWidget* logInPanel() const { return m_logInPanel; }
+    QLabel* logInLabel() const { return m_logInLabel; }
+    QLabel* userNameLabel() const { return m_userNameLabel; }
+    QLineEdit* userNameBox() const { return m_userNameBox; }
+    QLabel* passwordLabel() const { return m_passwordLabel; }
+    QLineEdit* passwordBox() const { return m_passwordBox; }
+    QPushButton* logInButton() const { return m_logInButton; }
+    QPushButton* shutDownButton() const { return m_shutDownButton; }
+    QTimer* idleTimer() const { return m_idleTimer; }
+
+  signals:
+    void unloaded();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void onButtonClicked(int index);
+    // True for the key combination of m_adminButton's access key.
+    bool isAdminShortcut(const QKeyEvent& event) const;
+    void onUnlockClicked();
+    void buildLogInPanel();
+    // The log-in panel's pictures come from the icon theme, whose search is slow: they are looked up when
+    // the panel is first shown, not while the lock screen is being put up.
+    void loadPanelIcons();
+    // Removes every button made at run time (all but the template element 0).
+    void removeButtons();
+    void runExplorer();
+    void runMsDos();
+    void logOut();
+    // Mouse moves and key presses on the lock screen count as activity.
+    void watchActivity(QWidget* w);
+    void hideCursor();
+    void showCursor();
+    // The background picture at its own size or stretched, as "StretchPicture" says.
+    void placePicture(bool stretch);
+    void loadPicture();
+    void runAdminLogIn();
+    QPushButton* newButton();
+
+    AppContext& m_ctx;
+    QPixmap m_picture;
+    bool m_stretchPicture = true;
+    bool m_loaded = false;
+    bool m_unloading = false;
+    bool m_panelIcons = false;
+    int m_cursorHidden = 0;
+    QDateTime m_clockMinute; // the minute the clock shows
+
+  private:
+    // Controls (their object names are those the tests look up).
+    QLabel* m_titleLabel = nullptr;
+    QLabel* m_unlockLabel = nullptr;
+    QLabel* m_clockLabel = nullptr;
+    QLabel* m_buildNumberLabel = nullptr;
+    QLabel* m_backgroundPicture = nullptr;
+    QPushButton* m_adminButton = nullptr;
+    QListWidget* m_adminShortcutList = nullptr;
+    QList<QPushButton*> m_buttons;
+    QWidget* m_logInPanel = nullptr;
+    QLabel* m_logInLabel = nullptr;
+    QLabel* m_userNameLabel = nullptr;
+    QLineEdit* m_userNameBox = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QLineEdit* m_passwordBox = nullptr;
+    QPushButton* m_logInButton = nullptr;
+    QPushButton* m_shutDownButton = nullptr;
+    QTimer* m_idleTimer = nullptr;
+};
+
+// Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,
+// button font and title are applied to it at once.
+bool installAutoLoadFile(LockScreen& mainScreen);
+
+} // namespace wh

@@ -1,0 +1,43 @@
+#pragma once
+// The colour and font pickers of the settings dialog, each in one call behind a test seam (tests queue the
+// next answer, so no widget test ever blocks on a real dialog).
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace wh {
+
+// What ShowFont answers. A cancelled dialog gives the font name "Error", size 0 and every style false.
+struct FontChoice {
+    QString FontName;
+    qint16 Size = 0; // whole points
+    bool Bold = false;
+    bool Italic = false;
+    bool StrikeThru = false;
+    bool Underline = false;
+    bool cancelled() const { return FontName == QLatin1String("Error"); }
+    bool operator==(const FontChoice&) const = default;
+};
+
+// Shows the colour dialog modal to the owner, starting at the given colour (0x00BBGGRR). Returns the chosen
+// colour, or -1 when the dialog was cancelled. The custom colours start black at every call.
+qint32 showColor(QWidget* owner, qint32 initialColor);
+
+// Shows the font dialog modal to the owner, starting at the given font. Returns the chosen font in whole
+// points (1 to 255), or the cancel marker.
+FontChoice showFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
+                    bool underline, bool strikeThru);
+
+// Test seam. While answers are queued, ShowColor and ShowFont take the next one instead of opening a window
+// (-1 / a FontChoice named "Error" stand for Cancel). Every call is recorded: "color|<initial>" and
+// "font|<name>|<size>|<bold>|<italic>|<underline>|<strikethru>" (flags as 0/1).
+void setNextColor(qint32 color);
+void setNextFont(const FontChoice& choice);
+QStringList& colorFontCalls();
+void resetColorFontSeam();
+// When set, a call without a queued answer returns its cancel marker instead of opening a window.
+void setColorFontTestMode(bool on);
+
+} // namespace wh

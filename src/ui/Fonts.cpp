@@ -1,0 +1,34 @@
+#include "ui/Fonts.h"
+
+#include "config/AppContext.h"
+
+#include <QStringList>
+
+namespace wh {
+
+QFont sansSerifFont(double points) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
+                   QStringLiteral("Helvetica"), QStringLiteral("DejaVu Sans")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPointSizeF(points);
+    return f;
+}
+
+QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
+    QFont f(name);
+    if (points > 0)
+        f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setUnderline(underline);
+    f.setStrikeOut(strikeThru);
+    return f;
+}
+
+QFont buttonFontOf(const ButtonFontSpec& font) {
+    return makeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
+}
+
+} // namespace wh
