@@ -34,7 +34,7 @@ QByteArray makeLog(int entries) {
     const QString callerTexts[] = {QStringLiteral("Notepad"), QStringLiteral("&Games, cards and puzzles"),
                                    QStringLiteral("bob"), QString()};
     for (int i = 0; i < entries; ++i) {
-        const int code = i % 26;
+        const auto code = static_cast<EventCode>(i % 26);
         w.quoted(eventCodeField(code));
         w.quoted(eventText(code) + callerTexts[i % 4]);
         w.quoted(logTimestamp(start.addSecs(i * 37)));

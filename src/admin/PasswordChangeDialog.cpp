@@ -120,7 +120,7 @@ void PasswordChangeDialog::onOkClicked() {
         m_new->setFocus();
         return;
     }
-    logEvent(m_ctx, isRoot ? 11 : 10);
+    eventLog(m_ctx).record(isRoot ? EventCode::RootPasswordChanged : EventCode::AdminPasswordChanged);
     m_ctx.store->save(Key::Password, *scrambled);
     MessageBox::show(this, QStringLiteral("Password set.  Be sure to write down the new password."),
                      QStringLiteral("Success"), MessageBox::Icon::Information);

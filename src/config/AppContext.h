@@ -12,18 +12,9 @@
 
 namespace wh {
 
+class ButtonModel;
 class Clock;
 class Platform;
-
-struct ButtonRecord {
-    QString Caption;
-    qint16 Left = 0;
-    qint16 Top = 0;
-    qint16 Width = 0;
-    qint16 Height = 0;
-    QString Path;
-    bool operator==(const ButtonRecord&) const = default;
-};
 
 struct UserRecord {
     QString UserName;
@@ -50,10 +41,8 @@ struct AppContext {
     // The program's data folder; always ends with "/".
     QString AppPath;
 
-    // Button table: entries 1..ButtonCount (slot 0 is never used). ButtonCount may exceed the entries
-    // held when only the count was read.
-    std::vector<ButtonRecord> ButtonTable = std::vector<ButtonRecord>(1);
-    qint16 ButtonCount = 0;
+    // The button list.
+    ButtonModel* buttons = nullptr;
 
     // User table: entries 1..n (slot 0 is never used).
     std::vector<UserRecord> UserTable = std::vector<UserRecord>(1);

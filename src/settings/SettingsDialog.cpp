@@ -1010,7 +1010,7 @@ void SettingsDialog::commit() {
     SettingsStore& s = *m_ctx.store;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
-    logEvent(m_ctx, 12);
+    eventLog(m_ctx).record(EventCode::SettingsChanged);
 
     const QList<QListWidgetItem*> shortcut = m_adminShortcutList->selectedItems();
     s.save(Key::AdminButton,

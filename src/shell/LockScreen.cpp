@@ -3,7 +3,7 @@
 #include "autoload/AutoLoadInstaller.h"
 #include "config/AdminPassword.h"
 #include "config/AppContext.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
@@ -318,7 +318,7 @@ void LockScreen::load() {
     m_stretchPicture = true;
 
     if (!m_ctx.LayoutMode) // 17
-        logEvent(m_ctx, 1);
+        eventLog(m_ctx).record(EventCode::Accessed);
 
     loadPicture(); // 18
 
@@ -510,9 +510,9 @@ QPushButton* LockScreen::newButton() {
 }
 
 void LockScreen::createButtons(bool withToolTips) {
-    readButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
-                   static_cast<int>(std::lround(heightTwips())));
-    if (m_ctx.ButtonCount == 0) {
+    ButtonModel& model = *m_ctx.buttons;
+    model.load(static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
+    if (model.count() == 0) {
         QPushButton* b = newButton();
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
@@ -522,9 +522,8 @@ void LockScreen::createButtons(bool withToolTips) {
         b->show();
         return;
     }
-    const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
-    for (int i = 1; i <= count; ++i) {
-        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+    // On-screen button i (from 1) shows record i - 1.
+    for (const ButtonRecord& rec : model.records()) {
         QPushButton* b = newButton();
         b->setText(rec.Caption);
         if (withToolTips)
@@ -589,7 +588,7 @@ void LockScreen::runScreenSaver(const QString& saver) {
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = m_idleTimer->isActive();
     m_idleTimer->stop();
-    logEvent(m_ctx, 18);
+    eventLog(m_ctx).record(EventCode::ScreenSaverStarted);
     if (saver == QLatin1String("Blank Screen")) {
         QPointer<BlankSaver> blank = new BlankSaver(this);
         blank->exec();
@@ -602,7 +601,7 @@ void LockScreen::runScreenSaver(const QString& saver) {
     }
     if (!guard)
         return;
-    logEvent(m_ctx, 19);
+    eventLog(m_ctx).record(EventCode::ScreenSaverExited);
     m_ctx.IdleSeconds = 0;
     if (timerWasActive && !m_unloading)
         m_idleTimer->start();
@@ -652,13 +651,12 @@ void LockScreen::onButtonClicked(int index) {
     if (m_ctx.LayoutMode || index <= 0 || index >= m_buttons.size())
         return;
     const QString caption = m_buttons[index]->text();
-    logEvent(m_ctx, 9, caption);
+    eventLog(m_ctx).record(EventCode::ProgramRun, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
         runSpecialPath(QStringLiteral("&Admin"));
         return;
     }
-    const QString path =
-        index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    const QString path = m_ctx.buttons->contains(index - 1) ? m_ctx.buttons->at(index - 1).Path : QString();
     if (path.startsWith(QLatin1Char('&'))) {
         runSpecialPath(path);
         return;
@@ -681,10 +679,10 @@ void LockScreen::runSpecialPath(const QString& path) {
         runExplorer();
     else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
-        logEvent(m_ctx, shutdown ? 2 : 4);
+        eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
         showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
         if (m_ctx.DialogResult == QLatin1String("True")) {
-            logEvent(m_ctx, shutdown ? 3 : 5);
+            eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
             m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
             unlockShell(m_ctx);
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
@@ -694,16 +692,16 @@ void LockScreen::runSpecialPath(const QString& path) {
 
 void LockScreen::runAdminLogIn() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 6);
+    eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
     const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
     if (!guard)
         return;
     const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
     if (check.accepted()) {
         if (check.definable)
-            logEvent(m_ctx, 8);
+            eventLog(m_ctx).record(EventCode::AdminLogin);
         if (check.root)
-            logEvent(m_ctx, 16);
+            eventLog(m_ctx).record(EventCode::RootLogin);
         m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
         unlockShell(m_ctx);
         if (shellHooks().showAdminScreen)
@@ -713,14 +711,15 @@ void LockScreen::runAdminLogIn() {
     }
     // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
     const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
+    eventLog(m_ctx).record(EventCode::AdminLoginFailed,
+                           cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
     MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                      MessageBox::Icon::Critical);
 }
 
 void LockScreen::runMsDos() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 17);
+    eventLog(m_ctx).record(EventCode::DosModeEntered);
     showPromptDialog(m_ctx, this, DialogUse::MsDos);
     if (!guard || m_ctx.DialogResult != QLatin1String("True"))
         return;
@@ -734,14 +733,12 @@ void LockScreen::runMsDos() {
 
 void LockScreen::runExplorer() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 25);
-    readButtonCount(m_ctx);
+    eventLog(m_ctx).record(EventCode::FloppyExplorerOpened);
     enableButtons(m_ctx, *this, false);
     if (shellHooks().showFloppyExplorer)
         shellHooks().showFloppyExplorer(*this);
     if (!guard)
         return;
-    readButtonCount(m_ctx);
     enableButtons(m_ctx, *this, true);
 }
 
@@ -755,7 +752,7 @@ void LockScreen::removeButtons() {
 }
 
 void LockScreen::logOut() {
-    logEvent(m_ctx, 22);
+    eventLog(m_ctx).record(EventCode::LoggedOut);
     removeButtons();
     showLogInPanel();
 }
@@ -788,12 +785,13 @@ void LockScreen::onLogInClicked() {
     const bool match = userMatches(m_ctx, name, password) ||
                        (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
     if (!match) {
-        logEvent(m_ctx, 21, name + QStringLiteral(", ") + maskedSecret(password));
+        eventLog(m_ctx).record(EventCode::UserLoginFailed,
+                               name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    logEvent(m_ctx, 20, name);
+    eventLog(m_ctx).record(EventCode::UserLogin, name);
     m_logInPanel->hide();
     createButtons(false);
 }

@@ -3,6 +3,7 @@
 // clock.
 
 #include "config/AppContext.h"
+#include "config/ButtonModel.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QByteArray>
@@ -16,12 +17,14 @@ struct TempContext {
     MemorySettingsStore store;
     FakePlatform platform;
     FakeClock clock;
+    ButtonModel buttons{dir.path() + QStringLiteral("/butticon.lst")};
     AppContext ctx;
 
     TempContext() {
         ctx.store = &store;
         ctx.platform = &platform;
         ctx.clock = &clock;
+        ctx.buttons = &buttons;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         ctx.conf.DriveA = dir.path() + QStringLiteral("/floppy");
         ctx.conf.SaverFolderW = ctx.AppPath + QStringLiteral("savers/");

@@ -425,7 +425,7 @@ class SettingsDialogTest : public QObject {
 
     void clearingRecordLogDeletesTheLogAfterRecordingTheChange() {
         SettingsFixture f;
-        logEvent(f.t.ctx, 1);
+        eventLog(f.t.ctx).record(EventCode::Accessed);
         QVERIFY(QFile::exists(f.t.path(QStringLiteral("usage.log"))));
         f.open();
         f.w<QCheckBox>("chkLog")->click();
