@@ -75,10 +75,12 @@ void BM_OpenLogViewer(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakePlatform platform;
     FakeClock clock;
     AppContext ctx;
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.platform = &platform;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');

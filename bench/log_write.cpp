@@ -91,10 +91,12 @@ void referenceWriteLog(const QString& folder, EventCode code, const QString& tex
 struct Folder {
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock;
     AppContext ctx;
     Folder() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
     }

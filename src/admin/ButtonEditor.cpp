@@ -162,7 +162,7 @@ ButtonEditor::ButtonEditor(AppContext& ctx, QWidget* owner)
 
     // Load: the sample takes the button font, then the record fills the boxes (the change handlers pass
     // the caption and the size on to the sample).
-    m_sample->setFont(buttonFontOf(m_ctx.ButtonFont));
+    m_sample->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
     setWindowTitle(QStringLiteral("Button Info - "));
     if (m_index >= 1 && m_ctx.buttons->contains(m_index - 1)) {
         const ButtonRecord& b = m_ctx.buttons->at(m_index - 1);

@@ -134,7 +134,9 @@ int main(int argc, char* argv[]) {
     wh::SystemClock clock;
     wh::X11Platform platform(ctx.conf, ctx.AppPath);
     wh::ButtonModel buttons(ctx.dataFile(QStringLiteral("butticon.lst")));
+    wh::Settings settings(store);
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.clock = &clock;
     ctx.buttons = &buttons;
     platform.adoptEarlyCover(std::move(early));

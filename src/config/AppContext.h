@@ -4,6 +4,7 @@
 // (settings store, clock, platform, deployment settings).
 
 #include "config/DeployConfig.h"
+#include "config/Settings.h"
 #include "config/SettingsStore.h"
 
 #include <QString>
@@ -22,18 +23,10 @@ struct UserRecord {
     bool operator==(const UserRecord&) const = default;
 };
 
-struct ButtonFontSpec {
-    qint16 Size = 10;
-    bool Bold = false;
-    bool Italic = false;
-    QString Name = QStringLiteral("MS Sans Serif");
-    bool Underline = false;
-    bool StrikeThru = false;
-};
-
 struct AppContext {
     // Services.
     SettingsStore* store = nullptr;
+    Settings* settings = nullptr;
     Clock* clock = nullptr;
     Platform* platform = nullptr;
     DeployConfig conf;
@@ -47,7 +40,6 @@ struct AppContext {
     // User table: entries 1..n (slot 0 is never used).
     std::vector<UserRecord> UserTable = std::vector<UserRecord>(1);
 
-    ButtonFontSpec ButtonFont;
     bool LayoutMode = false;
     int EditedButtonIndex = 0;
     qint16 IdleSeconds = 0;

@@ -2,7 +2,7 @@
 
 #include "config/Clock.h"
 #include "config/ItemFile.h"
-#include "config/SettingsStore.h"
+#include "config/Settings.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -454,15 +454,15 @@ QString logTimestamp(const QDateTime& when) {
                              t.minute(), t.second(), t.hour() < 12 ? "AM" : "PM");
 }
 
-EventLog::EventLog(QString dataFolder, const SettingsStore* store, const Clock* clock)
-    : m_folder(std::move(dataFolder)), m_store(store), m_clock(clock) {}
+EventLog::EventLog(QString dataFolder, const Settings* settings, const Clock* clock)
+    : m_folder(std::move(dataFolder)), m_settings(settings), m_clock(clock) {}
 
 QString EventLog::fileName() const {
     return m_folder + QLatin1String(kLogFileName);
 }
 
 bool EventLog::loggingOn() const {
-    return m_store != nullptr && leadingNumber(m_store->read(Key::RecordLog)) == 1;
+    return m_settings != nullptr && m_settings->recordLog();
 }
 
 void EventLog::write(EventCode code, const QString& text) const {
@@ -496,7 +496,7 @@ bool EventLog::reset() const {
 }
 
 EventLog eventLog(const AppContext& ctx) {
-    return EventLog(ctx.AppPath, ctx.store, ctx.clock);
+    return EventLog(ctx.AppPath, ctx.settings, ctx.clock);
 }
 
 std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {

@@ -13,7 +13,7 @@
 namespace wh {
 
 class Clock;
-class SettingsStore;
+class Settings;
 
 // The fixed text of an event code.
 QString eventText(EventCode code);
@@ -26,9 +26,9 @@ QString logTimestamp(const QDateTime& when);
 // logging test passes.
 class EventLog {
   public:
-    // dataFolder ends with "/". Without a store the logging test never passes; without a clock the
+    // dataFolder ends with "/". Without settings the logging test never passes; without a clock the
     // entries carry the system time.
-    EventLog(QString dataFolder, const SettingsStore* store, const Clock* clock);
+    EventLog(QString dataFolder, const Settings* settings, const Clock* clock);
 
     QString fileName() const;
 
@@ -45,7 +45,7 @@ class EventLog {
 
   private:
     QString m_folder;
-    const SettingsStore* m_store;
+    const Settings* m_settings;
     const Clock* m_clock;
 };
 

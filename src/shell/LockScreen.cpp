@@ -254,9 +254,9 @@ void LockScreen::load() {
     if (m_loaded)
         return;
     m_loaded = true;
-    SettingsStore& store = *m_ctx.store;
+    Settings& settings = *m_ctx.settings;
 
-    writeDefaultSettings(store); // 1
+    settings.writeDefaults(); // 1
 
     setGeometry(lockScreenGeometry()); // 2
     show();                            // 3
@@ -272,7 +272,7 @@ void LockScreen::load() {
     m_adminButton->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
-    if (auto index = toInteger(store.read(Key::AdminButton));
+    if (auto index = settings.adminShortcutIndex();
         index && *index >= 0 && *index < m_adminShortcutList->count())
         m_adminShortcutList->setCurrentRow(*index);
     {
@@ -324,7 +324,7 @@ void LockScreen::load() {
 
     paintBackground(); // 19
 
-    loadButtonFont(); // 20
+    // 20: the button font is read from the settings whenever a button is made.
 
     showCursor(); // 21
 
@@ -339,7 +339,7 @@ void LockScreen::load() {
     const std::optional<int> userCount = readUserCount(m_ctx);
     const bool usersExist = userCount && *userCount != 0;
     // 25
-    if (usersExist && toFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+    if (usersExist && settings.usersEnabled().value_or(false) && !m_ctx.LayoutMode) {
         showLogInPanel();
     } else {
         createButtons();
@@ -347,12 +347,12 @@ void LockScreen::load() {
 
     // 26: a run that ended without an admin log-in or a confirmed shutdown.
     if (!m_ctx.LayoutMode) {
-        if (store.read(Key::CurrentlyRunning) == QLatin1String("True"))
+        if (settings.currentlyRunning())
             MessageBox::show(this,
                              QStringLiteral("The computer was shut down incorrectly.\n"
                                             "Be sure to shut down correctly next time!"),
                              QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
-        store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+        settings.setCurrentlyRunning(true);
     }
 
     m_buildNumberLabel->hide(); // 27
@@ -409,22 +409,12 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void LockScreen::applyTitle() {
-    const SettingsStore& store = *m_ctx.store;
+    const Settings& settings = *m_ctx.settings;
     QFont f = m_titleLabel->font();
-    if (auto v = toFlag(store.read(Key::TitleFontBold)))
-        f.setBold(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontItalic)))
-        f.setItalic(*v);
-    f.setFamily(store.read(Key::TitleFontName));
-    if (auto v = toNumber(store.read(Key::TitleFontSize)); v && *v > 0)
-        f.setPointSizeF(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontStrikeThru)))
-        f.setStrikeOut(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontUnderline)))
-        f.setUnderline(*v);
+    applyTitleFont(f, settings.titleFont());
     m_titleLabel->setFont(f);
-    m_titleLabel->setText(store.read(Key::TitleCaption));
-    if (auto v = toLongInteger(store.read(Key::TitleColor))) {
+    m_titleLabel->setText(settings.titleCaption());
+    if (auto v = settings.titleColor()) {
         QPalette pal = m_titleLabel->palette();
         pal.setColor(QPalette::WindowText, colorFromStored(*v));
         m_titleLabel->setPalette(pal);
@@ -434,24 +424,8 @@ void LockScreen::applyTitle() {
                        twipsToPixels(50));
 }
 
-void LockScreen::loadButtonFont() {
-    const SettingsStore& store = *m_ctx.store;
-    ButtonFontSpec& font = m_ctx.ButtonFont;
-    if (auto v = toInteger(store.read(Key::ButtonFontSize)))
-        font.Size = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontBold)))
-        font.Bold = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontItalic)))
-        font.Italic = *v;
-    font.Name = store.read(Key::ButtonFontName);
-    if (auto v = toFlag(store.read(Key::ButtonFontUnderline)))
-        font.Underline = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontStrikeThru)))
-        font.StrikeThru = *v;
-}
-
 void LockScreen::loadPicture() {
-    const QString path = m_ctx.store->read(Key::PicturePath);
+    const QString path = m_ctx.settings->picturePath();
     m_picture = QPixmap::fromImage(readPictureFile(path));
     if (m_picture.isNull())
         m_backgroundPicture->clear();
@@ -475,25 +449,25 @@ void LockScreen::placePicture(bool stretch) {
 }
 
 void LockScreen::paintBackground() {
-    const SettingsStore& store = *m_ctx.store;
-    const std::optional<double> type = toNumber(store.read(Key::BackgroundType));
+    const Settings& settings = *m_ctx.settings;
+    const std::optional<double> type = settings.backgroundType();
     if (!type)
         return;
     if (*type == 0) {
         m_backgroundPicture->show();
         m_backgroundPicture->lower();
         loadPicture();
-        const std::optional<double> stretch = toNumber(store.read(Key::StretchPicture));
+        const std::optional<double> stretch = settings.stretchPicture();
         placePicture(stretch && *stretch == 1);
     } else if (*type == 1) {
         m_backgroundPicture->hide();
-        auto c = [&store](Key k) { return toInteger(store.read(k)).value_or(0); };
-        drawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
-                     c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
+        const Gradient g = settings.gradient();
+        drawGradient(*this, g.startRed, g.endRed, g.startGreen, g.endGreen, g.startBlue, g.endBlue);
     } else if (*type == 2) {
         m_backgroundPicture->hide();
-        auto c = [&store](Key k) { return std::clamp<int>(toInteger(store.read(k)).value_or(0), 0, 255); };
-        setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
+        const Gradient g = settings.gradient();
+        auto c = [](int v) { return std::clamp<int>(v, 0, 255); };
+        setBackColor(QColor(c(g.startRed), c(g.startGreen), c(g.startBlue)));
     }
 }
 
@@ -517,7 +491,7 @@ void LockScreen::createButtons(bool withToolTips) {
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
-        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
         b->setGeometry(twipsRect(0, 0, 2200, 400));
         b->show();
         return;
@@ -528,7 +502,7 @@ void LockScreen::createButtons(bool withToolTips) {
         b->setText(rec.Caption);
         if (withToolTips)
             b->setToolTip(rec.Caption);
-        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
@@ -566,9 +540,9 @@ void LockScreen::onIdleTick() {
     if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
         ++m_ctx.IdleSeconds;
     // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
-    const std::optional<double> delay = toNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    const std::optional<double> delay = m_ctx.settings->screenSaverDelay();
     if (delay && m_ctx.IdleSeconds == *delay) {
-        const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
+        const QString saver = m_ctx.settings->screenSaverPath();
         if (saver.size() < 3 || saver == QLatin1String("(None)"))
             m_ctx.IdleSeconds = 0;
         else
@@ -683,7 +657,7 @@ void LockScreen::runSpecialPath(const QString& path) {
         showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
         if (m_ctx.DialogResult == QLatin1String("True")) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
-            m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            m_ctx.settings->setCurrentlyRunning(false);
             unlockShell(m_ctx);
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
@@ -702,7 +676,7 @@ void LockScreen::runAdminLogIn() {
             eventLog(m_ctx).record(EventCode::AdminLogin);
         if (check.root)
             eventLog(m_ctx).record(EventCode::RootLogin);
-        m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+        m_ctx.settings->setCurrentlyRunning(false);
         unlockShell(m_ctx);
         if (shellHooks().showAdminScreen)
             shellHooks().showAdminScreen();
@@ -799,7 +773,6 @@ void LockScreen::onLogInClicked() {
 bool installAutoLoadFile(LockScreen& mainScreen) {
     return installAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
         mainScreen.paintBackground();
-        mainScreen.loadButtonFont();
         mainScreen.applyTitle();
     });
 }

@@ -15,6 +15,7 @@ namespace wh::test {
 struct TempContext {
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakePlatform platform;
     FakeClock clock;
     ButtonModel buttons{dir.path() + QStringLiteral("/butticon.lst")};
@@ -22,6 +23,7 @@ struct TempContext {
 
     TempContext() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.platform = &platform;
         ctx.clock = &clock;
         ctx.buttons = &buttons;

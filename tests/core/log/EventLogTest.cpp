@@ -64,6 +64,7 @@ class LogWriter : public ::testing::Test {
   protected:
     LogWriter() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
     }
@@ -73,6 +74,7 @@ class LogWriter : public ::testing::Test {
 
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock; // 2001/01/31 03:07:09 PM
     AppContext ctx;
 };
@@ -307,9 +309,11 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         MemorySettingsStore store;
+        Settings settings{store};
         FakeClock clock;
         AppContext ctx;
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         const QString path = ctx.dataFile(QStringLiteral("usage.log"));
@@ -338,9 +342,11 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     std::mt19937 random(20010131);
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock;
     AppContext ctx;
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
@@ -389,9 +395,11 @@ TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
         SCOPED_TRACE(c.recordLog);
         QTemporaryDir dir;
         MemorySettingsStore store;
+        Settings settings{store};
         FakeClock clock;
         AppContext ctx;
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         store.save(Key::RecordLog, QLatin1String(c.recordLog));

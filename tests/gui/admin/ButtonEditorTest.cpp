@@ -42,7 +42,7 @@ class ButtonEditorTest : public QObject {
                                Rec("Three", 3000, "&explore")});
         t->ctx.EditedButtonIndex = 2;
         t->ctx.LayoutMode = true;
-        t->ctx.ButtonFont = ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true};
+        t->settings.setButtonFont(ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true});
     }
 
     void cleanup() { delete t; }

@@ -491,8 +491,8 @@ class ShellTest : public QObject {
             QCOMPARE(f.family(), QStringLiteral("DejaVu Serif"));
             QCOMPARE(f.pointSize(), 10);
         }
-        QCOMPARE(t->ctx.ButtonFont.Name, QStringLiteral("DejaVu Serif"));
-        QVERIFY(t->ctx.ButtonFont.Italic);
+        QCOMPARE(t->settings.buttonFont().Name, QStringLiteral("DejaVu Serif"));
+        QVERIFY(t->settings.buttonFont().Italic);
     }
 
     // --- the admin log-in from the lock screen -------------------------------------------------------
