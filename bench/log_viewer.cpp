@@ -34,7 +34,7 @@ QByteArray makeLog(int entries) {
     const QString callerTexts[] = {QStringLiteral("Notepad"), QStringLiteral("&Games, cards and puzzles"),
                                    QStringLiteral("bob"), QString()};
     for (int i = 0; i < entries; ++i) {
-        const int code = i % 26;
+        const auto code = static_cast<EventCode>(i % 26);
         w.quoted(eventCodeField(code));
         w.quoted(eventText(code) + callerTexts[i % 4]);
         w.quoted(logTimestamp(start.addSecs(i * 37)));
@@ -75,10 +75,12 @@ void BM_OpenLogViewer(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakePlatform platform;
     FakeClock clock;
     AppContext ctx;
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.platform = &platform;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');

@@ -32,9 +32,9 @@ QByteArray makeLog(int entries) {
     w.number(entries);
     const QDateTime start(QDate(2001, 1, 1), QTime(8, 0));
     for (int i = 0; i < entries; ++i) {
-        const int code = i % 26;
+        const auto code = static_cast<EventCode>(i % 26);
         w.quoted(eventCodeField(code));
-        w.quoted(eventText(code) + (code == 9 ? QStringLiteral("Notepad") : QString()));
+        w.quoted(eventText(code) + (code == EventCode::ProgramRun ? QStringLiteral("Notepad") : QString()));
         w.quoted(logTimestamp(start.addSecs(i * 37)));
     }
     return made[entries] = w.data();
@@ -59,11 +59,12 @@ void storeLog(const QString& path, const QByteArray& data) {
 
 // The old writer: the count and every entry copied into temp.tmp with the new entry after them, then
 // temp.tmp copied back over usage.log, both through the item reader and writer.
-void referenceWriteLog(const QString& folder, int code, const QString& text, const QDateTime& now) {
+void referenceWriteLog(const QString& folder, EventCode code, const QString& text, const QDateTime& now) {
     const QString log = folder + QStringLiteral("usage.log");
     const QString temp = folder + QStringLiteral("temp.tmp");
     QString entryText = eventText(code);
-    if (code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21)
+    const int number = static_cast<int>(code);
+    if (number == 7 || number == 9 || number == 13 || number == 14 || number == 20 || number == 21)
         entryText += text;
     if (!QFile::exists(log))
         Store(log, ItemWriter().number(0).data());
@@ -90,10 +91,12 @@ void referenceWriteLog(const QString& folder, int code, const QString& text, con
 struct Folder {
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock;
     AppContext ctx;
     Folder() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
     }
@@ -103,9 +106,9 @@ struct Folder {
 void BM_WriteLog(benchmark::State& state) {
     Folder f;
     storeLog(f.log(), makeLog(static_cast<int>(state.range(0))));
-    writeLog(f.ctx, 1); // the run's first entry checks the log once
+    eventLog(f.ctx).write(EventCode::Accessed); // the run's first entry checks the log once
     for (auto _ : state)
-        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
+        eventLog(f.ctx).write(EventCode::ProgramRun, QStringLiteral("Notepad"));
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
 
@@ -116,7 +119,7 @@ void BM_WriteLogFirstInRun(benchmark::State& state) {
         state.PauseTiming();
         storeLog(f.log(), base); // a log this run has not seen yet
         state.ResumeTiming();
-        writeLog(f.ctx, 9, QStringLiteral("Notepad"));
+        eventLog(f.ctx).write(EventCode::ProgramRun, QStringLiteral("Notepad"));
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }
@@ -128,7 +131,7 @@ void BM_ReferenceWriteLog(benchmark::State& state) {
         state.PauseTiming();
         storeLog(f.log(), base); // the same log size for every iteration
         state.ResumeTiming();
-        referenceWriteLog(f.ctx.AppPath, 9, QStringLiteral("Notepad"), f.clock.now());
+        referenceWriteLog(f.ctx.AppPath, EventCode::ProgramRun, QStringLiteral("Notepad"), f.clock.now());
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }

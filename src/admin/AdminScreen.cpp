@@ -5,7 +5,7 @@
 #include "admin/ButtonEditor.h"
 #include "admin/EventLogViewer.h"
 #include "admin/PasswordChangeDialog.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
@@ -154,19 +154,14 @@ void AdminScreen::onAddClicked() {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
-    if (m_ctx.ButtonCount >= 32767) {
+    if (m_ctx.buttons->count() >= 32767) {
         MessageBox::show(this, QStringLiteral("No more buttons can be added."), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    logEvent(m_ctx, 13, *name);
-    // The table may hold fewer entries than the count when only the count was read; those read as empty.
-    const int count = std::max<int>(m_ctx.ButtonCount, 0) + 1;
-    m_ctx.ButtonTable.resize(count + 1);
-    ButtonRecord& b = m_ctx.ButtonTable[count];
-    b = ButtonRecord{*name, 10, 10, 1000, 400, QString()};
-    m_ctx.ButtonCount = static_cast<qint16>(count);
-    saveButtonList(m_ctx);
+    eventLog(m_ctx).record(EventCode::ButtonAdded, *name);
+    m_ctx.buttons->append(ButtonRecord{*name, 10, 10, 1000, 400, QString()});
+    m_ctx.buttons->save();
     MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
@@ -203,7 +198,7 @@ void AdminScreen::onSettingsClicked() {
 }
 
 void AdminScreen::onExitClicked() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     if (adminHooks().exitProgram)
         adminHooks().exitProgram(m_ctx);
     else
@@ -211,7 +206,7 @@ void AdminScreen::onExitClicked() {
 }
 
 void AdminScreen::onReturnClicked() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     m_ctx.LayoutMode = false;
     if (!adminHooks().loadMainScreen)
         return;

@@ -1,6 +1,6 @@
 #include "admin/ButtonEditor.h"
 
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/ItemFile.h"
 #include "platform/Platform.h"
 #include "ui/ButtonPictures.h"
@@ -162,10 +162,10 @@ ButtonEditor::ButtonEditor(AppContext& ctx, QWidget* owner)
 
     // Load: the sample takes the button font, then the record fills the boxes (the change handlers pass
     // the caption and the size on to the sample).
-    m_sample->setFont(buttonFontOf(m_ctx.ButtonFont));
+    m_sample->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
     setWindowTitle(QStringLiteral("Button Info - "));
-    if (m_index >= 1 && m_index < static_cast<int>(m_ctx.ButtonTable.size())) {
-        const ButtonRecord& b = m_ctx.ButtonTable[m_index];
+    if (m_index >= 1 && m_ctx.buttons->contains(m_index - 1)) {
+        const ButtonRecord& b = m_ctx.buttons->at(m_index - 1);
         setWindowTitle(QStringLiteral("Button Info - ") + b.Caption);
         m_name->setText(b.Caption);
         m_width->setText(QString::number(b.Width));
@@ -244,9 +244,8 @@ void ButtonEditor::onOkClicked() {
         m_name->setFocus();
         return;
     }
-    if (m_index >= 1 && m_index <= m_ctx.ButtonCount &&
-        m_index < static_cast<int>(m_ctx.ButtonTable.size())) {
-        ButtonRecord& b = m_ctx.ButtonTable[m_index];
+    if (m_index >= 1 && m_ctx.buttons->contains(m_index - 1)) {
+        ButtonRecord b = m_ctx.buttons->at(m_index - 1);
         b.Caption = m_name->text();
         // An empty box, or a number that does not fit, leaves its field as it was.
         if (!m_width->text().isEmpty())
@@ -256,6 +255,7 @@ void ButtonEditor::onOkClicked() {
             if (const auto h = toInteger(m_height->text()))
                 b.Height = *h;
         b.Path = m_path->text();
+        m_ctx.buttons->replace(m_index - 1, b);
     }
     done(Applied);
 }
@@ -265,21 +265,20 @@ void ButtonEditor::onDeleteClicked() {
                          QStringLiteral("Confirmation"), MessageBox::Icon::Question,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
-    if (m_index < 1 || m_index > m_ctx.ButtonCount || m_index >= static_cast<int>(m_ctx.ButtonTable.size()))
+    if (m_index < 1 || !m_ctx.buttons->contains(m_index - 1))
         return;
     // The records after it move down by one.
-    m_ctx.ButtonTable.erase(m_ctx.ButtonTable.begin() + m_index);
-    m_ctx.ButtonCount = static_cast<qint16>(m_ctx.ButtonCount - 1);
+    m_ctx.buttons->remove(m_index - 1);
     MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"),
                      MessageBox::Icon::Warning);
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     if (m_ctx.platform)
         m_ctx.platform->unlockShell();
     done(Deleted);
 }
 
 void ButtonEditor::onExitClicked() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     m_ctx.LayoutMode = false;
     done(LayoutEnded);
 }

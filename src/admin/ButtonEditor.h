@@ -1,6 +1,6 @@
 #pragma once
-// ButtonEditor: the button editor of layout editing. It edits record EditedButtonIndex of ButtonTable; its
-// owner (the main screen's layout editing) brings the on-screen buttons up to date after it closes.
+// ButtonEditor: the button editor of layout editing. It edits record EditedButtonIndex of the button model;
+// its owner (the main screen's layout editing) brings the on-screen buttons up to date after it closes.
 
 #include "config/AppContext.h"
 

@@ -422,7 +422,7 @@ EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     keepFocusAfterDialogs(this);
 
     // The log records its own viewing before it is read, so the listing ends with this very entry.
-    logEvent(m_ctx, 15);
+    eventLog(m_ctx).record(EventCode::LogViewed);
     fillListing();
 
     resize(twipsToPixels(7992), twipsToPixels(2580));
@@ -480,12 +480,12 @@ void EventLogViewer::onClearClicked() {
         return;
     // A log that cannot be replaced keeps its entries: the "Reset Log" entry is written only to a log that
     // was really cleared, so the log never claims a reset that did not happen.
-    if (!resetLogFile(m_ctx)) {
+    if (!eventLog(m_ctx).reset()) {
         MessageBox::show(this, QStringLiteral("The log could not be cleared."), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    writeLog(m_ctx, 0); // whatever "RecordLog" says
+    eventLog(m_ctx).write(EventCode::ResetLog); // whatever "RecordLog" says
     QString listing;
     if (const std::optional<QByteArray> contents = readWhole(logFileName(m_ctx))) {
         listing = logListing(*contents);

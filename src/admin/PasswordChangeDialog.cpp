@@ -88,7 +88,7 @@ void PasswordChangeDialog::done(int result) {
 
 void PasswordChangeDialog::onOkClicked() {
     // A stored value that cannot be unscrambled counts as no definable password.
-    const QString stored = storedDefinablePassword(*m_ctx.store);
+    const QString stored = storedDefinablePassword(*m_ctx.settings);
     const QString old = m_old->text();
     const bool isRoot = m_ctx.conf.isRootPassword(old);
     const bool accepted = old.toUpper() == stored.toUpper() || isRoot;
@@ -120,8 +120,8 @@ void PasswordChangeDialog::onOkClicked() {
         m_new->setFocus();
         return;
     }
-    logEvent(m_ctx, isRoot ? 11 : 10);
-    m_ctx.store->save(Key::Password, *scrambled);
+    eventLog(m_ctx).record(isRoot ? EventCode::RootPasswordChanged : EventCode::AdminPasswordChanged);
+    m_ctx.settings->setDefinablePassword(*scrambled);
     MessageBox::show(this, QStringLiteral("Password set.  Be sure to write down the new password."),
                      QStringLiteral("Success"), MessageBox::Icon::Information);
     accept();

@@ -5,6 +5,7 @@
 #include "autoload/AutoLoadDiskDialog.h"
 #include "autoload/AutoLoadInstaller.h"
 #include "config/AppContext.h"
+#include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
 #include "config/SettingsStore.h"
@@ -132,8 +133,12 @@ int main(int argc, char* argv[]) {
     wh::IniSettingsStore store(wh::IniSettingsStore::defaultFileName());
     wh::SystemClock clock;
     wh::X11Platform platform(ctx.conf, ctx.AppPath);
+    wh::ButtonModel buttons(ctx.dataFile(QStringLiteral("butticon.lst")));
+    wh::Settings settings(store);
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.clock = &clock;
+    ctx.buttons = &buttons;
     platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 

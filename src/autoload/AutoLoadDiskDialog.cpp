@@ -197,7 +197,7 @@ void AutoLoadDiskDialog::onOkClicked() {
         }
     }
     MessageBox::show(this, QLatin1String(kDoneText), QStringLiteral("Done!"), MessageBox::Icon::Information);
-    logEvent(m_ctx, 24);
+    eventLog(m_ctx).record(EventCode::AutoLoadCreated);
     setStatus(QStringLiteral("Ready"));
 }
 

@@ -1,7 +1,7 @@
 #include "autoload/AutoLoadFile.h"
 
 #include "autoload/AutoLoadFormat.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/ItemFile.h"
 #include "config/SettingsStore.h"

@@ -3,6 +3,7 @@
 // users.lst, and reading, checking and installing it on another computer.
 
 #include "config/AppContext.h"
+#include "config/ButtonModel.h"
 
 #include <QByteArray>
 #include <QDateTime>

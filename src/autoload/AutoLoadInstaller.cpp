@@ -87,7 +87,7 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     // The typed text stays in no global once it has been checked.
     ctx.DialogResult.clear();
     if (!accepted) {
-        logEvent(ctx, 7, logged);
+        eventLog(ctx).record(EventCode::AdminLoginFailed, logged);
         MessageBox::show(mainScreen, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                          MessageBox::Icon::Critical);
         return false;
@@ -115,7 +115,7 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     if (applySettings)
         applySettings();
     // Logged or not as the newly installed "RecordLog" says.
-    logEvent(ctx, 23);
+    eventLog(ctx).record(EventCode::AutoLoadInstalled);
     MessageBox::show(mainScreen, QStringLiteral("Auto-load file installation successful!"),
                      QStringLiteral("Install Auto-Load - Success"), MessageBox::Icon::None);
     return true;

@@ -4,16 +4,16 @@
 
 namespace wh {
 
-QString storedDefinablePassword(const SettingsStore& store) {
-    return unscramblePassword(store.read(Key::Password)).value_or(QString());
+QString storedDefinablePassword(const Settings& settings) {
+    return unscramblePassword(settings.definablePassword()).value_or(QString());
 }
 
 AdminPasswordCheck checkAdminPassword(const AppContext& ctx, const QString& typed) {
     AdminPasswordCheck c;
     c.root = ctx.conf.isRootPassword(typed);
-    if (ctx.store) {
+    if (ctx.settings) {
         // An empty definable password never opens admin mode.
-        const QString stored = storedDefinablePassword(*ctx.store).toUpper();
+        const QString stored = storedDefinablePassword(*ctx.settings).toUpper();
         c.definable = !stored.isEmpty() && stored == typed.toUpper();
     }
     return c;

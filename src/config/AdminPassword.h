@@ -9,7 +9,7 @@
 namespace wh {
 
 // The definable password as plain text; empty when none is stored or the stored value cannot be unscrambled.
-QString storedDefinablePassword(const SettingsStore& store);
+QString storedDefinablePassword(const Settings& settings);
 
 struct AdminPasswordCheck {
     bool definable = false; // the typed text equals the (non-empty) definable password, ignoring case

@@ -4,6 +4,7 @@
 // (settings store, clock, platform, deployment settings).
 
 #include "config/DeployConfig.h"
+#include "config/Settings.h"
 #include "config/SettingsStore.h"
 
 #include <QString>
@@ -12,18 +13,9 @@
 
 namespace wh {
 
+class ButtonModel;
 class Clock;
 class Platform;
-
-struct ButtonRecord {
-    QString Caption;
-    qint16 Left = 0;
-    qint16 Top = 0;
-    qint16 Width = 0;
-    qint16 Height = 0;
-    QString Path;
-    bool operator==(const ButtonRecord&) const = default;
-};
 
 struct UserRecord {
     QString UserName;
@@ -31,18 +23,10 @@ struct UserRecord {
     bool operator==(const UserRecord&) const = default;
 };
 
-struct ButtonFontSpec {
-    qint16 Size = 10;
-    bool Bold = false;
-    bool Italic = false;
-    QString Name = QStringLiteral("MS Sans Serif");
-    bool Underline = false;
-    bool StrikeThru = false;
-};
-
 struct AppContext {
     // Services.
     SettingsStore* store = nullptr;
+    Settings* settings = nullptr;
     Clock* clock = nullptr;
     Platform* platform = nullptr;
     DeployConfig conf;
@@ -50,15 +34,12 @@ struct AppContext {
     // The program's data folder; always ends with "/".
     QString AppPath;
 
-    // Button table: entries 1..ButtonCount (slot 0 is never used). ButtonCount may exceed the entries
-    // held when only the count was read.
-    std::vector<ButtonRecord> ButtonTable = std::vector<ButtonRecord>(1);
-    qint16 ButtonCount = 0;
+    // The button list.
+    ButtonModel* buttons = nullptr;
 
     // User table: entries 1..n (slot 0 is never used).
     std::vector<UserRecord> UserTable = std::vector<UserRecord>(1);
 
-    ButtonFontSpec ButtonFont;
     bool LayoutMode = false;
     int EditedButtonIndex = 0;
     qint16 IdleSeconds = 0;

@@ -189,7 +189,9 @@ ItemWriter& ItemWriter::number(qint64 value) {
 
 bool writeFileAtomically(const QString& fileName, const QByteArray& contents) {
     QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so that a write that fails (a full disk) is seen here: a buffered one only fails when
+    // commit() flushes, and commit() then still puts the cut-short file in place of the old one.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(contents) != contents.size()) {

@@ -1,5 +1,7 @@
 #include "config/SettingsStore.h"
 
+#include "config/Logging.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -110,9 +112,9 @@ QString SettingsStore::read(Key key) const {
     return read(QLatin1String(k.section), QLatin1String(k.name));
 }
 
-void SettingsStore::save(Key key, const QString& value) {
+bool SettingsStore::save(Key key, const QString& value) {
     const KeyInfo& k = info(key);
-    save(QLatin1String(k.section), QLatin1String(k.name), value);
+    return save(QLatin1String(k.section), QLatin1String(k.name), value);
 }
 
 IniSettingsStore::IniSettingsStore(const QString& fileName) : m_fileName(fileName) {}
@@ -132,7 +134,8 @@ QString IniSettingsStore::read(const QString& section, const QString& key) const
     return v.toString();
 }
 
-void IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
+bool IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    bool ok = false;
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
     if (!QFile::exists(m_fileName)) {
         QFile f(m_fileName);
@@ -143,16 +146,22 @@ void IniSettingsStore::save(const QString& section, const QString& key, const QS
         QSettings s(m_fileName, QSettings::IniFormat);
         s.setValue(section + QLatin1Char('/') + key, value);
         s.sync();
+        ok = s.status() == QSettings::NoError;
     }
     QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!ok)
+        qCWarning(lcConfig) << "cannot write the setting" << section + QLatin1Char('/') + key << "to"
+                            << m_fileName;
+    return ok;
 }
 
 QString MemorySettingsStore::read(const QString& section, const QString& key) const {
     return m_values.value(section + QLatin1Char('/') + key);
 }
 
-void MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
+bool MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
     m_values.insert(section + QLatin1Char('/') + key, value);
+    return true;
 }
 
 bool MemorySettingsStore::contains(const QString& section, const QString& key) const {

@@ -67,15 +67,16 @@ struct KeyInfo {
 std::span<const KeyInfo> allKeys();
 const KeyInfo& info(Key key);
 
-// The per-user store of text values addressed by section and key. A missing key reads as "".
+// The per-user store of text values addressed by section and key. A missing key reads as "". A save
+// reports whether the value reached the store.
 class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& section, const QString& key) const = 0;
-    virtual void save(const QString& section, const QString& key, const QString& value) = 0;
+    virtual bool save(const QString& section, const QString& key, const QString& value) = 0;
 
     QString read(Key key) const;
-    void save(Key key, const QString& value);
+    bool save(Key key, const QString& value);
 };
 
 // The store kept as an INI file (mode 0600), synced after every save.
@@ -88,7 +89,8 @@ class IniSettingsStore final : public SettingsStore {
     static QString defaultFileName();
     QString fileName() const { return m_fileName; }
     QString read(const QString& section, const QString& key) const override;
-    void save(const QString& section, const QString& key, const QString& value) override;
+    // False (and a warning) when the file could not be written.
+    bool save(const QString& section, const QString& key, const QString& value) override;
 
   private:
     QString m_fileName;
@@ -100,7 +102,7 @@ class MemorySettingsStore final : public SettingsStore {
     using SettingsStore::read;
     using SettingsStore::save;
     QString read(const QString& section, const QString& key) const override;
-    void save(const QString& section, const QString& key, const QString& value) override;
+    bool save(const QString& section, const QString& key, const QString& value) override;
     bool contains(const QString& section, const QString& key) const;
     int size() const { return static_cast<int>(m_values.size()); }
 

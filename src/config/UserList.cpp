@@ -1,6 +1,7 @@
 #include "config/UserList.h"
 
 #include "config/ItemFile.h"
+#include "config/Logging.h"
 
 #include <QFile>
 
@@ -11,6 +12,13 @@ namespace wh {
 namespace {
 QString UserFile(const AppContext& ctx) {
     return ctx.dataFile(QStringLiteral("users.lst"));
+}
+
+bool writeUserFile(const AppContext& ctx, const QByteArray& contents) {
+    const bool ok = writeFileAtomically(UserFile(ctx), contents);
+    if (!ok)
+        qCWarning(lcConfig) << "cannot write the user list" << UserFile(ctx);
+    return ok;
 }
 
 // The pairs the file holds, in file order; the count line decides how many are read.
@@ -51,11 +59,11 @@ QByteArray userListFileBytes(const std::vector<UserRecord>& users) {
     return w.data();
 }
 
-void ensureUserFile(const AppContext& ctx) {
+bool ensureUserFile(const AppContext& ctx) {
     QFile f(UserFile(ctx));
     if (f.open(QIODevice::ReadOnly))
-        return;
-    writeFileAtomically(UserFile(ctx), ItemWriter().number(0).data());
+        return true;
+    return writeUserFile(ctx, ItemWriter().number(0).data());
 }
 
 int loadUserTable(AppContext& ctx) {
@@ -76,21 +84,21 @@ int loadUserTable(AppContext& ctx) {
     return c->count;
 }
 
-void saveUserTable(const AppContext& ctx, int count) {
+bool saveUserTable(const AppContext& ctx, int count) {
     count = std::max(count, 0);
     std::vector<UserRecord> users;
     for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
         users.push_back(ctx.UserTable[i]);
-    writeFileAtomically(UserFile(ctx), userListFileBytes(users));
+    return writeUserFile(ctx, userListFileBytes(users));
 }
 
-void appendUser(const AppContext& ctx, const QString& userName, const QString& password) {
+bool appendUser(const AppContext& ctx, const QString& userName, const QString& password) {
     std::vector<UserRecord> users;
     if (const auto c = readUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
     users.push_back(UserRecord{userName, password});
     // The new list is written beside the old one and renamed over it: users.lst is never half-written.
-    writeFileAtomically(UserFile(ctx), userListFileBytes(users));
+    return writeUserFile(ctx, userListFileBytes(users));
 }
 
 std::vector<UserRecord> readUserEntries(const QString& fileName) {

@@ -7,15 +7,17 @@
 
 namespace wh {
 
+// The writers below report whether users.lst was written; a failure leaves the old file and a warning.
+
 // Creates users.lst holding " 0 " when it cannot be opened for reading.
-void ensureUserFile(const AppContext& ctx);
+bool ensureUserFile(const AppContext& ctx);
 // Reads the count; when above 0 rebuilds UserTable (entries 1..n) sorted by name ignoring case, stable.
 // Returns the count as read (0 for a missing or empty file).
 int loadUserTable(AppContext& ctx);
 // Rewrites the file with the count and entries 1..count of UserTable.
-void saveUserTable(const AppContext& ctx, int count);
+bool saveUserTable(const AppContext& ctx, int count);
 // Appends one user (through a full atomic rewrite; users.lst is never changed in place).
-void appendUser(const AppContext& ctx, const QString& userName, const QString& password);
+bool appendUser(const AppContext& ctx, const QString& userName, const QString& password);
 // The contents of a user list file holding these pairs.
 QByteArray userListFileBytes(const std::vector<UserRecord>& users);
 // The pairs a user list file holds, in file order, up to its count. Empty for a missing file.

@@ -1,19 +1,17 @@
 #include "explorer/ExplorerRules.h"
 
-#include "config/SettingsStore.h"
+#include "config/Settings.h"
 
 namespace wh {
 
-ExplorerPermissions readExplorerPermissions(const SettingsStore& store) {
-    static constexpr Key keys[] = {Key::FECreateFolder, Key::FEDeleteFolder, Key::FECopyFile,
-                                   Key::FEDeleteFile,   Key::FERenameFile,   Key::FEMoveFile};
+ExplorerPermissions readExplorerPermissions(const Settings& settings) {
     ExplorerPermissions p{};
     p[CmdRefresh] = true;
     p[CmdExit] = true;
-    for (int i = 0; i < 6; ++i) {
+    const ExplorerPermissionValues values = settings.explorerPermissions();
+    for (size_t i = 0; i < values.size(); ++i) {
         // A text that is not a whole number (or out of range) leaves the command forbidden.
-        const auto value = toInteger(store.read(keys[i]));
-        p[CmdNewFolder + i] = value.has_value() && *value != 0;
+        p[CmdNewFolder + i] = values[i].value_or(false);
     }
     return p;
 }

@@ -10,7 +10,7 @@
 
 namespace wh {
 
-class SettingsStore;
+class Settings;
 
 // Indexed like the toolbar buttons.
 enum ExplorerCommand {
@@ -28,7 +28,7 @@ constexpr int kExplorerCommandCount = 8;
 using ExplorerPermissions = std::array<bool, kExplorerCommandCount>;
 
 // Refresh and Exit always; each other command when its key reads as a whole number other than 0.
-ExplorerPermissions readExplorerPermissions(const SettingsStore& store);
+ExplorerPermissions readExplorerPermissions(const Settings& settings);
 
 // The separators and the "&Edit" menu, shown or hidden after the permitted commands.
 struct ExplorerMenuState {

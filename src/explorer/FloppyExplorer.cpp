@@ -188,7 +188,7 @@ bool FloppyExplorer::load() {
             return false;
         }
     }
-    m_permitted = m_ctx.store ? readExplorerPermissions(*m_ctx.store) : ExplorerPermissions{true, true};
+    m_permitted = m_ctx.settings ? readExplorerPermissions(*m_ctx.settings) : ExplorerPermissions{true, true};
     applyPermissions();
     return true;
 }

@@ -2,7 +2,7 @@
 
 #include "config/Clock.h"
 #include "config/ItemFile.h"
-#include "config/SettingsStore.h"
+#include "config/Settings.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -75,8 +75,18 @@ constexpr std::array<const char*, 26> kEventTexts{{
     "Floppy Explorer Opened",
 }};
 
-bool takesCallerText(int code) {
-    return code == 7 || code == 9 || code == 13 || code == 14 || code == 20 || code == 21;
+bool takesCallerText(EventCode code) {
+    switch (code) {
+    case EventCode::AdminLoginFailed:
+    case EventCode::ProgramRun:
+    case EventCode::ButtonAdded:
+    case EventCode::ButtonEdited:
+    case EventCode::UserLogin:
+    case EventCode::UserLoginFailed:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // ----- the file format, on bytes -----
@@ -413,7 +423,7 @@ void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
         forget(path);
 }
 
-QByteArray entryBytes(int code, const QString& eventText, const QDateTime& when) {
+QByteArray entryBytes(EventCode code, const QString& eventText, const QDateTime& when) {
     QByteArray out;
     appendField(out, eventCodeField(code).toLatin1());
     appendField(out, toCp1252(sanitizeItemText(eventText)));
@@ -421,20 +431,19 @@ QByteArray entryBytes(int code, const QString& eventText, const QDateTime& when)
     return out;
 }
 
-void removeTempFile(const AppContext& ctx) {
-    ::unlink(QFile::encodeName(ctx.dataFile(QLatin1String(kTempFileName))).constData());
+void removeTempFile(const QString& folder) {
+    ::unlink(QFile::encodeName(folder + QLatin1String(kTempFileName)).constData());
 }
 
 } // namespace
 
-QString eventText(int code) {
-    if (code < 0 || code >= static_cast<int>(kEventTexts.size()))
-        return {};
-    return QLatin1String(kEventTexts[static_cast<size_t>(code)]);
+QString eventText(EventCode code) {
+    const auto index = static_cast<size_t>(code);
+    return index < kEventTexts.size() ? QLatin1String(kEventTexts[index]) : QString();
 }
 
-QString eventCodeField(int code) {
-    return code <= 9 ? QLatin1Char('0') + QString::number(code) : QString::number(code);
+QString eventCodeField(EventCode code) {
+    return QString::asprintf("%02d", static_cast<int>(code));
 }
 
 QString logTimestamp(const QDateTime& when) {
@@ -445,26 +454,49 @@ QString logTimestamp(const QDateTime& when) {
                              t.minute(), t.second(), t.hour() < 12 ? "AM" : "PM");
 }
 
-bool loggingOn(const AppContext& ctx) {
-    return ctx.store != nullptr && leadingNumber(ctx.store->read(Key::RecordLog)) == 1;
+EventLog::EventLog(QString dataFolder, const Settings* settings, const Clock* clock)
+    : m_folder(std::move(dataFolder)), m_settings(settings), m_clock(clock) {}
+
+QString EventLog::fileName() const {
+    return m_folder + QLatin1String(kLogFileName);
 }
 
-void writeLog(const AppContext& ctx, int code, const QString& text) {
+bool EventLog::loggingOn() const {
+    return m_settings != nullptr && m_settings->recordLog();
+}
+
+void EventLog::write(EventCode code, const QString& text) const {
     QString entryText = eventText(code);
     if (takesCallerText(code))
         entryText += text;
-    const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
+    const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTime();
     const QByteArray entry = entryBytes(code, entryText, now);
 
-    const QString path = ctx.dataFile(QLatin1String(kLogFileName));
+    const QString path = fileName();
     if (appendToKnownLog(path, entry) == Append::NeedsFullWrite)
         writeCheckingWholeLog(path, entry);
-    removeTempFile(ctx);
+    removeTempFile(m_folder);
 }
 
-void logEvent(const AppContext& ctx, int code, const QString& text) {
-    if (loggingOn(ctx))
-        writeLog(ctx, code, text);
+void EventLog::record(EventCode code, const QString& text) const {
+    if (loggingOn())
+        write(code, text);
+}
+
+bool EventLog::reset() const {
+    const QString path = fileName();
+    const QByteArray contents = CountLine(0);
+    const bool ok = replaceLog(path, contents);
+    if (ok)
+        rememberFile(path, 0, contents);
+    else
+        forget(path);
+    removeTempFile(m_folder);
+    return ok;
+}
+
+EventLog eventLog(const AppContext& ctx) {
+    return EventLog(ctx.AppPath, ctx.settings, ctx.clock);
 }
 
 std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
@@ -478,18 +510,6 @@ std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
     for (const RawEntry& e : parseEntries(data))
         out.push_back({fromCp1252(e.code), fromCp1252(e.text), fromCp1252(e.timestamp)});
     return out;
-}
-
-bool resetLogFile(const AppContext& ctx) {
-    const QString path = ctx.dataFile(QLatin1String(kLogFileName));
-    const QByteArray contents = CountLine(0);
-    const bool ok = replaceLog(path, contents);
-    if (ok)
-        rememberFile(path, 0, contents);
-    else
-        forget(path);
-    removeTempFile(ctx);
-    return ok;
 }
 
 } // namespace wh

@@ -2,6 +2,7 @@
 // usage.log: the event log writer and reader.
 
 #include "config/AppContext.h"
+#include "log/EventCode.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,21 +12,45 @@
 
 namespace wh {
 
-// The fixed text of an event code; empty for a code outside 0–25.
-QString eventText(int code);
-// "00" … "25" (the decimal code with a leading "0" below 10).
-QString eventCodeField(int code);
+class Clock;
+class Settings;
+
+// The fixed text of an event code.
+QString eventText(EventCode code);
+// "00" … "25": the code as the file stores it.
+QString eventCodeField(EventCode code);
 // "yyyy/mm/dd hh:mm:ss AM/PM".
 QString logTimestamp(const QDateTime& when);
 
-// The logging test: "RecordLog" read as a leading number equals 1.
-bool loggingOn(const AppContext& ctx);
+// The event log of one data folder: usage.log there, stamped by the clock, written while the settings'
+// logging test passes.
+class EventLog {
+  public:
+    // dataFolder ends with "/". Without settings the logging test never passes; without a clock the
+    // entries carry the system time.
+    EventLog(QString dataFolder, const Settings* settings, const Clock* clock);
 
-// Appends one entry to AppPath + "usage.log". The text follows the fixed text for codes 7, 9, 13, 14, 20
-// and 21 and is ignored otherwise. Never reports a failure.
-void writeLog(const AppContext& ctx, int code, const QString& text = {});
-// WriteLog when the logging test passes.
-void logEvent(const AppContext& ctx, int code, const QString& text = {});
+    QString fileName() const;
+
+    // The logging test: "RecordLog" read as a leading number equals 1.
+    bool loggingOn() const;
+    // Appends one entry when the logging test passes. The text follows the fixed text for
+    // AdminLoginFailed, ProgramRun, ButtonAdded, ButtonEdited, UserLogin and UserLoginFailed and is
+    // ignored otherwise. Never reports a failure.
+    void record(EventCode code, const QString& text = {}) const;
+    // Appends one entry whatever the logging test says.
+    void write(EventCode code, const QString& text = {}) const;
+    // Replaces the log by one holding only the count 0.
+    bool reset() const;
+
+  private:
+    QString m_folder;
+    const Settings* m_settings;
+    const Clock* m_clock;
+};
+
+// The event log of the context's data folder.
+EventLog eventLog(const AppContext& ctx);
 
 struct LogEntry {
     QString code;
@@ -37,8 +62,5 @@ struct LogEntry {
 // Reads every entry of the log (the entries actually present, whatever the count line says). No value
 // when the file cannot be read.
 std::optional<std::vector<LogEntry>> readLog(const QString& fileName);
-
-// Replaces the log by one holding only the count 0.
-bool resetLogFile(const AppContext& ctx);
 
 } // namespace wh

@@ -65,13 +65,6 @@ void place(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twipsRect(left, top, width, height));
 }
 
-QString Flag(bool on) {
-    return on ? QStringLiteral("True") : QStringLiteral("False");
-}
-QString Check(const QCheckBox* box) {
-    return box->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 qint16 wholePoints(const QFont& f) {
     return static_cast<qint16>(std::clamp<qint64>(roundHalfEven(f.pointSizeF()), -32768, 32767));
 }
@@ -453,18 +446,19 @@ void SettingsDialog::buildFloppyExplorerPage(QWidget* page) {
 // Loading
 
 void SettingsDialog::load() {
-    SettingsStore& s = *m_ctx.store;
+    const Settings& s = *m_ctx.settings;
     CurrentlyLoading = true;
 
     // The colour boxes first: their change rule clamps them and colours the two colour boxes.
-    m_startRedBox->setText(s.read(Key::GradientIniR));
-    m_startGreenBox->setText(s.read(Key::GradientIniG));
-    m_startBlueBox->setText(s.read(Key::GradientIniB));
-    m_endRedBox->setText(s.read(Key::GradientEndR));
-    m_endGreenBox->setText(s.read(Key::GradientEndG));
-    m_endBlueBox->setText(s.read(Key::GradientEndB));
+    const GradientTexts gradient = s.gradientTexts();
+    m_startRedBox->setText(gradient.startRed);
+    m_startGreenBox->setText(gradient.startGreen);
+    m_startBlueBox->setText(gradient.startBlue);
+    m_endRedBox->setText(gradient.endRed);
+    m_endGreenBox->setText(gradient.endGreen);
+    m_endBlueBox->setText(gradient.endBlue);
 
-    if (const auto i = toInteger(s.read(Key::AdminButton))) {
+    if (const auto i = s.adminShortcutIndex()) {
         if (*i >= 0 && *i < m_adminShortcutList->count()) {
             m_adminShortcutList->setCurrentRow(*i);
         } else {
@@ -475,21 +469,11 @@ void SettingsDialog::load() {
 
     m_titleFontButton->setText(QStringLiteral("Main Title Font\nPreview\n\nClick to change"));
 
-    const ButtonFontSpec& bf = m_ctx.ButtonFont;
+    const ButtonFontSpec bf = s.buttonFont();
     m_sampleButton->setFont(buttonFontOf(bf));
     {
         QFont f = m_titleFontButton->font();
-        if (const auto v = toFlag(s.read(Key::TitleFontBold)))
-            f.setBold(*v);
-        if (const auto v = toFlag(s.read(Key::TitleFontItalic)))
-            f.setItalic(*v);
-        f.setFamily(s.read(Key::TitleFontName));
-        if (const auto v = toNumber(s.read(Key::TitleFontSize)); v && *v > 0)
-            f.setPointSizeF(*v);
-        if (const auto v = toFlag(s.read(Key::TitleFontStrikeThru)))
-            f.setStrikeOut(*v);
-        if (const auto v = toFlag(s.read(Key::TitleFontUnderline)))
-            f.setUnderline(*v);
+        applyTitleFont(f, s.titleFont());
         m_titleFontButton->setFont(f);
     }
 
@@ -502,14 +486,14 @@ void SettingsDialog::load() {
     }
     show();
 
-    if (const auto v = toNumber(s.read(Key::StretchPicture)))
+    if (const auto v = s.stretchPicture())
         m_stretchPictureCheck->setChecked(*v != 0);
 
-    m_preview->loadPicture(s.read(Key::PicturePath));
-    paintPreviewWhileLoading(s.read(Key::BackgroundType));
+    m_preview->loadPicture(s.picturePath());
+    paintPreviewWhileLoading(s.backgroundTypeText());
 
     {
-        const qint64 log = roundHalfEven(leadingNumber(s.read(Key::RecordLog)));
+        const qint64 log = s.recordLogChoice();
         if (log == 0 || log == 1)
             m_recordLogCheck->setChecked(log == 1);
     }
@@ -517,7 +501,7 @@ void SettingsDialog::load() {
     placePreview();
 
     {
-        const qint64 type = roundHalfEven(leadingNumber(s.read(Key::BackgroundType)));
+        const qint64 type = s.backgroundChoice();
         if (type >= 0 && type <= 2) {
             m_backgroundOptions[type]->setChecked(true);
             setBackgroundFrames(static_cast<int>(type));
@@ -530,16 +514,16 @@ void SettingsDialog::load() {
             m_backgroundOptions[2]->setChecked(true);
     }
 
-    m_titleBox->setText(s.read(Key::TitleCaption));
-    m_picturePathBox->setText(s.read(Key::PicturePath));
-    if (const auto c = toLongInteger(s.read(Key::TitleColor)))
+    m_titleBox->setText(s.titleCaption());
+    m_picturePathBox->setText(s.picturePath());
+    if (const auto c = s.titleColor())
         m_titleColorBox->setBackColor(*c);
 
     buildScreenSaverList();
 
     // EnableUsers is a flag like every other reader takes it, so "True" (as an auto-load file may carry it)
     // shows checked and is not turned off by the next OK.
-    if (const auto v = toFlag(s.read(Key::EnableUsers)))
+    if (const auto v = s.usersEnabled())
         m_enableUsersCheck->setChecked(*v);
 
     setUpUsers();
@@ -699,7 +683,7 @@ void SettingsDialog::buildScreenSaverList() {
     m_configureSaverButton->setEnabled(any);
     m_previewSaverButton->setEnabled(any);
 
-    const QString stored = m_ctx.store->read(Key::ScreenSaverPath);
+    const QString stored = m_ctx.settings->screenSaverPath();
     int row = -1;
     for (int i = 0; i < m_saverList->count(); ++i) {
         if (m_saverList->item(i)->text() == stored)
@@ -713,7 +697,7 @@ void SettingsDialog::buildScreenSaverList() {
     }
     m_saverList->setCurrentRow(row); // runs the click rule
 
-    const QString minutes = delayMinutesText(m_ctx.store->read(Key::ScreenSaverDelay));
+    const QString minutes = delayMinutesText(m_ctx.settings->screenSaverDelayText());
     if (!minutes.isEmpty())
         m_saverDelayBox->setText(minutes);
 }
@@ -962,13 +946,12 @@ void SettingsDialog::deleteUser() {
 // Floppy Explorer permissions
 
 void SettingsDialog::fillFloppyExplorer() {
-    const SettingsStore& s = *m_ctx.store;
-    const std::pair<int, Key> members[6] = {{1, Key::FECreateFolder}, {2, Key::FEDeleteFolder},
-                                            {4, Key::FECopyFile},     {5, Key::FEDeleteFile},
-                                            {6, Key::FERenameFile},   {7, Key::FEMoveFile}};
-    for (const auto& [index, key] : members) {
-        if (const auto v = toInteger(s.read(key)))
-            m_explorerChecks[index]->setChecked(*v != 0);
+    // The check boxes of the six permissions; 0 and 3 are the two group boxes.
+    constexpr std::array<int, 6> boxes{1, 2, 4, 5, 6, 7};
+    const ExplorerPermissionValues permitted = m_ctx.settings->explorerPermissions();
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        if (const auto v = permitted[i])
+            m_explorerChecks[boxes[i]]->setChecked(*v);
     }
     const bool folders = m_explorerChecks[1]->isChecked() || m_explorerChecks[2]->isChecked();
     m_explorerChecks[0]->setChecked(folders);
@@ -1007,67 +990,49 @@ void SettingsDialog::floppyExplorerClicked() {
 void SettingsDialog::commit() {
     if (m_programRunning)
         return;
-    SettingsStore& s = *m_ctx.store;
+    Settings& s = *m_ctx.settings;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
-    logEvent(m_ctx, 12);
+    eventLog(m_ctx).record(EventCode::SettingsChanged);
 
     const QList<QListWidgetItem*> shortcut = m_adminShortcutList->selectedItems();
-    s.save(Key::AdminButton,
-           QString::number(shortcut.isEmpty() ? -1 : m_adminShortcutList->row(shortcut.first())));
+    s.setAdminShortcutIndex(shortcut.isEmpty() ? -1 : m_adminShortcutList->row(shortcut.first()));
 
     const QFont bf = m_sampleButton->font();
-    m_ctx.ButtonFont.Bold = bf.bold();
-    m_ctx.ButtonFont.Italic = bf.italic();
-    m_ctx.ButtonFont.Name = bf.family();
-    m_ctx.ButtonFont.Size = wholePoints(bf);
-    m_ctx.ButtonFont.StrikeThru = bf.strikeOut();
-    m_ctx.ButtonFont.Underline = bf.underline();
+    ButtonFontSpec b;
+    b.Bold = bf.bold();
+    b.Italic = bf.italic();
+    b.Name = bf.family();
+    b.Size = wholePoints(bf);
+    b.StrikeThru = bf.strikeOut();
+    b.Underline = bf.underline();
 
     const QFont tf = m_titleFontButton->font();
-    s.save(Key::TitleFontBold, Flag(tf.bold()));
-    s.save(Key::TitleFontItalic, Flag(tf.italic()));
-    s.save(Key::TitleFontName, tf.family());
-    s.save(Key::TitleFontSize, QString::number(tf.pointSizeF(), 'g', 15));
-    s.save(Key::TitleFontStrikeThru, Flag(tf.strikeOut()));
-    s.save(Key::TitleFontUnderline, Flag(tf.underline()));
-    const ButtonFontSpec& b = m_ctx.ButtonFont;
-    s.save(Key::ButtonFontSize, QString::number(b.Size));
-    s.save(Key::ButtonFontBold, Flag(b.Bold));
-    s.save(Key::ButtonFontItalic, Flag(b.Italic));
-    s.save(Key::ButtonFontName, b.Name);
-    s.save(Key::ButtonFontUnderline, Flag(b.Underline));
-    s.save(Key::ButtonFontStrikeThru, Flag(b.StrikeThru));
+    s.setTitleFont(tf.bold(), tf.italic(), tf.family(), tf.pointSizeF(), tf.strikeOut(), tf.underline());
+    s.setButtonFont(b);
 
-    s.save(Key::GradientIniR, m_startRedBox->text());
-    s.save(Key::GradientIniG, m_startGreenBox->text());
-    s.save(Key::GradientIniB, m_startBlueBox->text());
-    s.save(Key::GradientEndR, m_endRedBox->text());
-    s.save(Key::GradientEndG, m_endGreenBox->text());
-    s.save(Key::GradientEndB, m_endBlueBox->text());
-    s.save(Key::RecordLog, Check(m_recordLogCheck));
+    s.setGradientTexts({m_startRedBox->text(), m_startGreenBox->text(), m_startBlueBox->text(),
+                        m_endRedBox->text(), m_endGreenBox->text(), m_endBlueBox->text()});
+    s.setRecordLog(m_recordLogCheck->isChecked());
 
     if (!m_recordLogCheck->isChecked())
         QFile::remove(m_ctx.dataFile(QStringLiteral("usage.log")));
 
     if (const int type = selectedBackgroundType(); type >= 0)
-        s.save(Key::BackgroundType, QString::number(type));
-    s.save(Key::TitleCaption, m_titleBox->text());
-    s.save(Key::PicturePath, m_picturePathBox->text());
-    s.save(Key::TitleColor, QString::number(m_titleColorBox->backColor()));
-    s.save(Key::StretchPicture, Check(m_stretchPictureCheck));
-    s.save(Key::ScreenSaverPath, selectedScreenSaver());
+        s.setBackgroundType(type);
+    s.setTitleCaption(m_titleBox->text());
+    s.setPicturePath(m_picturePathBox->text());
+    s.setTitleColor(m_titleColorBox->backColor());
+    s.setStretchPicture(m_stretchPictureCheck->isChecked());
+    s.setScreenSaverPath(selectedScreenSaver());
 
     if (const auto seconds = delaySeconds(m_saverDelayBox->text()))
-        s.save(Key::ScreenSaverDelay, QString::number(*seconds));
+        s.setScreenSaverDelay(*seconds);
 
-    s.save(Key::EnableUsers, Check(m_enableUsersCheck));
-    s.save(Key::FECreateFolder, Check(m_explorerChecks[1]));
-    s.save(Key::FEDeleteFolder, Check(m_explorerChecks[2]));
-    s.save(Key::FECopyFile, Check(m_explorerChecks[4]));
-    s.save(Key::FEDeleteFile, Check(m_explorerChecks[5]));
-    s.save(Key::FERenameFile, Check(m_explorerChecks[6]));
-    s.save(Key::FEMoveFile, Check(m_explorerChecks[7]));
+    s.setUsersEnabled(m_enableUsersCheck->isChecked());
+    s.setExplorerPermissions({m_explorerChecks[1]->isChecked(), m_explorerChecks[2]->isChecked(),
+                              m_explorerChecks[4]->isChecked(), m_explorerChecks[5]->isChecked(),
+                              m_explorerChecks[6]->isChecked(), m_explorerChecks[7]->isChecked()});
 
     m_ctx.IdleSeconds = 0;
     unload();

@@ -1,7 +1,7 @@
 #include "shell/ApplicationController.h"
 
 #include "config/AppContext.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "lock/ShellHooks.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Platform.h"
@@ -143,13 +143,13 @@ void ApplicationController::onRestoreAdmin() {
 }
 
 void ApplicationController::onReturnToLock() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     m_ctx.LayoutMode = false;
     showMainScreen();
 }
 
 void ApplicationController::onExit() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     // The program ends at once; the lock screen may still be ignoring close requests.
     QCoreApplication::exit(0);
 }

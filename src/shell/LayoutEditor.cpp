@@ -3,7 +3,7 @@
 #include "admin/AdminHooks.h"
 #include "admin/AdminScreen.h"
 #include "admin/ButtonEditor.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
 #include "shell/LockScreen.h"
@@ -44,7 +44,7 @@ int LayoutEditor::buttonIndex(const QObject* control) const {
     const int i = static_cast<int>(
         m_main->buttons().indexOf(const_cast<QPushButton*>(qobject_cast<const QPushButton*>(control))));
     // Only buttons with a record: the default admin button shown for an empty list has none.
-    if (i < 1 || i > m_ctx.ButtonCount || i >= static_cast<int>(m_ctx.ButtonTable.size()))
+    if (i < 1 || !m_ctx.buttons->contains(i - 1))
         return 0;
     return i;
 }
@@ -99,9 +99,9 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
-    if (!m_main || index < 1 || index >= static_cast<int>(m_ctx.ButtonTable.size()))
+    if (!m_main || index < 1 || !m_ctx.buttons->contains(index - 1))
         return;
-    ButtonRecord& rec = m_ctx.ButtonTable[index];
+    ButtonRecord rec = m_ctx.buttons->at(index - 1);
     const double screenW = m_main->widthTwips();
     const double screenH = m_main->heightTwips();
     double left = static_cast<double>(rec.Left) + dxTwips;
@@ -116,6 +116,7 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
         top = screenH - rec.Height - kBottomMargin;
     rec.Left = toField(left);
     rec.Top = toField(top);
+    m_ctx.buttons->replace(index - 1, rec);
     if (index < m_main->buttons().size())
         m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
     m_ctx.IdleSeconds = 0;
@@ -125,7 +126,7 @@ void LayoutEditor::editButton(int index) {
     if (!m_main)
         return;
     m_ctx.EditedButtonIndex = index;
-    logEvent(m_ctx, 14, m_main->buttons()[index]->text());
+    eventLog(m_ctx).record(EventCode::ButtonEdited, m_main->buttons()[index]->text());
     int outcome = ButtonEditor::Cancelled;
     {
         ButtonEditor editor(m_ctx, m_main);
@@ -154,10 +155,9 @@ void LayoutEditor::editButton(int index) {
 }
 
 void LayoutEditor::applyRecords() {
-    const int count = std::min<int>({m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1,
-                                     static_cast<int>(m_main->buttons().size()) - 1});
+    const int count = std::min<int>(m_ctx.buttons->count(), static_cast<int>(m_main->buttons().size()) - 1);
     for (int i = 1; i <= count; ++i) {
-        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+        const ButtonRecord& rec = m_ctx.buttons->at(i - 1);
         QPushButton* b = m_main->buttons()[i];
         b->setText(rec.Caption);
         b->setToolTip(rec.Caption);
@@ -178,7 +178,7 @@ void LayoutEditor::rebuildButtons() {
 }
 
 void LayoutEditor::endLayout() {
-    saveButtonList(m_ctx);
+    m_ctx.buttons->save();
     m_ctx.LayoutMode = false;
     showAdminScreen(m_ctx);
     if (adminHooks().unloadMainScreen)

@@ -20,7 +20,7 @@ class LayoutEditor final : public QObject {
     // Watches the main screen and every control on it; it lives as long as the main screen.
     LayoutEditor(AppContext& ctx, LockScreen& main);
 
-    // The table index of a main-screen button (1..ButtonCount), 0 for any other control.
+    // The table index of a main-screen button (1..the count of records), 0 for any other control.
     int buttonIndex(const QObject* control) const;
 
     // Left button held and moved over button i by (dx, dy) twips: its top-left corner follows the pointer,

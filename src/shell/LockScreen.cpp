@@ -3,7 +3,7 @@
 #include "autoload/AutoLoadInstaller.h"
 #include "config/AdminPassword.h"
 #include "config/AppContext.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
@@ -254,9 +254,9 @@ void LockScreen::load() {
     if (m_loaded)
         return;
     m_loaded = true;
-    SettingsStore& store = *m_ctx.store;
+    Settings& settings = *m_ctx.settings;
 
-    writeDefaultSettings(store); // 1
+    settings.writeDefaults(); // 1
 
     setGeometry(lockScreenGeometry()); // 2
     show();                            // 3
@@ -272,7 +272,7 @@ void LockScreen::load() {
     m_adminButton->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
-    if (auto index = toInteger(store.read(Key::AdminButton));
+    if (auto index = settings.adminShortcutIndex();
         index && *index >= 0 && *index < m_adminShortcutList->count())
         m_adminShortcutList->setCurrentRow(*index);
     {
@@ -318,13 +318,13 @@ void LockScreen::load() {
     m_stretchPicture = true;
 
     if (!m_ctx.LayoutMode) // 17
-        logEvent(m_ctx, 1);
+        eventLog(m_ctx).record(EventCode::Accessed);
 
     loadPicture(); // 18
 
     paintBackground(); // 19
 
-    loadButtonFont(); // 20
+    // 20: the button font is read from the settings whenever a button is made.
 
     showCursor(); // 21
 
@@ -339,7 +339,7 @@ void LockScreen::load() {
     const std::optional<int> userCount = readUserCount(m_ctx);
     const bool usersExist = userCount && *userCount != 0;
     // 25
-    if (usersExist && toFlag(store.read(Key::EnableUsers)).value_or(false) && !m_ctx.LayoutMode) {
+    if (usersExist && settings.usersEnabled().value_or(false) && !m_ctx.LayoutMode) {
         showLogInPanel();
     } else {
         createButtons();
@@ -347,12 +347,12 @@ void LockScreen::load() {
 
     // 26: a run that ended without an admin log-in or a confirmed shutdown.
     if (!m_ctx.LayoutMode) {
-        if (store.read(Key::CurrentlyRunning) == QLatin1String("True"))
+        if (settings.currentlyRunning())
             MessageBox::show(this,
                              QStringLiteral("The computer was shut down incorrectly.\n"
                                             "Be sure to shut down correctly next time!"),
                              QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
-        store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+        settings.setCurrentlyRunning(true);
     }
 
     m_buildNumberLabel->hide(); // 27
@@ -409,22 +409,12 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void LockScreen::applyTitle() {
-    const SettingsStore& store = *m_ctx.store;
+    const Settings& settings = *m_ctx.settings;
     QFont f = m_titleLabel->font();
-    if (auto v = toFlag(store.read(Key::TitleFontBold)))
-        f.setBold(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontItalic)))
-        f.setItalic(*v);
-    f.setFamily(store.read(Key::TitleFontName));
-    if (auto v = toNumber(store.read(Key::TitleFontSize)); v && *v > 0)
-        f.setPointSizeF(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontStrikeThru)))
-        f.setStrikeOut(*v);
-    if (auto v = toFlag(store.read(Key::TitleFontUnderline)))
-        f.setUnderline(*v);
+    applyTitleFont(f, settings.titleFont());
     m_titleLabel->setFont(f);
-    m_titleLabel->setText(store.read(Key::TitleCaption));
-    if (auto v = toLongInteger(store.read(Key::TitleColor))) {
+    m_titleLabel->setText(settings.titleCaption());
+    if (auto v = settings.titleColor()) {
         QPalette pal = m_titleLabel->palette();
         pal.setColor(QPalette::WindowText, colorFromStored(*v));
         m_titleLabel->setPalette(pal);
@@ -434,24 +424,8 @@ void LockScreen::applyTitle() {
                        twipsToPixels(50));
 }
 
-void LockScreen::loadButtonFont() {
-    const SettingsStore& store = *m_ctx.store;
-    ButtonFontSpec& font = m_ctx.ButtonFont;
-    if (auto v = toInteger(store.read(Key::ButtonFontSize)))
-        font.Size = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontBold)))
-        font.Bold = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontItalic)))
-        font.Italic = *v;
-    font.Name = store.read(Key::ButtonFontName);
-    if (auto v = toFlag(store.read(Key::ButtonFontUnderline)))
-        font.Underline = *v;
-    if (auto v = toFlag(store.read(Key::ButtonFontStrikeThru)))
-        font.StrikeThru = *v;
-}
-
 void LockScreen::loadPicture() {
-    const QString path = m_ctx.store->read(Key::PicturePath);
+    const QString path = m_ctx.settings->picturePath();
     m_picture = QPixmap::fromImage(readPictureFile(path));
     if (m_picture.isNull())
         m_backgroundPicture->clear();
@@ -475,25 +449,25 @@ void LockScreen::placePicture(bool stretch) {
 }
 
 void LockScreen::paintBackground() {
-    const SettingsStore& store = *m_ctx.store;
-    const std::optional<double> type = toNumber(store.read(Key::BackgroundType));
+    const Settings& settings = *m_ctx.settings;
+    const std::optional<double> type = settings.backgroundType();
     if (!type)
         return;
     if (*type == 0) {
         m_backgroundPicture->show();
         m_backgroundPicture->lower();
         loadPicture();
-        const std::optional<double> stretch = toNumber(store.read(Key::StretchPicture));
+        const std::optional<double> stretch = settings.stretchPicture();
         placePicture(stretch && *stretch == 1);
     } else if (*type == 1) {
         m_backgroundPicture->hide();
-        auto c = [&store](Key k) { return toInteger(store.read(k)).value_or(0); };
-        drawGradient(*this, c(Key::GradientIniR), c(Key::GradientEndR), c(Key::GradientIniG),
-                     c(Key::GradientEndG), c(Key::GradientIniB), c(Key::GradientEndB));
+        const Gradient g = settings.gradient();
+        drawGradient(*this, g.startRed, g.endRed, g.startGreen, g.endGreen, g.startBlue, g.endBlue);
     } else if (*type == 2) {
         m_backgroundPicture->hide();
-        auto c = [&store](Key k) { return std::clamp<int>(toInteger(store.read(k)).value_or(0), 0, 255); };
-        setBackColor(QColor(c(Key::GradientIniR), c(Key::GradientIniG), c(Key::GradientIniB)));
+        const Gradient g = settings.gradient();
+        auto c = [](int v) { return std::clamp<int>(v, 0, 255); };
+        setBackColor(QColor(c(g.startRed), c(g.startGreen), c(g.startBlue)));
     }
 }
 
@@ -510,26 +484,25 @@ QPushButton* LockScreen::newButton() {
 }
 
 void LockScreen::createButtons(bool withToolTips) {
-    readButtonList(m_ctx, static_cast<int>(std::lround(widthTwips())),
-                   static_cast<int>(std::lround(heightTwips())));
-    if (m_ctx.ButtonCount == 0) {
+    ButtonModel& model = *m_ctx.buttons;
+    model.load(static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
+    if (model.count() == 0) {
         QPushButton* b = newButton();
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
-        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
         b->setGeometry(twipsRect(0, 0, 2200, 400));
         b->show();
         return;
     }
-    const int count = std::min<int>(m_ctx.ButtonCount, static_cast<int>(m_ctx.ButtonTable.size()) - 1);
-    for (int i = 1; i <= count; ++i) {
-        const ButtonRecord& rec = m_ctx.ButtonTable[i];
+    // On-screen button i (from 1) shows record i - 1.
+    for (const ButtonRecord& rec : model.records()) {
         QPushButton* b = newButton();
         b->setText(rec.Caption);
         if (withToolTips)
             b->setToolTip(rec.Caption);
-        b->setFont(buttonFontOf(m_ctx.ButtonFont));
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
@@ -567,9 +540,9 @@ void LockScreen::onIdleTick() {
     if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
         ++m_ctx.IdleSeconds;
     // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
-    const std::optional<double> delay = toNumber(m_ctx.store->read(Key::ScreenSaverDelay));
+    const std::optional<double> delay = m_ctx.settings->screenSaverDelay();
     if (delay && m_ctx.IdleSeconds == *delay) {
-        const QString saver = m_ctx.store->read(Key::ScreenSaverPath);
+        const QString saver = m_ctx.settings->screenSaverPath();
         if (saver.size() < 3 || saver == QLatin1String("(None)"))
             m_ctx.IdleSeconds = 0;
         else
@@ -589,7 +562,7 @@ void LockScreen::runScreenSaver(const QString& saver) {
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = m_idleTimer->isActive();
     m_idleTimer->stop();
-    logEvent(m_ctx, 18);
+    eventLog(m_ctx).record(EventCode::ScreenSaverStarted);
     if (saver == QLatin1String("Blank Screen")) {
         QPointer<BlankSaver> blank = new BlankSaver(this);
         blank->exec();
@@ -602,7 +575,7 @@ void LockScreen::runScreenSaver(const QString& saver) {
     }
     if (!guard)
         return;
-    logEvent(m_ctx, 19);
+    eventLog(m_ctx).record(EventCode::ScreenSaverExited);
     m_ctx.IdleSeconds = 0;
     if (timerWasActive && !m_unloading)
         m_idleTimer->start();
@@ -652,13 +625,12 @@ void LockScreen::onButtonClicked(int index) {
     if (m_ctx.LayoutMode || index <= 0 || index >= m_buttons.size())
         return;
     const QString caption = m_buttons[index]->text();
-    logEvent(m_ctx, 9, caption);
+    eventLog(m_ctx).record(EventCode::ProgramRun, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
         runSpecialPath(QStringLiteral("&Admin"));
         return;
     }
-    const QString path =
-        index < static_cast<int>(m_ctx.ButtonTable.size()) ? m_ctx.ButtonTable[index].Path : QString();
+    const QString path = m_ctx.buttons->contains(index - 1) ? m_ctx.buttons->at(index - 1).Path : QString();
     if (path.startsWith(QLatin1Char('&'))) {
         runSpecialPath(path);
         return;
@@ -681,11 +653,11 @@ void LockScreen::runSpecialPath(const QString& path) {
         runExplorer();
     else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
-        logEvent(m_ctx, shutdown ? 2 : 4);
+        eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
         showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
         if (m_ctx.DialogResult == QLatin1String("True")) {
-            logEvent(m_ctx, shutdown ? 3 : 5);
-            m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
+            m_ctx.settings->setCurrentlyRunning(false);
             unlockShell(m_ctx);
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
@@ -694,17 +666,17 @@ void LockScreen::runSpecialPath(const QString& path) {
 
 void LockScreen::runAdminLogIn() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 6);
+    eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
     const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
     if (!guard)
         return;
     const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
     if (check.accepted()) {
         if (check.definable)
-            logEvent(m_ctx, 8);
+            eventLog(m_ctx).record(EventCode::AdminLogin);
         if (check.root)
-            logEvent(m_ctx, 16);
-        m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
+            eventLog(m_ctx).record(EventCode::RootLogin);
+        m_ctx.settings->setCurrentlyRunning(false);
         unlockShell(m_ctx);
         if (shellHooks().showAdminScreen)
             shellHooks().showAdminScreen();
@@ -713,14 +685,15 @@ void LockScreen::runAdminLogIn() {
     }
     // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
     const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    logEvent(m_ctx, 7, cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
+    eventLog(m_ctx).record(EventCode::AdminLoginFailed,
+                           cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
     MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
                      MessageBox::Icon::Critical);
 }
 
 void LockScreen::runMsDos() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 17);
+    eventLog(m_ctx).record(EventCode::DosModeEntered);
     showPromptDialog(m_ctx, this, DialogUse::MsDos);
     if (!guard || m_ctx.DialogResult != QLatin1String("True"))
         return;
@@ -734,14 +707,12 @@ void LockScreen::runMsDos() {
 
 void LockScreen::runExplorer() {
     QPointer<LockScreen> guard(this);
-    logEvent(m_ctx, 25);
-    readButtonCount(m_ctx);
+    eventLog(m_ctx).record(EventCode::FloppyExplorerOpened);
     enableButtons(m_ctx, *this, false);
     if (shellHooks().showFloppyExplorer)
         shellHooks().showFloppyExplorer(*this);
     if (!guard)
         return;
-    readButtonCount(m_ctx);
     enableButtons(m_ctx, *this, true);
 }
 
@@ -755,7 +726,7 @@ void LockScreen::removeButtons() {
 }
 
 void LockScreen::logOut() {
-    logEvent(m_ctx, 22);
+    eventLog(m_ctx).record(EventCode::LoggedOut);
     removeButtons();
     showLogInPanel();
 }
@@ -788,12 +759,13 @@ void LockScreen::onLogInClicked() {
     const bool match = userMatches(m_ctx, name, password) ||
                        (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
     if (!match) {
-        logEvent(m_ctx, 21, name + QStringLiteral(", ") + maskedSecret(password));
+        eventLog(m_ctx).record(EventCode::UserLoginFailed,
+                               name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    logEvent(m_ctx, 20, name);
+    eventLog(m_ctx).record(EventCode::UserLogin, name);
     m_logInPanel->hide();
     createButtons(false);
 }
@@ -801,7 +773,6 @@ void LockScreen::onLogInClicked() {
 bool installAutoLoadFile(LockScreen& mainScreen) {
     return installAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
         mainScreen.paintBackground();
-        mainScreen.loadButtonFont();
         mainScreen.applyTitle();
     });
 }

@@ -54,8 +54,6 @@ class LockScreen final : public PaintSurface {
     void onShutDownClicked();
     // Shows the log-in panel, its user name box ready for typing.
     void showLogInPanel();
-    // Fills ButtonFont from the settings store.
-    void loadButtonFont();
     // The title label from "TitleSettings", centred near the top.
     void applyTitle();
 

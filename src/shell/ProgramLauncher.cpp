@@ -1,7 +1,7 @@
 #include "shell/ProgramLauncher.h"
 
 #include "config/AppContext.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "platform/Platform.h"
 #include "shell/LockScreen.h"
 
@@ -40,20 +40,21 @@ bool runProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen)
 }
 
 void enableButtons(AppContext& ctx, LockScreen& main, bool on) {
-    for (int i = 1; i <= ctx.ButtonCount && i < main.buttons().size(); ++i)
+    // The count the file holds right now decides how many buttons change, the list in memory when the
+    // file cannot be read.
+    const int count = readButtonFileCount(ctx.buttons->fileName()).value_or(ctx.buttons->count());
+    for (int i = 1; i <= count && i < main.buttons().size(); ++i)
         main.buttons()[i]->setEnabled(on);
 }
 
 void runButtonProgram(AppContext& ctx, LockScreen& main, const QString& path) {
     QPointer<LockScreen> guard(&main);
-    readButtonCount(ctx);
     enableButtons(ctx, main, false);
     // A folder that does not exist leaves the current folder as it is.
     QDir::setCurrent(programFolder(path, ctx.AppPath));
     runProgram(ctx, path, &main);
     if (!guard)
         return;
-    readButtonCount(ctx);
     enableButtons(ctx, main, true);
 }
 

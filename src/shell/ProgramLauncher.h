@@ -19,11 +19,11 @@ QString programFolder(const QString& path, const QString& appPath);
 // False when the program could not be started.
 bool runProgram(AppContext& ctx, const QString& commandLine, LockScreen* screen = nullptr);
 
-// A program button: its folder becomes the current folder, buttons 1 to ButtonCount are disabled while
-// the program runs and enabled again when it has ended.
+// A program button: its folder becomes the current folder, the buttons the list file counts are disabled
+// while the program runs and enabled again when it has ended.
 void runButtonProgram(AppContext& ctx, LockScreen& main, const QString& path);
 
-// Disables (or enables) buttons 1 to ButtonCount of the main screen.
+// Disables (or enables) main-screen buttons 1 to the count the button list file holds now.
 void enableButtons(AppContext& ctx, LockScreen& main, bool on);
 
 } // namespace wh

@@ -31,4 +31,18 @@ QFont buttonFontOf(const ButtonFontSpec& font) {
     return makeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
 }
 
+void applyTitleFont(QFont& font, const TitleFontSettings& title) {
+    if (title.bold)
+        font.setBold(*title.bold);
+    if (title.italic)
+        font.setItalic(*title.italic);
+    font.setFamily(title.name);
+    if (title.size)
+        font.setPointSizeF(*title.size);
+    if (title.strikeThru)
+        font.setStrikeOut(*title.strikeThru);
+    if (title.underline)
+        font.setUnderline(*title.underline);
+}
+
 } // namespace wh

@@ -8,6 +8,7 @@
 namespace wh {
 
 struct ButtonFontSpec;
+struct TitleFontSettings;
 
 QFont sansSerifFont(double points);
 
@@ -15,5 +16,7 @@ QFont sansSerifFont(double points);
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru);
 // The font of the lock screen's buttons.
 QFont buttonFontOf(const ButtonFontSpec& font);
+// Applies the title font as read to a font: what could not be read is left as the font has it.
+void applyTitleFont(QFont& font, const TitleFontSettings& title);
 
 } // namespace wh

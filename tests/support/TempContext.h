@@ -3,6 +3,7 @@
 // clock.
 
 #include "config/AppContext.h"
+#include "config/ButtonModel.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QByteArray>
@@ -14,14 +15,18 @@ namespace wh::test {
 struct TempContext {
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakePlatform platform;
     FakeClock clock;
+    ButtonModel buttons{dir.path() + QStringLiteral("/butticon.lst")};
     AppContext ctx;
 
     TempContext() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.platform = &platform;
         ctx.clock = &clock;
+        ctx.buttons = &buttons;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         ctx.conf.DriveA = dir.path() + QStringLiteral("/floppy");
         ctx.conf.SaverFolderW = ctx.AppPath + QStringLiteral("savers/");

@@ -59,9 +59,9 @@ class RecordingStore : public SettingsStore {
   public:
     using SettingsStore::read;
     QString read(const QString& s, const QString& k) const override { return inner.read(s, k); }
-    void save(const QString& s, const QString& k, const QString& v) override {
+    bool save(const QString& s, const QString& k, const QString& v) override {
         writes << s + QLatin1Char('/') + k;
-        inner.save(s, k, v);
+        return inner.save(s, k, v);
     }
     MemorySettingsStore inner;
     QStringList writes;

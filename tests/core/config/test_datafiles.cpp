@@ -1,5 +1,4 @@
-// Item files, butticon.lst, users.lst and the password scrambler.
-#include "config/ButtonList.h"
+// Item files, users.lst and the password scrambler.
 #include "config/ItemFile.h"
 #include "config/PasswordScrambler.h"
 #include "config/UserList.h"
@@ -43,93 +42,6 @@ TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold) {
     EXPECT_EQ(fromCp1252(toCp1252(text)), text);
     EXPECT_EQ(toCp1252(QStringLiteral("a\u4E2Db")), QByteArray("a?b"));
     EXPECT_EQ(toCp1252Strict(QStringLiteral("a\u4E2Db")), std::nullopt);
-}
-
-TEST(ButtonList, SaveAndReadRoundTripWithCommasAndBoundsCorrection) {
-    TempContext t;
-    t.ctx.ButtonCount = 3;
-    t.ctx.ButtonTable = {
-        {},
-        {QStringLiteral("&Write, Paint"), 100, 200, 2200, 400, QStringLiteral("/usr/bin/a, b")},
-        {QStringLiteral("Left"), -300, -5, 1000, 400, QString()},
-        {QStringLiteral("Right"), 15000, 11200, 2200, 400, QStringLiteral("&explore")}};
-    saveButtonList(t.ctx);
-    EXPECT_TRUE(
-        t.read(QStringLiteral("butticon.lst"))
-            .startsWith(QByteArrayLiteral(
-                " 3 \r\n\"&Write, Paint\"\r\n 100 \r\n 200 \r\n 2200 \r\n 400 \r\n\"/usr/bin/a, b\"\r\n")));
-    EXPECT_TRUE(t.read(QStringLiteral("butticon.lst")).contains(QByteArrayLiteral("-300 \r\n-5 \r\n")));
-
-    AppContext& c = t.ctx;
-    c.ButtonTable.assign(1, {});
-    c.ButtonCount = 0;
-    readButtonList(c, 15360, 11520);
-    ASSERT_EQ(c.ButtonCount, 3);
-    EXPECT_EQ(c.ButtonTable[1].Caption, QStringLiteral("&Write, Paint"));
-    EXPECT_EQ(c.ButtonTable[1].Path, QStringLiteral("/usr/bin/a, b"));
-    EXPECT_EQ(c.ButtonTable[2].Left, 0);
-    EXPECT_EQ(c.ButtonTable[2].Top, 0);
-    EXPECT_EQ(c.ButtonTable[3].Left, 13160);
-    EXPECT_EQ(c.ButtonTable[3].Top, 11120);
-
-    // Saved again after the correction, then read: the captions survive any number of saves.
-    saveButtonList(c);
-    readButtonList(c, 15360, 11520);
-    EXPECT_EQ(c.ButtonTable[1].Caption, QStringLiteral("&Write, Paint"));
-}
-
-TEST(ButtonList, MissingEmptyAndCountOnly) {
-    TempContext t;
-    t.ctx.ButtonCount = 4;
-    readButtonList(t.ctx, 15360, 11520); // no file: the count keeps its value
-    EXPECT_EQ(t.ctx.ButtonCount, 4);
-    t.ctx.ButtonCount = 0;
-    saveButtonList(t.ctx);
-    EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), QByteArrayLiteral(" 0 \r\n"));
-
-    // Unquoted texts read the same; a button wider than the screen ends at a negative Left.
-    t.write(QStringLiteral("butticon.lst"),
-            "2\r\nCalc\r\n10\r\n20\r\n99999\r\n400\r\ncalc.exe\r\nWide\r\n50\r\n0\r\n20000\r\n400\r\n\r\n");
-    readButtonList(t.ctx, 15360, 11520);
-    ASSERT_EQ(t.ctx.ButtonCount, 2);
-    EXPECT_EQ(t.ctx.ButtonTable[1].Caption, QStringLiteral("Calc"));
-    EXPECT_EQ(t.ctx.ButtonTable[1].Width, 0); // out of the 16-bit range: the field stays cleared
-    EXPECT_EQ(t.ctx.ButtonTable[1].Path, QStringLiteral("calc.exe"));
-    EXPECT_EQ(t.ctx.ButtonTable[2].Left, -4640);
-
-    // The count alone: the table is left as it was.
-    t.write(QStringLiteral("butticon.lst"), " 7 \r\n");
-    readButtonCount(t.ctx);
-    EXPECT_EQ(t.ctx.ButtonCount, 7);
-    EXPECT_EQ(t.ctx.ButtonTable.size(), 3u);
-}
-
-TEST(ButtonList, MalformedFilesNeverCrashAndKeepWhatIsReadable) {
-    const QByteArray files[] = {
-        "",
-        "\r\n",
-        "garbage",
-        " 5 \r\n\"only one\"\r\n 1 \r\n",
-        " -3 \r\n",
-        " 99999 \r\n",
-        " 2 \r\n\"a\r\n 1 \r\n 2 \r\n 3 \r\n 4 \r\n\"p\"\r\n",
-        QByteArray(300, '"'),
-        "\x00\x01\xFF\r\n\r\n",
-        " 1 \r\n\"x\",\"y\",\"z\"\r\n 1 ",
-    };
-    for (const QByteArray& f : files) {
-        TempContext t;
-        t.write(QStringLiteral("butticon.lst"), f);
-        readButtonList(t.ctx, 15360, 11520);
-        EXPECT_GE(t.ctx.ButtonCount, 0);
-        EXPECT_LE(static_cast<size_t>(t.ctx.ButtonCount) + 1, std::max<size_t>(t.ctx.ButtonTable.size(), 1));
-        saveButtonList(t.ctx);
-        AppContext again = t.ctx;
-        readButtonList(again, 15360, 11520);
-        EXPECT_EQ(again.ButtonCount, t.ctx.ButtonCount);
-        for (int i = 1; i <= again.ButtonCount; ++i)
-            EXPECT_EQ(again.ButtonTable[i].Caption, t.ctx.ButtonTable[i].Caption);
-    }
 }
 
 TEST(UserList, EnsureLoadSortAndSave) {

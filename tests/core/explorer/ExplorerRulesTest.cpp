@@ -1,6 +1,6 @@
 // Permissions, menu separators, toolbar close-up and resize rules of Floppy Explorer.
 #include "explorer/ExplorerRules.h"
-#include "config/SettingsStore.h"
+#include "config/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -27,15 +27,15 @@ TEST(ExplorerPermissions, ReadFromTheSixKeys) {
         MemorySettingsStore store;
         writeDefaultSettings(store);
         store.save(Key::FERenameFile, QString::fromUtf8(c.value));
-        const ExplorerPermissions p = readExplorerPermissions(store);
+        const ExplorerPermissions p = readExplorerPermissions(Settings(store));
         EXPECT_EQ(p[CmdRenameFile], c.permitted) << c.value;
         EXPECT_TRUE(p[CmdRefresh] && p[CmdExit] && p[CmdNewFolder] && p[CmdMoveFile]) << c.value;
     }
     MemorySettingsStore empty; // nothing stored at all: everything but Refresh and Exit is forbidden
-    EXPECT_EQ(readExplorerPermissions(empty), Only({}));
+    EXPECT_EQ(readExplorerPermissions(Settings(empty)), Only({}));
     MemorySettingsStore defaults;
     writeDefaultSettings(defaults);
-    EXPECT_EQ(readExplorerPermissions(defaults), Only({2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(readExplorerPermissions(Settings(defaults)), Only({2, 3, 4, 5, 6, 7}));
 }
 
 TEST(ExplorerToolbar, ButtonsCloseUpInIndexOrder) {

@@ -64,6 +64,7 @@ class LogWriter : public ::testing::Test {
   protected:
     LogWriter() {
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
     }
@@ -73,6 +74,7 @@ class LogWriter : public ::testing::Test {
 
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock; // 2001/01/31 03:07:09 PM
     AppContext ctx;
 };
@@ -81,7 +83,7 @@ class LogWriter : public ::testing::Test {
 
 TEST_F(LogWriter, FirstEntryCreatesTheLog) {
     ASSERT_FALSE(QFile::exists(logPath()));
-    writeLog(ctx, 1);
+    eventLog(ctx).write(EventCode::Accessed);
     EXPECT_EQ(readBytes(logPath()),
               QByteArray(" 1 \r\n\"01\"\r\n\"Accessed\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
     EXPECT_FALSE(QFile::exists(tempPath()));
@@ -90,30 +92,28 @@ TEST_F(LogWriter, FirstEntryCreatesTheLog) {
 
 TEST_F(LogWriter, CodeFieldsAndEventTexts) {
     struct Case {
-        int code;
+        EventCode code;
         const char* callerText;
         const char* field;
         const char* text;
     };
     const Case cases[] = {
-        {0, "", "00", "Reset Log"},
-        {5, "", "05", "Completed Restart"},
-        {7, "False", "07", "Failed Admin Login - False"},
-        {8, "", "08", "Completed Admin Login - Admin"},
-        {9, "Notepad", "09", "Run Program - Notepad"},
-        {12, "ignored", "12", "Settings Changed"},
-        {13, "New", "13", "Added Button - New"},
-        {14, "Calc", "14", "Edited Button - Calc"},
-        {16, "ignored", "16", "Completed Admin Login - Root"},
-        {20, "bob", "20", "Completed User Login - bob"},
-        {21, "bob, ********", "21", "Failed User Login - bob, ********"},
-        {25, "", "25", "Floppy Explorer Opened"},
-        {26, "ignored", "26", ""},
-        {-1, "ignored", "0-1", ""},
+        {EventCode::ResetLog, "", "00", "Reset Log"},
+        {EventCode::RestartCompleted, "", "05", "Completed Restart"},
+        {EventCode::AdminLoginFailed, "False", "07", "Failed Admin Login - False"},
+        {EventCode::AdminLogin, "", "08", "Completed Admin Login - Admin"},
+        {EventCode::ProgramRun, "Notepad", "09", "Run Program - Notepad"},
+        {EventCode::SettingsChanged, "ignored", "12", "Settings Changed"},
+        {EventCode::ButtonAdded, "New", "13", "Added Button - New"},
+        {EventCode::ButtonEdited, "Calc", "14", "Edited Button - Calc"},
+        {EventCode::RootLogin, "ignored", "16", "Completed Admin Login - Root"},
+        {EventCode::UserLogin, "bob", "20", "Completed User Login - bob"},
+        {EventCode::UserLoginFailed, "bob, ********", "21", "Failed User Login - bob, ********"},
+        {EventCode::FloppyExplorerOpened, "", "25", "Floppy Explorer Opened"},
     };
     std::vector<LogEntry> expected;
     for (const Case& c : cases) {
-        writeLog(ctx, c.code, QLatin1String(c.callerText));
+        eventLog(ctx).write(c.code, QLatin1String(c.callerText));
         expected.push_back(E(c.field, c.text, "2001/01/31 03:07:09 PM"));
     }
     EXPECT_EQ(readBytes(logPath()), logBytes(expected));
@@ -137,17 +137,17 @@ TEST_F(LogWriter, TimestampsUseTheTwelveHourClock) {
     for (const Case& c : cases) {
         clock.time = QDateTime(c.date, c.time);
         EXPECT_EQ(logTimestamp(clock.time), QLatin1String(c.text));
-        writeLog(ctx, 18);
+        eventLog(ctx).write(EventCode::ScreenSaverStarted);
         expected.push_back(E("18", "Started Screen Saver", c.text));
     }
     EXPECT_EQ(entries(), expected) << Show(entries());
 }
 
 TEST_F(LogWriter, CallerTextIsStoredWhole) {
-    writeLog(ctx, 9, QStringLiteral("Word, Excel"));
-    writeLog(ctx, 21, QStringLiteral("bob, say \"hi\""));
-    writeLog(ctx, 13, QStringLiteral("two\r\nlines"));
-    writeLog(ctx, 9, QStringLiteral("Caf\u00e9 \u20ac5 \u65e5"));
+    eventLog(ctx).write(EventCode::ProgramRun, QStringLiteral("Word, Excel"));
+    eventLog(ctx).write(EventCode::UserLoginFailed, QStringLiteral("bob, say \"hi\""));
+    eventLog(ctx).write(EventCode::ButtonAdded, QStringLiteral("two\r\nlines"));
+    eventLog(ctx).write(EventCode::ProgramRun, QStringLiteral("Caf\u00e9 \u20ac5 \u65e5"));
     const auto read = entries();
     ASSERT_EQ(read.size(), 4u);
     EXPECT_EQ(read[0].text, QStringLiteral("Run Program - Word, Excel"));
@@ -166,7 +166,7 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
     ino_t inode = 0;
     for (int n = 1; n <= 105; ++n) {
         clock.time = QDateTime(QDate(2001, 1, 31), QTime(0, 0)).addSecs(n * 61);
-        writeLog(ctx, 9, QString::number(n));
+        eventLog(ctx).write(EventCode::ProgramRun, QString::number(n));
         expected.push_back({QStringLiteral("09"), QStringLiteral("Run Program - ") + QString::number(n),
                             logTimestamp(clock.time)});
         ASSERT_EQ(readBytes(logPath()), logBytes(expected)) << "after entry " << n;
@@ -180,20 +180,20 @@ TEST_F(LogWriter, CountLineGrowsThroughNineAndNinetyNine) {
 
 TEST_F(LogWriter, StaleTempFileIsRemoved) {
     writeBytes(tempPath(), " 7 \r\n");
-    writeLog(ctx, 1);
+    eventLog(ctx).write(EventCode::Accessed);
     EXPECT_FALSE(QFile::exists(tempPath()));
     writeBytes(tempPath(), " 7 \r\n");
-    writeLog(ctx, 2);
+    eventLog(ctx).write(EventCode::ShutdownRequested);
     EXPECT_FALSE(QFile::exists(tempPath()));
     EXPECT_EQ(entries().size(), 2u);
 }
 
 TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
     for (int i = 0; i < 12; ++i)
-        writeLog(ctx, 1);
-    ASSERT_TRUE(resetLogFile(ctx));
+        eventLog(ctx).write(EventCode::Accessed);
+    ASSERT_TRUE(eventLog(ctx).reset());
     EXPECT_EQ(readBytes(logPath()), QByteArray(" 0 \r\n"));
-    writeLog(ctx, 0);
+    eventLog(ctx).write(EventCode::ResetLog);
     EXPECT_EQ(readBytes(logPath()),
               QByteArray(" 1 \r\n\"00\"\r\n\"Reset Log\"\r\n\"2001/01/31 03:07:09 PM\"\r\n"));
 }
@@ -203,29 +203,29 @@ TEST_F(LogWriter, ResetLeavesCountZeroThenResetEntry) {
 TEST_F(LogWriter, ChangesBehindTheWritersBackAreRecounted) {
     const LogEntry accessed = E("01", "Accessed", "2001/01/31 03:07:09 PM");
     const LogEntry viewed = E("15", "Viewed Log", "2001/01/31 03:07:09 PM");
-    writeLog(ctx, 1);
-    writeLog(ctx, 1);
+    eventLog(ctx).write(EventCode::Accessed);
+    eventLog(ctx).write(EventCode::Accessed);
 
     // An entry appended without its count (what a crash between the two steps of a write leaves).
     QFile f(logPath());
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write(entryLines(viewed));
     f.close();
-    writeLog(ctx, 1);
+    eventLog(ctx).write(EventCode::Accessed);
     EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed}));
 
     // The count line overwritten in place, same size.
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     f.write(" 1 ");
     f.close();
-    writeLog(ctx, 15);
+    eventLog(ctx).write(EventCode::LogViewed);
     EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed, viewed}));
 
     // The last entry cut off.
     QByteArray data = readBytes(logPath());
     data.chop(entryLines(viewed).size());
     writeBytes(logPath(), data);
-    writeLog(ctx, 15);
+    eventLog(ctx).write(EventCode::LogViewed);
     EXPECT_EQ(readBytes(logPath()), logBytes({accessed, accessed, viewed, accessed, viewed}));
 }
 
@@ -244,18 +244,18 @@ TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas) {
     };
     for (int n : {3, 9}) { // appended in place, and rewritten for a wider count
         SCOPED_TRACE(n);
-        ASSERT_TRUE(resetLogFile(ctx));
+        ASSERT_TRUE(eventLog(ctx).reset());
         for (int i = 0; i < n; ++i)
-            writeLog(ctx, 1);
+            eventLog(ctx).write(EventCode::Accessed);
         const QByteArray before = readBytes(logPath());
         {
             FileSizeLimit limit(static_cast<rlim_t>(before.size() + 10));
-            writeLog(ctx, 9, QStringLiteral("Notepad"));
-            writeLog(ctx, 9, QStringLiteral("Notepad"));
+            eventLog(ctx).write(EventCode::ProgramRun, QStringLiteral("Notepad"));
+            eventLog(ctx).write(EventCode::ProgramRun, QStringLiteral("Notepad"));
         }
         EXPECT_EQ(readBytes(logPath()), before);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("usage.log")});
-        writeLog(ctx, 22);
+        eventLog(ctx).write(EventCode::LoggedOut);
         EXPECT_EQ(entries().size(), static_cast<size_t>(n + 1));
         EXPECT_TRUE(readBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
     }
@@ -309,22 +309,24 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
         MemorySettingsStore store;
+        Settings settings{store};
         FakeClock clock;
         AppContext ctx;
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         const QString path = ctx.dataFile(QStringLiteral("usage.log"));
         if (c.contents)
             writeBytes(path, *c.contents);
 
-        writeLog(ctx, 1);
+        eventLog(ctx).write(EventCode::Accessed);
         std::vector<LogEntry> expected = c.present;
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
         EXPECT_EQ(readLog(path).value_or(std::vector<LogEntry>{}), expected);
         EXPECT_EQ(readBytes(path), logBytes(expected)); // well-formed, count == entries
 
-        writeLog(ctx, 22);
+        eventLog(ctx).write(EventCode::LoggedOut);
         expected.push_back(E("22", "Logged Out", "2001/01/31 03:07:09 PM"));
         EXPECT_EQ(readBytes(path), logBytes(expected));
         EXPECT_FALSE(QFile::exists(ctx.dataFile(QStringLiteral("temp.tmp"))));
@@ -340,9 +342,11 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     std::mt19937 random(20010131);
     QTemporaryDir dir;
     MemorySettingsStore store;
+    Settings settings{store};
     FakeClock clock;
     AppContext ctx;
     ctx.store = &store;
+    ctx.settings = &settings;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
@@ -357,7 +361,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
         writeBytes(path, contents);
         const std::vector<LogEntry> before = readLog(path).value();
 
-        writeLog(ctx, 1);
+        eventLog(ctx).write(EventCode::Accessed);
         std::vector<LogEntry> expected;
         for (const LogEntry& e : before)
             expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
@@ -391,14 +395,16 @@ TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
         SCOPED_TRACE(c.recordLog);
         QTemporaryDir dir;
         MemorySettingsStore store;
+        Settings settings{store};
         FakeClock clock;
         AppContext ctx;
         ctx.store = &store;
+        ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         store.save(Key::RecordLog, QLatin1String(c.recordLog));
-        EXPECT_EQ(loggingOn(ctx), c.on);
-        logEvent(ctx, 1);
+        EXPECT_EQ(eventLog(ctx).loggingOn(), c.on);
+        eventLog(ctx).record(EventCode::Accessed);
         EXPECT_EQ(QFile::exists(ctx.dataFile(QStringLiteral("usage.log"))), c.on);
     }
 }

@@ -7,7 +7,7 @@
 #include "admin/AdminScreen.h"
 #include "admin/EventLogViewer.h"
 #include "admin/PasswordChangeDialog.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
@@ -115,9 +115,8 @@ class AdminScreenTest : public QObject {
         QFETCH(QVariant, answer);
         QFETCH(bool, added);
         t->store.save(Key::RecordLog, QStringLiteral("1"));
-        t->ctx.ButtonTable = {ButtonRecord{}, ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400,
-                                                           QStringLiteral("/bin/true")}};
-        t->ctx.ButtonCount = 1;
+        t->buttons.setRecords(
+            {ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400, QStringLiteral("/bin/true")}});
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
         AdminScreen* a = showAdminScreen(t->ctx);
         a->button("cmdAdd")->click();
@@ -126,13 +125,13 @@ class AdminScreenTest : public QObject {
             QStringLiteral("Wardenhouse 2001|Enter name of new button:\n\n"
                            "Note: If you add '&' before a button name")));
         if (!added) {
-            QCOMPARE(t->ctx.ButtonCount, 1);
+            QCOMPARE(t->buttons.count(), 1);
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
             QCOMPARE(MessageBox::shown().size(), 1);
             QCOMPARE(countEvents(*t, "Added Button"), 0);
             return;
         }
-        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(t->buttons.count(), 2);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")),
                  QByteArray(" 2 \r\n\"First\"\r\n 100 \r\n 200 \r\n 300 \r\n 400 \r\n\"/bin/true\"\r\n"
                             "\"&Tester\"\r\n 10 \r\n 10 \r\n 1000 \r\n 400 \r\n\"\"\r\n"));
@@ -159,7 +158,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, message);
         MessageBox::setNextInput(name);
         showAdminScreen(t->ctx)->button("cmdAdd")->click();
-        QCOMPARE(t->ctx.ButtonCount, 0);
+        QCOMPARE(t->buttons.count(), 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         QVERIFY(MessageBox::shown().last().startsWith(message));
     }

@@ -38,12 +38,11 @@ class ButtonEditorTest : public QObject {
         t = new test::TempContext;
         MessageBox::reset();
         openDialogCalls().clear();
-        t->ctx.ButtonTable = {ButtonRecord{}, Rec("&One", 0, "/bin/one"),
-                              Rec("&Two", 1500, "/opt/two/run --x"), Rec("Three", 3000, "&explore")};
-        t->ctx.ButtonCount = 3;
+        t->buttons.setRecords({Rec("&One", 0, "/bin/one"), Rec("&Two", 1500, "/opt/two/run --x"),
+                               Rec("Three", 3000, "&explore")});
         t->ctx.EditedButtonIndex = 2;
         t->ctx.LayoutMode = true;
-        t->ctx.ButtonFont = ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true};
+        t->settings.setButtonFont(ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true});
     }
 
     void cleanup() { delete t; }
@@ -101,8 +100,8 @@ class ButtonEditorTest : public QObject {
         box(&w, "txtButtonHeight")->setText(QStringLiteral("99999")); // does not fit 16 bits
         button(&w, "OKButton")->click();
         QCOMPARE(w.result(), int(ButtonEditor::Applied));
-        QCOMPARE(t->ctx.ButtonTable[2].Width, 1000);
-        QCOMPARE(t->ctx.ButtonTable[2].Height, 400);
+        QCOMPARE(t->buttons.at(1).Width, 1000);
+        QCOMPARE(t->buttons.at(1).Height, 400);
     }
 
     void okWritesTheRecordOnly() {
@@ -114,18 +113,18 @@ class ButtonEditorTest : public QObject {
         QCOMPARE(w.result(), int(ButtonEditor::Applied));
         const ButtonRecord expected{QStringLiteral("Edited"),          1500, 100, 2200, 500,
                                     QStringLiteral("/opt/two/run --x")};
-        QCOMPARE(t->ctx.ButtonTable[2], expected);
-        QCOMPARE(t->ctx.ButtonTable[1], Rec("&One", 0, "/bin/one"));
+        QCOMPARE(t->buttons.at(1), expected);
+        QCOMPARE(t->buttons.at(0), Rec("&One", 0, "/bin/one"));
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst")))); // written when layout mode ends
     }
 
     void cancelChangesNothing() {
-        const auto before = t->ctx.ButtonTable;
+        const auto before = t->buttons.records();
         ButtonEditor w(t->ctx, nullptr);
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         button(&w, "CancelButton")->click();
         QCOMPARE(w.result(), int(ButtonEditor::Cancelled));
-        QCOMPARE(t->ctx.ButtonTable, before);
+        QCOMPARE(t->buttons.records(), before);
     }
 
     void unstorableCaptionRefused_data() {
@@ -141,7 +140,7 @@ class ButtonEditorTest : public QObject {
         box(&w, "txtButtonName")->setText(name);
         button(&w, "OKButton")->click();
         QVERIFY(w.isVisible());
-        QCOMPARE(t->ctx.ButtonTable[2].Caption, QStringLiteral("&Two"));
+        QCOMPARE(t->buttons.at(1).Caption, QStringLiteral("&Two"));
         QVERIFY(MessageBox::shown().last().startsWith(QStringLiteral("Error|A button name ca")));
     }
 
@@ -215,8 +214,8 @@ class ButtonEditorTest : public QObject {
         QApplication::sendEvent(s, &rightDrag);
         QCOMPARE(s->pos(), start + QPoint(7, 5)); // only with the left button alone
         button(&w, "OKButton")->click();
-        QCOMPARE(t->ctx.ButtonTable[2].Left, 1500);
-        QCOMPARE(t->ctx.ButtonTable[2].Top, 100);
+        QCOMPARE(t->buttons.at(1).Left, 1500);
+        QCOMPARE(t->buttons.at(1).Top, 100);
     }
 
     void deleteButton_data() {
@@ -227,7 +226,7 @@ class ButtonEditorTest : public QObject {
 
     void deleteButton() {
         QFETCH(int, answer);
-        const auto before = t->ctx.ButtonTable;
+        const auto before = t->buttons.records();
         ButtonEditor w(t->ctx, nullptr);
         w.show();
         MessageBox::setNextAnswer(MessageBox::Answer(answer));
@@ -236,17 +235,17 @@ class ButtonEditorTest : public QObject {
                  QStringLiteral("Confirmation|Are you sure you want to delete this button?"));
         if (MessageBox::Answer(answer) != MessageBox::Answer::Yes) {
             QVERIFY(w.isVisible());
-            QCOMPARE(t->ctx.ButtonTable, before);
-            QCOMPARE(t->ctx.ButtonCount, 3);
+            QCOMPARE(t->buttons.records(), before);
+            QCOMPARE(t->buttons.count(), 3);
             QCOMPARE(t->platform.unlockCount, 0);
             QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
             return;
         }
         QCOMPARE(w.result(), int(ButtonEditor::Deleted));
         QCOMPARE(MessageBox::shown().last(), QStringLiteral("Alert|Button deleted."));
-        QCOMPARE(t->ctx.ButtonCount, 2);
-        QCOMPARE(t->ctx.ButtonTable[1], before[1]);
-        QCOMPARE(t->ctx.ButtonTable[2], before[3]); // the records after it move down
+        QCOMPARE(t->buttons.count(), 2);
+        QCOMPARE(t->buttons.at(0), before[0]);
+        QCOMPARE(t->buttons.at(1), before[2]); // the records after it move down
         QCOMPARE(t->read(QStringLiteral("butticon.lst")),
                  QByteArray(" 2 \r\n\"&One\"\r\n 0 \r\n 100 \r\n 1000 \r\n 400 \r\n\"/bin/one\"\r\n"
                             "\"Three\"\r\n 3000 \r\n 100 \r\n 1000 \r\n 400 \r\n\"&explore\"\r\n"));
@@ -255,13 +254,12 @@ class ButtonEditorTest : public QObject {
     }
 
     void deleteTheOnlyButton() {
-        t->ctx.ButtonTable.resize(2);
-        t->ctx.ButtonCount = 1;
+        t->buttons.setRecords({t->buttons.at(0)});
         t->ctx.EditedButtonIndex = 1;
         ButtonEditor w(t->ctx, nullptr);
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         button(&w, "cmdDelete")->click();
-        QCOMPARE(t->ctx.ButtonCount, 0);
+        QCOMPARE(t->buttons.count(), 0);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
     }
 

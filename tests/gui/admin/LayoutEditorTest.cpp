@@ -5,7 +5,7 @@
 #include "admin/AdminHooks.h"
 #include "admin/AdminScreen.h"
 #include "admin/ButtonEditor.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 #include "ui/MessageBox.h"
@@ -93,9 +93,9 @@ class LayoutEditorTest : public QObject {
         QFETCH(int, held);
         QFETCH(QString, expect);
         t->ctx.IdleSeconds = 40;
-        const ButtonRecord before = t->ctx.ButtonTable[2];
+        const ButtonRecord before = t->buttons.at(1);
         Mouse(button(2), QEvent::MouseMove, pointer, Qt::NoButton, Qt::MouseButtons(held));
-        const ButtonRecord& r = t->ctx.ButtonTable[2];
+        const ButtonRecord& r = t->buttons.at(1);
         QCOMPARE(t->ctx.IdleSeconds, 0);
         if (expect == QLatin1String("moved")) {
             QCOMPARE(r.Left, before.Left + pixelsToTwips(20));
@@ -163,7 +163,7 @@ class LayoutEditorTest : public QObject {
         });
         rightClick(button(1));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(t->buttons.count(), 2);
         QCOMPARE(main->buttons().size(), 3);
         QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
         QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
@@ -172,9 +172,9 @@ class LayoutEditorTest : public QObject {
 
         // Dragging the last button moves the last record, not one past the end.
         Mouse(button(2), QEvent::MouseMove, QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
-        QCOMPARE(t->ctx.ButtonTable[2].Left, 6000 + pixelsToTwips(10));
+        QCOMPARE(t->buttons.at(1).Left, 6000 + pixelsToTwips(10));
         QCOMPARE(button(2)->x(), twipsToPixels(6000 + pixelsToTwips(10)));
-        QCOMPARE(t->ctx.ButtonTable.size(), size_t(3));
+        QCOMPARE(t->buttons.count(), 2);
     }
 
     void deletingTheLastButtonShowsTheDefault() {
@@ -186,7 +186,7 @@ class LayoutEditorTest : public QObject {
             rightClick(button(1));
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
-        QCOMPARE(t->ctx.ButtonCount, 0);
+        QCOMPARE(t->buttons.count(), 0);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
         QCOMPARE(main->buttons().size(), 2);
         QCOMPARE(button(1)->text(), QStringLiteral("&Admin (Default)"));
@@ -244,7 +244,7 @@ class LayoutEditorTest : public QObject {
         t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
         Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
         rightClick(main);
-        QCOMPARE(t->ctx.ButtonTable[1].Left, 300);
+        QCOMPARE(t->buttons.at(0).Left, 300);
         QVERIFY(!main->isUnloading());
         QVERIFY(!currentAdminScreen());
     }

@@ -391,9 +391,9 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(f.store.value(Key::ButtonFontSize), QStringLiteral("12"));
         QCOMPARE(f.store.value(Key::ButtonFontItalic), QStringLiteral("True"));
         QCOMPARE(f.store.value(Key::ButtonFontName), QStringLiteral("Courier"));
-        QCOMPARE(f.t.ctx.ButtonFont.Size, qint16(12));
-        QVERIFY(f.t.ctx.ButtonFont.Italic);
-        QCOMPARE(f.t.ctx.ButtonFont.Name, QStringLiteral("Courier"));
+        QCOMPARE(f.settings.buttonFont().Size, qint16(12));
+        QVERIFY(f.settings.buttonFont().Italic);
+        QCOMPARE(f.settings.buttonFont().Name, QStringLiteral("Courier"));
     }
 
     void fontAndColourDialogsGetTheButtonsValues() {
@@ -425,7 +425,7 @@ class SettingsDialogTest : public QObject {
 
     void clearingRecordLogDeletesTheLogAfterRecordingTheChange() {
         SettingsFixture f;
-        logEvent(f.t.ctx, 1);
+        eventLog(f.t.ctx).record(EventCode::Accessed);
         QVERIFY(QFile::exists(f.t.path(QStringLiteral("usage.log"))));
         f.open();
         f.w<QCheckBox>("chkLog")->click();

@@ -27,9 +27,9 @@ class RecordingStore final : public SettingsStore {
     QString read(const QString& section, const QString& key) const override {
         return inner.read(section, key);
     }
-    void save(const QString& section, const QString& key, const QString& value) override {
+    bool save(const QString& section, const QString& key, const QString& value) override {
         saves.append(section + QLatin1Char('/') + key + QLatin1Char('=') + value);
-        inner.save(section, key, value);
+        return inner.save(section, key, value);
     }
     QString value(Key key) const { return inner.read(key); }
 
@@ -40,11 +40,13 @@ class RecordingStore final : public SettingsStore {
 struct SettingsFixture {
     TempContext t;
     RecordingStore store;
+    Settings settings{store};
     QPointer<SettingsDialog> dlg;
     std::unique_ptr<QSignalSpy> returned;
 
     SettingsFixture() {
         t.ctx.store = &store;
+        t.ctx.settings = &settings;
         t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
         writeDefaultSettings(store);
         store.saves.clear();

@@ -3,7 +3,7 @@
 // clock and the screen savers, the user log-in; how command lines become programs.
 
 #include "shell/LockScreen.h"
-#include "config/ButtonList.h"
+#include "config/ButtonModel.h"
 #include "config/PasswordScrambler.h"
 #include "config/SettingsStore.h"
 #include "lock/BlankSaver.h"
@@ -467,14 +467,11 @@ class ShellTest : public QObject {
     }
 
     void buttonsFromTheList() {
-        t->ctx.ButtonCount = 2;
-        t->ctx.ButtonTable = {
-            ButtonRecord{},
-            ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
-            ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}};
-        saveButtonList(t->ctx);
-        t->ctx.ButtonCount = 0;
-        t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
+        t->buttons.setRecords(
+            {ButtonRecord{QStringLiteral("&Write"), 150, 300, 1500, 600, QStringLiteral("/bin/true")},
+             ButtonRecord{QStringLiteral("Games, Maps"), -300, 900, 2200, 450, QString()}});
+        t->buttons.save();
+        t->buttons.setRecords({});
         t->store.save(Key::ButtonFontItalic, QStringLiteral("1"));
         t->store.save(Key::ButtonFontName, QStringLiteral("DejaVu Serif"));
         t->store.save(Key::ButtonFontUnderline, QStringLiteral("True"));
@@ -494,8 +491,8 @@ class ShellTest : public QObject {
             QCOMPARE(f.family(), QStringLiteral("DejaVu Serif"));
             QCOMPARE(f.pointSize(), 10);
         }
-        QCOMPARE(t->ctx.ButtonFont.Name, QStringLiteral("DejaVu Serif"));
-        QVERIFY(t->ctx.ButtonFont.Italic);
+        QCOMPARE(t->settings.buttonFont().Name, QStringLiteral("DejaVu Serif"));
+        QVERIFY(t->settings.buttonFont().Italic);
     }
 
     // --- the admin log-in from the lock screen -------------------------------------------------------
@@ -792,10 +789,8 @@ class ShellTest : public QObject {
     // --- button clicks and special actions -----------------------------------------------------------
 
     LockScreen* LoadWithButtons(const std::vector<ButtonRecord>& buttons) {
-        t->ctx.ButtonTable = std::vector<ButtonRecord>(1);
-        t->ctx.ButtonTable.insert(t->ctx.ButtonTable.end(), buttons.begin(), buttons.end());
-        t->ctx.ButtonCount = static_cast<qint16>(buttons.size());
-        saveButtonList(t->ctx);
+        t->buttons.setRecords(buttons);
+        t->buttons.save();
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         LoadMain();
@@ -1097,7 +1092,7 @@ class ShellTest : public QObject {
         main->buttons()[1]->click(); // log out
         QCOMPARE(main->buttons().size(), 1);
         QVERIFY(!main->logInPanel()->isHidden());
-        QCOMPARE(t->ctx.ButtonCount, 2);
+        QCOMPARE(t->buttons.count(), 2);
         QCOMPARE(main->userNameBox()->text(), QStringLiteral("ann"));
         // The user is gone from the list: the same name and password no longer open.
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"Bob\"\r\n\"pw\"\r\n");

@@ -1,0 +1,5 @@
+#include "config/Logging.h"
+
+namespace wh {
+Q_LOGGING_CATEGORY(lcConfig, "wh.config")
+} // namespace wh
