@@ -10,10 +10,10 @@
 #include "config/UserList.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
+#include "lock/ProgramLauncher.h"
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
-#include "shell/ProgramLauncher.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Gradient.h"
@@ -40,6 +40,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+
+#include <utility>
 
 #include <limits>
 
@@ -171,6 +173,8 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
     m_idleTimer->setObjectName(QStringLiteral("tmrSS"));
     m_idleTimer->setInterval(1000);
     connect(m_idleTimer, &QTimer::timeout, this, &LockScreen::onIdleTick);
+    m_launcher = new ProgramLauncher(m_ctx.platform, this);
+    connect(m_launcher, &ProgramLauncher::finished, this, &LockScreen::onProgramFinished);
 }
 
 void LockScreen::buildLogInPanel() {
@@ -585,27 +589,56 @@ void LockScreen::onIdleTick() {
 }
 
 void LockScreen::runScreenSaver(const QString& saver) {
-    QPointer<LockScreen> guard(this);
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = m_idleTimer->isActive();
     m_idleTimer->stop();
     logEvent(m_ctx, 18);
+    const auto saverEnded = [this, timerWasActive] {
+        logEvent(m_ctx, 19);
+        m_ctx.IdleSeconds = 0;
+        if (timerWasActive && !m_unloading)
+            m_idleTimer->start();
+    };
     if (saver == QLatin1String("Blank Screen")) {
-        QPointer<BlankSaver> blank = new BlankSaver(this);
-        blank->exec();
-        delete blank.data();
-    } else {
-        // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
-        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-        if (screenSaverEntries(folders).contains(saver))
-            runProgram(m_ctx, screenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
-    }
-    if (!guard)
+        auto* blank = new BlankSaver(this);
+        blank->setAttribute(Qt::WA_DeleteOnClose);
+        connect(blank, &QDialog::finished, this, saverEnded);
+        blank->start();
         return;
-    logEvent(m_ctx, 19);
-    m_ctx.IdleSeconds = 0;
-    if (timerWasActive && !m_unloading)
-        m_idleTimer->start();
+    }
+    // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
+    const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+    if (!screenSaverEntries(folders).contains(saver)) {
+        saverEnded();
+        return;
+    }
+    runProgram(screenSaverCommand(saver, folders) + QStringLiteral(" /s"), QDir::currentPath(), saverEnded);
+}
+
+void LockScreen::runProgram(const QString& commandLine, const QString& workingFolder,
+                            std::function<void()> afterwards) {
+    // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
+    m_programTimerWasActive = m_idleTimer->isActive();
+    m_idleTimer->stop();
+    setEnabled(false);
+    m_afterProgram = std::move(afterwards);
+    m_launcher->start(commandLine, workingFolder);
+}
+
+void LockScreen::onProgramFinished() {
+    std::function<void()> afterwards = std::exchange(m_afterProgram, {});
+    if (!m_unloading) {
+        setEnabled(true);
+        if (m_programTimerWasActive)
+            m_idleTimer->start();
+    }
+    if (afterwards)
+        afterwards();
+}
+
+void LockScreen::setButtonsEnabled(int count, bool on) {
+    for (int i = 1; i <= count && i < m_buttons.size(); ++i)
+        m_buttons[i]->setEnabled(on);
 }
 
 void LockScreen::hideCursor() {
@@ -665,8 +698,12 @@ void LockScreen::onButtonClicked(int index) {
     }
     if (path.isEmpty())
         return;
-    // Program buttons: the launcher.
-    runButtonProgram(m_ctx, *this, path);
+    // Program buttons: buttons 1 to ButtonCount wait while the program runs, which starts in its own folder.
+    readButtonCount(m_ctx);
+    const int count = m_ctx.ButtonCount;
+    setButtonsEnabled(count, false);
+    runProgram(path, QDir::cleanPath(programFolder(path, m_ctx.AppPath)),
+               [this, count] { setButtonsEnabled(count, true); });
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
@@ -729,20 +766,20 @@ void LockScreen::runMsDos() {
     if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
                               QStandardPaths::findExecutable(command).isEmpty()))
         command = QStringLiteral("xterm");
-    runProgram(m_ctx, command, this);
+    runProgram(command, QDir::currentPath());
 }
 
 void LockScreen::runExplorer() {
     QPointer<LockScreen> guard(this);
     logEvent(m_ctx, 25);
     readButtonCount(m_ctx);
-    enableButtons(m_ctx, *this, false);
+    const int count = m_ctx.ButtonCount;
+    setButtonsEnabled(count, false);
     if (shellHooks().showFloppyExplorer)
         shellHooks().showFloppyExplorer(*this);
     if (!guard)
         return;
-    readButtonCount(m_ctx);
-    enableButtons(m_ctx, *this, true);
+    setButtonsEnabled(count, true);
 }
 
 void LockScreen::removeButtons() {

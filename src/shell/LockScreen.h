@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,7 @@ class QTimer;
 
 namespace wh {
 
+class ProgramLauncher;
 struct AppContext;
 
 // The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
@@ -82,6 +85,7 @@ class LockScreen final : public PaintSurface {
     QPushButton* logInButton() const { return m_logInButton; }
     QPushButton* shutDownButton() const { return m_shutDownButton; }
     QTimer* idleTimer() const { return m_idleTimer; }
+    ProgramLauncher* launcher() const { return m_launcher; }
 
   signals:
     void unloaded();
@@ -94,6 +98,13 @@ class LockScreen final : public PaintSurface {
 
   private:
     void onButtonClicked(int index);
+    // Starts a program; while it runs the screen takes no input (what arrives is dropped, not kept for
+    // later) and its idle timer waits. afterwards runs once it has ended (or failed to start).
+    void runProgram(const QString& commandLine, const QString& workingFolder,
+                    std::function<void()> afterwards = {});
+    void onProgramFinished();
+    // Enables (or disables) buttons 1 to count.
+    void setButtonsEnabled(int count, bool on);
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
@@ -144,6 +155,9 @@ class LockScreen final : public PaintSurface {
     QPushButton* m_logInButton = nullptr;
     QPushButton* m_shutDownButton = nullptr;
     QTimer* m_idleTimer = nullptr;
+    ProgramLauncher* m_launcher = nullptr;
+    std::function<void()> m_afterProgram; // what follows the running program's end
+    bool m_programTimerWasActive = false;
 };
 
 // Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,

@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -23,7 +25,10 @@ class FakePlatform final : public Platform {
         ++resumeCount;
         grabbed = locked;
     }
-    bool runProgram(const QString& commandLine, const QString& workingFolder) override;
+    std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
+                                                 const QString& workingFolder) override;
+    // Ends every program still running (those kept running by holdPrograms).
+    void finishPrograms();
     void exitWindows(PowerAction action) override { powerActions.append(action); }
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
@@ -39,8 +44,10 @@ class FakePlatform final : public Platform {
     QStringList workingFolders; // their working folders
     QList<PowerAction> powerActions;
     QStringList associations;                         // "ext|type|open|description|icon|index"
-    bool programStarts = true;                        // what runProgram answers
-    std::function<void(const QString&)> onRunProgram; // runs "during" the program
+    bool programStarts = true;                        // false: startProgram answers null
+    bool holdPrograms = false;                        // true: programs run until finishPrograms()
+    std::function<void(const QString&)> onRunProgram; // runs as the program starts
+    QList<QPointer<RunningProgram>> running;          // programs started and not ended
 };
 
 class FakeClock final : public Clock {

@@ -26,7 +26,8 @@ class X11Platform final : public QObject, public Platform {
     void unlockShell() override;
     void suspendGrab() override;
     void resumeGrab() override;
-    bool runProgram(const QString& commandLine, const QString& workingFolder) override;
+    std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
+                                                 const QString& workingFolder) override;
     void exitWindows(PowerAction action) override;
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
@@ -54,8 +55,9 @@ class X11Platform final : public QObject, public Platform {
     bool m_locked = false;
     bool m_suspended = false;
     bool m_grabsHeld = false;
-    QTimer m_retry; // while a grab is missing
-    QTimer m_watch; // re-asserts the grabs while locked
+    int m_grabFailures = 0; // attempts failed since the grabs last held
+    QTimer m_retry;         // while a grab is missing
+    QTimer m_watch;         // re-asserts the grabs while locked
 };
 
 } // namespace wh

@@ -8,11 +8,11 @@
 #include "config/SettingsStore.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
+#include "lock/ProgramLauncher.h"
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/x11/CommandLine.h"
 #include "shell/ApplicationController.h"
-#include "shell/ProgramLauncher.h"
 #include "ui/Gradient.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -865,7 +866,7 @@ class ShellTest : public QObject {
         QCOMPARE(asked, prompt);
         QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(t->platform.programs, programs);
-        QVERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
+        QTRY_VERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
         QVERIFY(t->platform.powerActions.isEmpty());
     }
 
@@ -1219,8 +1220,8 @@ class ShellTest : public QObject {
             sendMouseMove(blank, QPoint(70, 10));
         });
         main->onIdleTick();
-        QVERIFY(reached);
-        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QTRY_VERIFY(reached);
+        QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(main->idleTimer()->isActive());
@@ -1228,13 +1229,11 @@ class ShellTest : public QObject {
 
     void blankScreenEndsOnACharacter() {
         BlankSaver blank;
-        bool up = false;
-        QTimer::singleShot(10, &blank, [&] {
-            up = blank.isVisible();
-            QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
-        });
-        blank.exec();
-        QVERIFY(up);
+        QSignalSpy ended(&blank, &QDialog::finished);
+        blank.start();
+        QVERIFY(blank.isVisible());
+        QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
+        QCOMPARE(ended.size(), 1);
         QVERIFY(!blank.isVisible());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
@@ -1273,8 +1272,8 @@ class ShellTest : public QObject {
         main->onIdleTick();
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
         QVERIFY(!grabbedMeanwhile);
-        // Events 18 and 19 whether or not a program ran.
-        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        // Events 18 and 19 whether or not a program ran; 19 once it has ended.
+        QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(main->isEnabled() && t->platform.grabbed);
     }
