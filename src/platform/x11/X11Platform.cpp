@@ -194,6 +194,8 @@ class ProcessProgram final : public RunningProgram {
         if (!folder.isEmpty())
             m_process.setWorkingDirectory(folder);
         m_process.start();
+        // The answer comes as soon as the exec in the child succeeded or failed (no event loop runs).
+        m_process.waitForStarted();
         m_reported = true;
         return !m_failed;
     }
