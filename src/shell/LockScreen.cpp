@@ -108,8 +108,8 @@ class GraphicalButton final : public QPushButton {
 
 } // namespace
 
-LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx) {
+LockScreen::LockScreen(AppContext& ctx, LockSession& session, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -300,7 +300,7 @@ void LockScreen::load() {
     applyTitle(); // 10
 
     if (!m_ctx.LayoutMode) // 11
-        lockShell(m_ctx, this);
+        m_session.lock(this);
 
     // 12: shown only while the screen is being built.
     m_buildNumberLabel->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
@@ -603,6 +603,9 @@ void LockScreen::runScreenSaver(const QString& saver) {
         auto* blank = new BlankSaver(this);
         blank->setAttribute(Qt::WA_DeleteOnClose);
         connect(blank, &QDialog::finished, this, saverEnded);
+        // On top of the lock, with the grabs, until it closes (a closed saver leaves the stack as it goes).
+        connect(blank, &QDialog::finished, this, [this, blank] { m_session.popWindow(blank); });
+        m_session.pushWindow(blank);
         blank->start();
         return;
     }
@@ -723,7 +726,7 @@ void LockScreen::runSpecialPath(const QString& path) {
         if (m_ctx.DialogResult == QLatin1String("True")) {
             logEvent(m_ctx, shutdown ? 3 : 5);
             m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
-            unlockShell(m_ctx);
+            m_session.unlock();
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
     }
@@ -742,7 +745,7 @@ void LockScreen::runAdminLogIn() {
         if (check.root)
             logEvent(m_ctx, 16);
         m_ctx.store->save(Key::CurrentlyRunning, QStringLiteral("False"));
-        unlockShell(m_ctx);
+        m_session.unlock();
         if (shellHooks().showAdminScreen)
             shellHooks().showAdminScreen();
         unload();

@@ -19,6 +19,7 @@ class QTimer;
 
 namespace wh {
 
+class LockSession;
 class ProgramLauncher;
 struct AppContext;
 
@@ -29,7 +30,8 @@ QString adminShortcutCaption(const QString& shortcutText);
 class LockScreen final : public PaintSurface {
     Q_OBJECT
   public:
-    explicit LockScreen(AppContext& ctx, QWidget* parent = nullptr);
+    // The session is the lock this screen puts up and lets go; it outlives the screen.
+    LockScreen(AppContext& ctx, LockSession& session, QWidget* parent = nullptr);
     ~LockScreen() override;
 
     // The load: builds the screen in its fixed order. Run once per instance.
@@ -128,6 +130,7 @@ class LockScreen final : public PaintSurface {
     QPushButton* newButton();
 
     AppContext& m_ctx;
+    LockSession& m_session;
     QPixmap m_picture;
     bool m_stretchPicture = true;
     bool m_loaded = false;

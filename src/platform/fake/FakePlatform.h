@@ -25,6 +25,7 @@ class FakePlatform final : public Platform {
         ++resumeCount;
         grabbed = locked;
     }
+    void setGrabWindow(QWindow* window) override { grabWindow = window; }
     std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
                                                  const QString& workingFolder) override;
     // Ends every program still running (those kept running by holdPrograms).
@@ -40,8 +41,9 @@ class FakePlatform final : public Platform {
     int suspendCount = 0;
     int resumeCount = 0;
     QWindow* cover = nullptr;
-    QStringList programs;       // command lines run, in order
-    QStringList workingFolders; // their working folders
+    QWindow* grabWindow = nullptr; // the window the grabs follow, above the cover
+    QStringList programs;          // command lines run, in order
+    QStringList workingFolders;    // their working folders
     QList<PowerAction> powerActions;
     QStringList associations;                         // "ext|type|open|description|icon|index"
     bool programStarts = true;                        // false: startProgram answers null

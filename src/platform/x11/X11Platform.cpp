@@ -127,13 +127,20 @@ void X11Platform::resumeGrab() {
     enforceGrabs();
 }
 
+void X11Platform::setGrabWindow(QWindow* window) {
+    m_topWindow = window;
+    enforceGrabs();
+}
+
 void X11Platform::enforceGrabs() {
     if (!m_locked || m_suspended || !m_cover)
         return;
     // A pop-up menu holds the grabs itself while it is open (they stay with this program).
     if (QApplication::activePopupWidget())
         return;
-    QWindow* target = QGuiApplication::modalWindow();
+    QWindow* target = m_topWindow;
+    if (!target || !target->isVisible())
+        target = QGuiApplication::modalWindow();
     if (!target || !target->isVisible())
         target = m_cover;
     const bool keyboard = target->setKeyboardGrabEnabled(true);

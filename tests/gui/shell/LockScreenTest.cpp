@@ -95,10 +95,11 @@ class ShellTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
+    LockSession* session = nullptr;
     QPointer<LockScreen> main;
 
     LockScreen* LoadMain() {
-        main = new LockScreen(t->ctx);
+        main = new LockScreen(t->ctx, *session);
         main->load();
         return main;
     }
@@ -108,12 +109,14 @@ class ShellTest : public QObject {
 
     void init() {
         t = new test::TempContext;
+        session = new LockSession(&t->platform);
         MessageBox::reset();
         shellHooks() = ShellHooks{};
     }
 
     void cleanup() {
         delete main;
+        delete session;
         delete t;
         shellHooks() = ShellHooks{};
     }
@@ -1204,6 +1207,7 @@ class ShellTest : public QObject {
             reached = true;
             QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
             QCOMPARE(blank->geometry(), lockScreenGeometry());
+            QCOMPARE(t->platform.grabWindow, blank->windowHandle()); // the grabs follow the saver
             QVERIFY(QGuiApplication::overrideCursor() &&
                     QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
             QVERIFY(!main->idleTimer()->isActive());
@@ -1224,6 +1228,7 @@ class ShellTest : public QObject {
         QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(t->platform.grabWindow == nullptr); // back on the cover
         QVERIFY(main->idleTimer()->isActive());
     }
 
