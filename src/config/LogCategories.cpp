@@ -2,14 +2,14 @@
 
 namespace wh {
 
-Q_LOGGING_CATEGORY(lcLock, "wh.lock")
-Q_LOGGING_CATEGORY(lcLaunch, "wh.launch")
-Q_LOGGING_CATEGORY(lcConfig, "wh.config")
-Q_LOGGING_CATEGORY(lcAutoLoad, "wh.autoload")
-Q_LOGGING_CATEGORY(lcExplorer, "wh.explorer")
-Q_LOGGING_CATEGORY(lcShell, "wh.shell")
-Q_LOGGING_CATEGORY(lcSettings, "wh.settings")
-Q_LOGGING_CATEGORY(lcAdmin, "wh.admin")
-Q_LOGGING_CATEGORY(lcLog, "wh.log")
+Q_LOGGING_CATEGORY(lcLock, "wh.lock", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLaunch, "wh.launch", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcConfig, "wh.config", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAutoLoad, "wh.autoload", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcExplorer, "wh.explorer", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShell, "wh.shell", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcSettings, "wh.settings", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcAdmin, "wh.admin", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLog, "wh.log", QtInfoMsg)
 
 } // namespace wh

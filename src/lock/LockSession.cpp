@@ -31,14 +31,16 @@ void LockSession::unlock() {
 void LockSession::pushWindow(QWidget* window) {
     if (!window)
         return;
-    m_stack.removeAll(window);
+    popWindow(window);
     m_stack.append(window);
-    connect(
-        window, &QObject::destroyed, this, [this] { followTop(); }, Qt::UniqueConnection);
+    connect(window, &QObject::destroyed, this, &LockSession::followTop);
     followTop();
 }
 
 void LockSession::popWindow(QWidget* window) {
+    if (!window)
+        return;
+    disconnect(window, &QObject::destroyed, this, &LockSession::followTop);
     m_stack.removeAll(window);
     followTop();
 }

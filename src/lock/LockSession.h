@@ -1,8 +1,8 @@
 #pragma once
 // LockSession: the one owner of the lock while it is up: the cover (the lock screen's window over every
 // screen), the keyboard and pointer grab, and the stack of windows shown above the lock. The grab sits on
-// the topmost window of that stack (else on a modal window of ours, else on the cover), so a window put
-// on top through the session has the keys from the moment it is shown.
+// the topmost window of that stack (a modal prompt shown over it takes it while it is up; with an empty
+// stack it is on the cover), so a window put on top through the session has the keys while it is shown.
 
 #include <QList>
 #include <QObject>

@@ -69,6 +69,7 @@ class LockScreen final : public PaintSurface {
     double heightTwips() const { return scaleHeight(); }
 
     AppContext& context() { return m_ctx; }
+    LockSession& session() { return m_session; }
 
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* unlockLabel() const { return m_unlockLabel; }

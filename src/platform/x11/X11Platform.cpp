@@ -138,9 +138,11 @@ void X11Platform::enforceGrabs() {
     // A pop-up menu holds the grabs itself while it is open (they stay with this program).
     if (QApplication::activePopupWidget())
         return;
-    QWindow* target = m_topWindow;
+    // A modal window is the last one shown of its kind (a prompt over the window on top, or that window
+    // itself); else the lock session's window on top; else the cover.
+    QWindow* target = QGuiApplication::modalWindow();
     if (!target || !target->isVisible())
-        target = QGuiApplication::modalWindow();
+        target = m_topWindow;
     if (!target || !target->isVisible())
         target = m_cover;
     const bool keyboard = target->setKeyboardGrabEnabled(true);

@@ -43,8 +43,8 @@ class X11Platform final : public QObject, public Platform {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Puts the grabs on the window that must have them now: the lock session's topmost window, else the
-    // topmost modal window of ours, else the cover. Retries shortly when a grab fails (another client holds
+    // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the lock
+    // session's window on top, else the cover. Retries shortly when a grab fails (another client holds
     // it, or the window is not mapped yet).
     void enforceGrabs();
     void setOnTop(bool onTop);
