@@ -148,7 +148,9 @@ int main(int argc, char* argv[]) {
     wh::ShellHooks& shell = wh::shellHooks();
     shell.showAdminScreen = [&ctx] { wh::showAdminScreen(ctx); };
     shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) { wh::showFloppyExplorer(ctx, &main); };
+    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) {
+        wh::showFloppyExplorer(ctx, &main, &main.session());
+    };
     wh::AdminHooks& admin = wh::adminHooks();
     admin.showSettings = [](wh::AppContext& c) -> QWidget* {
         auto* settings = new wh::SettingsDialog(c);

@@ -1,5 +1,7 @@
 #include "autoload/AutoLoadInstaller.h"
 
+#include "config/LogCategories.h"
+
 #include "autoload/AutoLoadFile.h"
 #include "config/AdminPassword.h"
 #include "config/AppContext.h"
@@ -98,6 +100,10 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     const AutoLoadParse parse = parseAutoLoadFile(*bytes);
     if (parse.problem != AutoLoadProblem::None) {
         progress.reset();
+        // Only the kind of damage: the file's own lines may hold user passwords.
+        qCWarning(lcAutoLoad) << "auto-load file not installed:"
+                              << (parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
+                                                                             : "damaged");
         MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None);
         return false;
     }
@@ -105,6 +111,8 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
         ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
     progress.reset();
     if (!installed) {
+        qCWarning(lcAutoLoad)
+            << "auto-load file not installed: the button list or the user list could not be written";
         MessageBox::show(mainScreen,
                          QStringLiteral("The button list or the user list could not be written.\n"
                                         "Nothing was installed."),

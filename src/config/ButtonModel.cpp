@@ -1,7 +1,7 @@
 #include "config/ButtonModel.h"
 
 #include "config/ItemFile.h"
-#include "config/Logging.h"
+#include "config/LogCategories.h"
 #include "config/SettingsStore.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "config/SettingsStore.h"
 
-#include "config/Logging.h"
+#include "config/LogCategories.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "config/UserList.h"
 
 #include "config/ItemFile.h"
-#include "config/Logging.h"
+#include "config/LogCategories.h"
 
 #include <QFile>
 

@@ -6,6 +6,7 @@
 #include "explorer/FileList.h"
 #include "explorer/FolderTree.h"
 #include "explorer/MoveFileDialog.h"
+#include "lock/LockSession.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
@@ -36,7 +37,7 @@ QString Text(const char* s) {
 
 } // namespace
 
-void showFloppyExplorer(AppContext& ctx, QWidget* owner) {
+void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session) {
     QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
@@ -49,7 +50,12 @@ void showFloppyExplorer(AppContext& ctx, QWidget* owner) {
     window->show();
     window->raise();
     window->activateWindow();
+    // Over the lock it is the window on top, with the grabs, until it closes.
+    if (session)
+        session->pushWindow(window.data());
     loop.exec();
+    if (session)
+        session->popWindow(window.data());
     delete window.data();
 }
 

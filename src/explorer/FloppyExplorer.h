@@ -19,11 +19,13 @@ class QToolButton;
 namespace wh {
 
 struct AppContext;
+class LockSession;
 class FileList;
 class FolderTree;
 
-// Shows Floppy Explorer modally over its owner and returns when it has been closed.
-void showFloppyExplorer(AppContext& ctx, QWidget* owner);
+// Shows Floppy Explorer modally over its owner and returns when it has been closed; over a lock (session
+// given) it is shown on top of the lock, with the grabs.
+void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session = nullptr);
 
 class FloppyExplorer final : public QWidget {
     Q_OBJECT

@@ -26,12 +26,15 @@ BlankSaver::~BlankSaver() {
     showCursor();
 }
 
-int BlankSaver::exec() {
+void BlankSaver::start() {
     MouseMoveCount = 0;
     m_closing = false;
     hideCursor();
     setGeometry(lockScreenGeometry());
-    return QDialog::exec();
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+    activateWindow();
 }
 
 void BlankSaver::hideCursor() {

@@ -12,8 +12,9 @@ class BlankSaver final : public QDialog {
     explicit BlankSaver(QWidget* owner = nullptr);
     ~BlankSaver() override;
 
-    // Shows the saver modally over its owner; returns when it has closed.
-    int exec() override;
+    // Shows the saver over the whole screen, modal for the whole program, and returns at once; finished()
+    // follows when it has closed.
+    void start();
 
     qint16 MouseMoveCount = 0;
 

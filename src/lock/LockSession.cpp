@@ -1,26 +1,66 @@
 #include "lock/LockSession.h"
 
-#include "config/AppContext.h"
+#include "config/LogCategories.h"
 #include "platform/Platform.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <QWidget>
 #include <QWindow>
 
 namespace wh {
 
-void lockShell(AppContext& ctx, QWidget* cover) {
-    if (!ctx.platform || !cover)
+LockSession::LockSession(Platform* platform, QObject* parent) : QObject(parent), m_platform(platform) {}
+
+void LockSession::lock(QWidget* cover) {
+    if (!m_platform || !cover)
         return;
     cover->winId(); // make sure the native window exists
-    ctx.platform->lockShell(cover->windowHandle());
+    m_locked = true;
+    qCDebug(lcLock) << "locked";
+    m_platform->lockShell(cover->windowHandle());
+    followTop();
 }
 
-void unlockShell(AppContext& ctx) {
-    if (ctx.platform)
-        ctx.platform->unlockShell();
+void LockSession::unlock() {
+    m_locked = false;
+    if (m_platform)
+        m_platform->unlockShell();
+}
+
+void LockSession::pushWindow(QWidget* window) {
+    if (!window)
+        return;
+    popWindow(window);
+    m_stack.append(window);
+    connect(window, &QObject::destroyed, this, &LockSession::followTop);
+    followTop();
+}
+
+void LockSession::popWindow(QWidget* window) {
+    if (!window)
+        return;
+    disconnect(window, &QObject::destroyed, this, &LockSession::followTop);
+    m_stack.removeAll(window);
+    followTop();
+}
+
+QWidget* LockSession::topWindow() const {
+    for (auto it = m_stack.crbegin(); it != m_stack.crend(); ++it) {
+        if (*it)
+            return it->data();
+    }
+    return nullptr;
+}
+
+void LockSession::followTop() {
+    m_stack.removeAll(nullptr);
+    if (!m_platform)
+        return;
+    QWidget* top = topWindow();
+    if (top)
+        top->winId(); // its native window exists before the grab moves to it
+    m_platform->setGrabWindow(top ? top->windowHandle() : nullptr);
 }
 
 QRect lockScreenGeometry() {

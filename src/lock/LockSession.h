@@ -1,19 +1,62 @@
 #pragma once
-// The lockdown of the whole display while the lock screen is up, and its release.
+// LockSession: the one owner of the lock while it is up: the cover (the lock screen's window over every
+// screen), the keyboard and pointer grab, and the stack of windows shown above the lock. The grab sits on
+// the topmost window of that stack (a modal prompt shown over it takes it while it is up; with an empty
+// stack it is on the cover), so a window put on top through the session has the keys while it is shown.
 
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
 
 namespace wh {
 
-struct AppContext;
+class Platform;
 
-// Covers every screen with the given window, keeps it on top and grabs the keyboard and the pointer
-// (retried until the grabs hold), so that no key combination reaches the window manager.
-void lockShell(AppContext& ctx, QWidget* cover);
-// Releases the grabs and the always-on-top state. Safe to call when nothing is locked.
-void unlockShell(AppContext& ctx);
+class LockSession final : public QObject {
+    Q_OBJECT
+  public:
+    explicit LockSession(Platform* platform, QObject* parent = nullptr);
+
+    // Covers every screen with the given window, keeps it on top and grabs the keyboard and the pointer
+    // (retried until the grabs hold), so that no key combination reaches the window manager.
+    void lock(QWidget* cover);
+    // Releases the grabs and the always-on-top state. Safe to call when nothing is locked.
+    void unlock();
+    bool isLocked() const { return m_locked; }
+
+    // The windows shown above the lock, the last one on top; the grab follows it. A window that goes
+    // away leaves the stack by itself.
+    void pushWindow(QWidget* window);
+    void popWindow(QWidget* window);
+    QWidget* topWindow() const;
+
+  private:
+    void followTop();
+
+    Platform* m_platform;
+    QList<QPointer<QWidget>> m_stack;
+    bool m_locked = false;
+};
+
+// A window on top of the lock for as long as this token lives.
+class WindowOnTop {
+  public:
+    WindowOnTop(LockSession& session, QWidget* window) : m_session(session), m_window(window) {
+        m_session.pushWindow(window);
+    }
+    ~WindowOnTop() { m_session.popWindow(m_window); }
+    WindowOnTop(const WindowOnTop&) = delete;
+    WindowOnTop& operator=(const WindowOnTop&) = delete;
+    WindowOnTop(WindowOnTop&&) = delete;
+    WindowOnTop& operator=(WindowOnTop&&) = delete;
+
+  private:
+    LockSession& m_session;
+    QPointer<QWidget> m_window;
+};
 
 // The area the lock screen covers, in pixels: every screen together.
 QRect lockScreenGeometry();

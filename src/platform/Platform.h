@@ -2,8 +2,12 @@
 // Every Linux-specific call of the program goes through this interface: the X11 implementation
 // (platform/x11) in the program, a recording fake (platform/fake) in tests.
 
+#include "platform/RunningProgram.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 class QWindow;
 
@@ -23,10 +27,15 @@ class Platform {
     // get the keys, and takes it back afterwards. Only acts while locked.
     virtual void suspendGrab() = 0;
     virtual void resumeGrab() = 0;
+    // The window of ours on top of the lock, which the grabs follow while it is shown (null: none; the
+    // grabs then sit on a modal window of ours, else on the cover).
+    virtual void setGrabWindow(QWindow* window) = 0;
 
-    // Starts a command line (split like a shell would, no shell) in the given working folder and returns
-    // when the program has ended. Returns false at once when the program could not be started.
-    virtual bool runProgram(const QString& commandLine, const QString& workingFolder) = 0;
+    // Starts a command line (double quotes group words, no shell) in the given working folder, in a process
+    // group of its own, and returns at once: the program reports its end through the object returned.
+    // Null when the program could not be started.
+    virtual std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
+                                                         const QString& workingFolder) = 0;
 
     // Shut down or restart the computer; the result is not awaited.
     virtual void exitWindows(PowerAction action) = 0;

@@ -4,6 +4,7 @@
 #include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
 #include "config/UserList.h"
+#include "lock/ProgramLauncher.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
 #include "settings/ColorBox.h"
@@ -85,6 +86,8 @@ SettingsDialog::SettingsDialog(AppContext& ctx, QWidget* parent) : QDialog(paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_launcher = new ProgramLauncher(m_ctx.platform, this);
+    connect(m_launcher, &ProgramLauncher::finished, this, &SettingsDialog::onSaverProgramFinished);
     setFixedSize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     // The captions were laid out for an 8-point dialog font.
     QFont small = font();
@@ -738,12 +741,15 @@ void SettingsDialog::configureScreenSaver() {
 }
 
 void SettingsDialog::runSaverProgram(const QString& commandLine, const QString& folder) {
-    // The wait keeps the windows painting, but the dialog and its preview take no input until the program
-    // ends: nothing may close the dialog while this handler still waits inside it.
+    // The dialog and its preview keep painting but take no input until the program ends: nothing may close
+    // the dialog while it runs.
     m_programRunning = true;
     setEnabled(false);
     m_preview->setEnabled(false);
-    m_ctx.platform->runProgram(commandLine, folder);
+    m_launcher->start(commandLine, folder);
+}
+
+void SettingsDialog::onSaverProgramFinished() {
     m_preview->setEnabled(true);
     setEnabled(true);
     m_programRunning = false;

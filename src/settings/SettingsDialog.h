@@ -22,6 +22,7 @@ class QToolButton;
 namespace wh {
 
 class ColorBox;
+class ProgramLauncher;
 class SettingsPreview;
 
 class SettingsDialog final : public QDialog {
@@ -89,6 +90,7 @@ class SettingsDialog final : public QDialog {
     void configureScreenSaver();
     QString selectedScreenSaver() const;
     void runSaverProgram(const QString& commandLine, const QString& folder);
+    void onSaverProgramFinished();
 
     // Users.
     void setUpUsers();
@@ -125,6 +127,7 @@ class SettingsDialog final : public QDialog {
     int m_userCount = 0;           // m: the users of the list shown on the Users page
 
     SettingsPreview* m_preview = nullptr;
+    ProgramLauncher* m_launcher = nullptr; // the saver preview and configure programs
 
     // General.
 

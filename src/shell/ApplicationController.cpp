@@ -1,5 +1,7 @@
 #include "shell/ApplicationController.h"
 
+#include "lock/LockSession.h"
+
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "lock/ShellHooks.h"
@@ -41,6 +43,7 @@ ApplicationController::ApplicationController(AppContext& ctx)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmStartup"));
     g_instance = this;
+    m_session = new LockSession(m_ctx.platform, this);
 
     m_trayMenu = new QMenu(QStringLiteral("Popup"), this);
     m_trayMenu->setObjectName(QStringLiteral("mnuPopup"));
@@ -132,7 +135,7 @@ LockScreen* ApplicationController::showMainScreen() {
         m_main->activateWindow();
         return m_main;
     }
-    m_main = new LockScreen(m_ctx);
+    m_main = new LockScreen(m_ctx, *m_session);
     m_main->load();
     return m_main;
 }

@@ -12,6 +12,8 @@ class QSystemTrayIcon;
 
 namespace wh {
 
+class LockSession;
+
 struct AppContext;
 class LockScreen;
 
@@ -58,6 +60,7 @@ class ApplicationController final : public QWidget {
     AppContext& m_ctx;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<LockScreen> m_main;
+    LockSession* m_session = nullptr; // the lock, handed to each lock screen
 
   private:
     // Controls (their object names are those the tests look up).

@@ -10,10 +10,10 @@
 #include "config/UserList.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
+#include "lock/ProgramLauncher.h"
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
-#include "shell/ProgramLauncher.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/Gradient.h"
@@ -40,6 +40,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 #include <QTimer>
+
+#include <utility>
 
 #include <limits>
 
@@ -106,8 +108,8 @@ class GraphicalButton final : public QPushButton {
 
 } // namespace
 
-LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx) {
+LockScreen::LockScreen(AppContext& ctx, LockSession& session, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -171,6 +173,8 @@ LockScreen::LockScreen(AppContext& ctx, QWidget* parent)
     m_idleTimer->setObjectName(QStringLiteral("tmrSS"));
     m_idleTimer->setInterval(1000);
     connect(m_idleTimer, &QTimer::timeout, this, &LockScreen::onIdleTick);
+    m_launcher = new ProgramLauncher(m_ctx.platform, this);
+    connect(m_launcher, &ProgramLauncher::finished, this, &LockScreen::onProgramFinished);
 }
 
 void LockScreen::buildLogInPanel() {
@@ -296,7 +300,7 @@ void LockScreen::load() {
     applyTitle(); // 10
 
     if (!m_ctx.LayoutMode) // 11
-        lockShell(m_ctx, this);
+        m_session.lock(this);
 
     // 12: shown only while the screen is being built.
     m_buildNumberLabel->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
@@ -558,27 +562,64 @@ void LockScreen::onIdleTick() {
 }
 
 void LockScreen::runScreenSaver(const QString& saver) {
-    QPointer<LockScreen> guard(this);
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = m_idleTimer->isActive();
     m_idleTimer->stop();
     eventLog(m_ctx).record(EventCode::ScreenSaverStarted);
+    const auto saverEnded = [this, timerWasActive] {
+        eventLog(m_ctx).record(EventCode::ScreenSaverExited);
+        m_ctx.IdleSeconds = 0;
+        if (timerWasActive && !m_unloading)
+            m_idleTimer->start();
+    };
     if (saver == QLatin1String("Blank Screen")) {
-        QPointer<BlankSaver> blank = new BlankSaver(this);
-        blank->exec();
-        delete blank.data();
-    } else {
-        // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
-        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-        if (screenSaverEntries(folders).contains(saver))
-            runProgram(m_ctx, screenSaverCommand(saver, folders) + QStringLiteral(" /s"), this);
-    }
-    if (!guard)
+        auto* blank = new BlankSaver(this);
+        blank->setAttribute(Qt::WA_DeleteOnClose);
+        connect(blank, &QDialog::finished, this, saverEnded);
+        // On top of the lock, with the grabs, until it closes (a closed saver leaves the stack as it goes).
+        connect(blank, &QDialog::finished, this, [this, blank] { m_session.popWindow(blank); });
+        m_session.pushWindow(blank);
+        blank->start();
         return;
-    eventLog(m_ctx).record(EventCode::ScreenSaverExited);
-    m_ctx.IdleSeconds = 0;
-    if (timerWasActive && !m_unloading)
-        m_idleTimer->start();
+    }
+    // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
+    const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+    if (!screenSaverEntries(folders).contains(saver)) {
+        saverEnded();
+        return;
+    }
+    runProgram(screenSaverCommand(saver, folders) + QStringLiteral(" /s"), QDir::currentPath(), saverEnded);
+}
+
+void LockScreen::runProgram(const QString& commandLine, const QString& workingFolder,
+                            std::function<void()> afterwards) {
+    // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
+    m_programTimerWasActive = m_idleTimer->isActive();
+    m_idleTimer->stop();
+    setEnabled(false);
+    m_afterProgram = std::move(afterwards);
+    m_launcher->start(commandLine, workingFolder);
+}
+
+void LockScreen::onProgramFinished() {
+    std::function<void()> afterwards = std::exchange(m_afterProgram, {});
+    if (!m_unloading) {
+        setEnabled(true);
+        if (m_programTimerWasActive)
+            m_idleTimer->start();
+    }
+    if (afterwards)
+        afterwards();
+}
+
+int LockScreen::buttonCountOnFile() const {
+    // The count the file holds right now, the list in memory when the file cannot be read.
+    return readButtonFileCount(m_ctx.buttons->fileName()).value_or(m_ctx.buttons->count());
+}
+
+void LockScreen::setButtonsEnabled(int count, bool on) {
+    for (int i = 1; i <= count && i < m_buttons.size(); ++i)
+        m_buttons[i]->setEnabled(on);
 }
 
 void LockScreen::hideCursor() {
@@ -637,8 +678,12 @@ void LockScreen::onButtonClicked(int index) {
     }
     if (path.isEmpty())
         return;
-    // Program buttons: the launcher.
-    runButtonProgram(m_ctx, *this, path);
+    // Program buttons: the buttons the list file counts wait while the program runs, which starts in its own
+    // folder.
+    const int count = buttonCountOnFile();
+    setButtonsEnabled(count, false);
+    runProgram(path, QDir::cleanPath(programFolder(path, m_ctx.AppPath)),
+               [this, count] { setButtonsEnabled(count, true); });
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
@@ -658,7 +703,7 @@ void LockScreen::runSpecialPath(const QString& path) {
         if (m_ctx.DialogResult == QLatin1String("True")) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
             m_ctx.settings->setCurrentlyRunning(false);
-            unlockShell(m_ctx);
+            m_session.unlock();
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
     }
@@ -677,7 +722,7 @@ void LockScreen::runAdminLogIn() {
         if (check.root)
             eventLog(m_ctx).record(EventCode::RootLogin);
         m_ctx.settings->setCurrentlyRunning(false);
-        unlockShell(m_ctx);
+        m_session.unlock();
         if (shellHooks().showAdminScreen)
             shellHooks().showAdminScreen();
         unload();
@@ -702,18 +747,19 @@ void LockScreen::runMsDos() {
     if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
                               QStandardPaths::findExecutable(command).isEmpty()))
         command = QStringLiteral("xterm");
-    runProgram(m_ctx, command, this);
+    runProgram(command, QDir::currentPath());
 }
 
 void LockScreen::runExplorer() {
     QPointer<LockScreen> guard(this);
     eventLog(m_ctx).record(EventCode::FloppyExplorerOpened);
-    enableButtons(m_ctx, *this, false);
+    const int count = buttonCountOnFile();
+    setButtonsEnabled(count, false);
     if (shellHooks().showFloppyExplorer)
         shellHooks().showFloppyExplorer(*this);
     if (!guard)
         return;
-    enableButtons(m_ctx, *this, true);
+    setButtonsEnabled(count, true);
 }
 
 void LockScreen::removeButtons() {

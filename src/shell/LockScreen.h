@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -17,6 +19,8 @@ class QTimer;
 
 namespace wh {
 
+class LockSession;
+class ProgramLauncher;
 struct AppContext;
 
 // The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
@@ -26,7 +30,8 @@ QString adminShortcutCaption(const QString& shortcutText);
 class LockScreen final : public PaintSurface {
     Q_OBJECT
   public:
-    explicit LockScreen(AppContext& ctx, QWidget* parent = nullptr);
+    // The session is the lock this screen puts up and lets go; it outlives the screen.
+    LockScreen(AppContext& ctx, LockSession& session, QWidget* parent = nullptr);
     ~LockScreen() override;
 
     // The load: builds the screen in its fixed order. Run once per instance.
@@ -62,6 +67,7 @@ class LockScreen final : public PaintSurface {
     double heightTwips() const { return scaleHeight(); }
 
     AppContext& context() { return m_ctx; }
+    LockSession& session() { return m_session; }
 
     QLabel* titleLabel() const { return m_titleLabel; }
     QLabel* unlockLabel() const { return m_unlockLabel; }
@@ -80,6 +86,7 @@ class LockScreen final : public PaintSurface {
     QPushButton* logInButton() const { return m_logInButton; }
     QPushButton* shutDownButton() const { return m_shutDownButton; }
     QTimer* idleTimer() const { return m_idleTimer; }
+    ProgramLauncher* launcher() const { return m_launcher; }
 
   signals:
     void unloaded();
@@ -92,6 +99,15 @@ class LockScreen final : public PaintSurface {
 
   private:
     void onButtonClicked(int index);
+    // Starts a program; while it runs the screen takes no input (what arrives is dropped, not kept for
+    // later) and its idle timer waits. afterwards runs once it has ended (or failed to start).
+    void runProgram(const QString& commandLine, const QString& workingFolder,
+                    std::function<void()> afterwards = {});
+    void onProgramFinished();
+    // Enables (or disables) buttons 1 to count.
+    void setButtonsEnabled(int count, bool on);
+    // How many buttons the button list file holds right now (the list in memory when it cannot be read).
+    int buttonCountOnFile() const;
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
@@ -115,6 +131,7 @@ class LockScreen final : public PaintSurface {
     QPushButton* newButton();
 
     AppContext& m_ctx;
+    LockSession& m_session;
     QPixmap m_picture;
     bool m_stretchPicture = true;
     bool m_loaded = false;
@@ -142,6 +159,9 @@ class LockScreen final : public PaintSurface {
     QPushButton* m_logInButton = nullptr;
     QPushButton* m_shutDownButton = nullptr;
     QTimer* m_idleTimer = nullptr;
+    ProgramLauncher* m_launcher = nullptr;
+    std::function<void()> m_afterProgram; // what follows the running program's end
+    bool m_programTimerWasActive = false;
 };
 
 // Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,

@@ -1,5 +1,9 @@
 #include "platform/fake/FakePlatform.h"
 
+#include <QTimer>
+
+#include <utility>
+
 namespace wh {
 
 void FakePlatform::lockShell(QWindow* w) {
@@ -15,12 +19,29 @@ void FakePlatform::unlockShell() {
     grabbed = false;
 }
 
-bool FakePlatform::runProgram(const QString& commandLine, const QString& workingFolder) {
+std::unique_ptr<RunningProgram> FakePlatform::startProgram(const QString& commandLine,
+                                                           const QString& workingFolder) {
     programs.append(commandLine);
     workingFolders.append(workingFolder);
-    if (programStarts && onRunProgram)
+    if (!programStarts)
+        return nullptr;
+    auto program = std::make_unique<RunningProgram>();
+    running.append(program.get());
+    if (onRunProgram)
         onRunProgram(commandLine);
-    return programStarts;
+    if (!holdPrograms) {
+        // A program that ends as soon as the event loop turns.
+        QTimer::singleShot(0, program.get(), [this] { finishPrograms(); });
+    }
+    return program;
+}
+
+void FakePlatform::finishPrograms() {
+    const QList<QPointer<RunningProgram>> ending = std::exchange(running, {});
+    for (const QPointer<RunningProgram>& program : ending) {
+        if (program)
+            emit program->finished(true);
+    }
 }
 
 void FakePlatform::createAssociation(const QString& extension, const QString& typeName,

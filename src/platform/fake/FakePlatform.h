@@ -5,6 +5,8 @@
 #include "platform/Platform.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -23,7 +25,11 @@ class FakePlatform final : public Platform {
         ++resumeCount;
         grabbed = locked;
     }
-    bool runProgram(const QString& commandLine, const QString& workingFolder) override;
+    void setGrabWindow(QWindow* window) override { grabWindow = window; }
+    std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
+                                                 const QString& workingFolder) override;
+    // Ends every program still running (those kept running by holdPrograms).
+    void finishPrograms();
     void exitWindows(PowerAction action) override { powerActions.append(action); }
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
@@ -35,12 +41,15 @@ class FakePlatform final : public Platform {
     int suspendCount = 0;
     int resumeCount = 0;
     QWindow* cover = nullptr;
-    QStringList programs;       // command lines run, in order
-    QStringList workingFolders; // their working folders
+    QWindow* grabWindow = nullptr; // the window the grabs follow, above the cover
+    QStringList programs;          // command lines run, in order
+    QStringList workingFolders;    // their working folders
     QList<PowerAction> powerActions;
     QStringList associations;                         // "ext|type|open|description|icon|index"
-    bool programStarts = true;                        // what runProgram answers
-    std::function<void(const QString&)> onRunProgram; // runs "during" the program
+    bool programStarts = true;                        // false: startProgram answers null
+    bool holdPrograms = false;                        // true: programs run until finishPrograms()
+    std::function<void(const QString&)> onRunProgram; // runs as the program starts
+    QList<QPointer<RunningProgram>> running;          // programs started and not ended
 };
 
 class FakeClock final : public Clock {

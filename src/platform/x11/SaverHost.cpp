@@ -1,10 +1,9 @@
 #include "platform/x11/SaverHost.h"
 
+#include "config/LogCategories.h"
+
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDeadlineTimer>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,22 +22,6 @@
 
 namespace wh {
 
-namespace {
-// Processes events until the condition holds or the time is up.
-template <typename Condition> bool WaitUntil(Condition done, int milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-} // namespace
-
 SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("SaverHost"));
     setWindowTitle(QStringLiteral("Wardenhouse - Screen Saver"));
@@ -48,9 +31,30 @@ SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint |
     setAutoFillBackground(true);
     setMouseTracking(true);
     setCursor(Qt::BlankCursor);
+    m_exposure.setInterval(10);
+    connect(&m_exposure, &QTimer::timeout, this, &SaverHost::onExposureCheck);
+    m_grabRetry.setInterval(10);
+    connect(&m_grabRetry, &QTimer::timeout, this, [this] { holdInput(true); });
+    m_killTimer.setSingleShot(true);
+    m_killTimer.setInterval(3000);
+    connect(&m_killTimer, &QTimer::timeout, this, [this] {
+        if (m_group > 0)
+            ::kill(-m_group, SIGKILL);
+    });
+    connect(this, &SaverHost::activity, this, &SaverHost::onActivity);
+    connect(&m_process, &QProcess::finished, this, [this] {
+        if (m_ending)
+            finish(true);
+    });
 }
 
 SaverHost::~SaverHost() {
+    // A saver still running when its window goes is ended with whatever it started.
+    if (m_group > 0 && m_process.state() != QProcess::NotRunning) {
+        m_process.disconnect(this);
+        ::kill(-m_group, SIGKILL);
+        m_process.waitForFinished(1000);
+    }
     holdInput(false);
     destroyDrawingWindow();
 }
@@ -77,12 +81,18 @@ void SaverHost::holdInput(bool on) {
     if (!w)
         return;
     if (!on) {
+        m_grabRetry.stop();
         w->setKeyboardGrabEnabled(false);
         w->setMouseGrabEnabled(false);
         return;
     }
+    if (!m_grabRetry.isActive())
+        m_grabClock.start();
     // Retried until the window is on screen and the grabs hold (briefly: the screen is covered anyway).
-    WaitUntil([w] { return w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true); }, 1000);
+    if ((w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true)) || m_grabClock.elapsed() > 1000)
+        m_grabRetry.stop();
+    else if (!m_grabRetry.isActive())
+        m_grabRetry.start();
 }
 
 unsigned long SaverHost::createDrawingWindow() {
@@ -111,56 +121,80 @@ void SaverHost::destroyDrawingWindow() {
     m_drawing = 0;
 }
 
-bool SaverHost::run(const QString& program, const QString& workingFolder) {
+void SaverHost::start(const QString& program, const QString& workingFolder) {
+    m_program = program;
+    m_workingFolder = workingFolder;
     const QScreen* s = QGuiApplication::primaryScreen();
     setGeometry(s ? s->virtualGeometry() : QRect(0, 0, 640, 480));
     show();
     raise();
     activateWindow();
-    WaitUntil([this] { return windowHandle() && windowHandle()->isExposed(); }, 2000);
+    m_exposureClock.start();
+    m_exposure.start();
+    onExposureCheck();
+}
+
+void SaverHost::onExposureCheck() {
+    // The saver starts once the window is on screen, or after two seconds whatever it shows.
+    if (!m_exposure.isActive())
+        return;
+    if (!(windowHandle() && windowHandle()->isExposed()) && m_exposureClock.elapsed() <= 2000)
+        return;
+    m_exposure.stop();
+    launch();
+}
+
+void SaverHost::launch() {
     holdInput(true);
     m_startPointer = QCursor::pos();
     const QString id = QStringLiteral("0x%1").arg(createDrawingWindow(), 0, 16);
 
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments({QStringLiteral("--window-id"), id});
+    m_process.setProgram(m_program);
+    m_process.setArguments({QStringLiteral("--window-id"), id});
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), id);
-    process.setProcessEnvironment(env);
-    if (!workingFolder.isEmpty())
-        process.setWorkingDirectory(workingFolder);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
+    m_process.setProcessEnvironment(env);
+    if (!m_workingFolder.isEmpty())
+        m_process.setWorkingDirectory(m_workingFolder);
+    m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_process.setStandardInputFile(QProcess::nullDevice());
     // Its own process group, so that ending it ends whatever it started too.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
-    process.start();
-    if (!process.waitForStarted(5000)) {
-        hide();
-        return false;
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    m_process.start();
+    if (!m_process.waitForStarted(5000)) {
+        qCWarning(lcLaunch).noquote()
+            << "screen saver" << m_program << "could not be started:" << m_process.errorString();
+        finish(false);
+        return;
     }
-    const pid_t group = static_cast<pid_t>(process.processId());
-
+    m_group = static_cast<pid_t>(m_process.processId());
     m_running = true;
-    QEventLoop loop;
-    connect(this, &SaverHost::activity, &loop, &QEventLoop::quit);
-    loop.exec();
-    m_running = false;
+}
 
-    if (process.state() != QProcess::NotRunning) {
-        ::kill(-group, SIGTERM);
-        if (!WaitUntil([&process] { return process.state() == QProcess::NotRunning; }, 3000)) {
-            ::kill(-group, SIGKILL);
-            process.waitForFinished(1000);
-        }
-    } else {
-        // The program is gone; what it left behind in its group goes too.
-        ::kill(-group, SIGTERM);
+void SaverHost::onActivity() {
+    if (!m_running || m_ending)
+        return;
+    m_running = false;
+    m_ending = true;
+    if (m_process.state() != QProcess::NotRunning) {
+        ::kill(-m_group, SIGTERM);
+        m_killTimer.start();
+        return; // finish() follows the process's end
     }
+    finish(true);
+}
+
+void SaverHost::finish(bool started) {
+    m_killTimer.stop();
+    // The program is gone; what it left behind in its group goes too.
+    if (m_group > 0)
+        ::kill(-m_group, SIGTERM);
+    m_group = 0;
+    m_running = false;
     holdInput(false);
     destroyDrawingWindow();
     hide();
-    return true;
+    emit ended(started);
 }
 
 } // namespace wh

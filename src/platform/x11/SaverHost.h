@@ -2,8 +2,13 @@
 // The full-screen window a system screen saver program draws in: black, pointer hidden, keyboard and
 // pointer held, ended by a key or a mouse movement.
 
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+
+#include <sys/types.h>
 
 namespace wh {
 
@@ -13,12 +18,14 @@ class SaverHost final : public QWidget {
     SaverHost();
     ~SaverHost() override;
 
-    // Runs the saver program in this window until a key or a mouse movement, then ends it (SIGTERM to its
-    // process group, SIGKILL when it does not go). False at once when the program cannot be started.
-    bool run(const QString& program, const QString& workingFolder);
+    // Shows the window and, once it is on screen, runs the saver program in it until a key or a mouse
+    // movement, then ends it (SIGTERM to its process group, SIGKILL when it does not go). Returns at once;
+    // ended() reports the end, with started false when the program could not be started.
+    void start(const QString& program, const QString& workingFolder);
 
   signals:
     void activity();
+    void ended(bool started);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -31,6 +38,21 @@ class SaverHost final : public QWidget {
     unsigned long createDrawingWindow();
     void destroyDrawingWindow();
     void holdInput(bool on);
+    void onExposureCheck();
+    void launch();
+    void onActivity();
+    void finish(bool started);
+
+    QString m_program;
+    QString m_workingFolder;
+    QProcess m_process;
+    pid_t m_group = 0;
+    QTimer m_exposure; // polls until the window is on screen
+    QElapsedTimer m_exposureClock;
+    QTimer m_grabRetry; // until the saver window holds the keyboard and pointer
+    QElapsedTimer m_grabClock;
+    QTimer m_killTimer; // SIGKILL for a saver that does not go on SIGTERM
+    bool m_ending = false;
 
     void* m_display = nullptr;
     unsigned long m_drawing = 0;

@@ -1,5 +1,6 @@
 #include "platform/x11/X11Platform.h"
 
+#include "config/LogCategories.h"
 #include "platform/FileTypeRegistration.h"
 
 #include "platform/x11/CommandLine.h"
@@ -13,7 +14,6 @@
 #include <QDBusInterface>
 #include <QDir>
 #include <QEvent>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +21,7 @@
 #include <QStandardPaths>
 #include <QWidget>
 
-#include "platform/FileTypeRegistration.h"
+#include <unistd.h>
 
 namespace wh {
 
@@ -90,6 +90,7 @@ void X11Platform::unlockShell() {
     }
     m_grabWindow = nullptr;
     m_grabsHeld = false;
+    m_grabFailures = 0;
     setOnTop(false);
 }
 
@@ -104,6 +105,7 @@ void X11Platform::suspendGrab() {
         m_grabWindow->setMouseGrabEnabled(false);
     }
     m_grabsHeld = false;
+    m_grabFailures = 0;
     // The program's windows must be able to come up above the lock screen.
     setOnTop(false);
     if (m_cover)
@@ -125,23 +127,42 @@ void X11Platform::resumeGrab() {
     enforceGrabs();
 }
 
+void X11Platform::setGrabWindow(QWindow* window) {
+    m_topWindow = window;
+    enforceGrabs();
+}
+
 void X11Platform::enforceGrabs() {
     if (!m_locked || m_suspended || !m_cover)
         return;
     // A pop-up menu holds the grabs itself while it is open (they stay with this program).
     if (QApplication::activePopupWidget())
         return;
+    // A modal window is the last one shown of its kind (a prompt over the window on top, or that window
+    // itself); else the lock session's window on top; else the cover.
     QWindow* target = QGuiApplication::modalWindow();
+    if (!target || !target->isVisible())
+        target = m_topWindow;
     if (!target || !target->isVisible())
         target = m_cover;
     const bool keyboard = target->setKeyboardGrabEnabled(true);
     const bool pointer = target->setMouseGrabEnabled(true);
     m_grabWindow = target;
     m_grabsHeld = keyboard && pointer;
-    if (m_grabsHeld)
+    // One line when a streak of failures begins and one when the grabs hold again, not one per retry.
+    if (m_grabsHeld) {
+        if (m_grabFailures > 0)
+            qCWarning(lcLock) << "keyboard and pointer grabbed again after" << m_grabFailures << "retries";
+        m_grabFailures = 0;
         m_retry.stop();
-    else if (!m_retry.isActive())
-        m_retry.start();
+    } else {
+        if (m_grabFailures == 0)
+            qCWarning(lcLock) << "grab failed:" << (keyboard ? "" : "keyboard") << (pointer ? "" : "pointer")
+                              << "- retrying every" << m_retry.interval() << "ms";
+        ++m_grabFailures;
+        if (!m_retry.isActive())
+            m_retry.start();
+    }
 }
 
 bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
@@ -154,7 +175,61 @@ bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-bool X11Platform::runProgram(const QString& commandLine, const QString& workingFolder) {
+namespace {
+
+// A program started through QProcess, in a session and process group of its own.
+class ProcessProgram final : public RunningProgram {
+  public:
+    explicit ProcessProgram(const QString& commandLine) : m_commandLine(commandLine) {
+        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier([] { ::setsid(); });
+        connect(&m_process, &QProcess::finished, this, [this] { emit finished(true); });
+        connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+            if (error != QProcess::FailedToStart || m_failed)
+                return;
+            m_failed = true;
+            qCWarning(lcLaunch).noquote()
+                << "could not start" << m_commandLine << "-" << m_process.errorString();
+            if (m_reported)
+                emit finished(false);
+        });
+    }
+
+    // False when the program could not be started (already logged).
+    bool start(const QString& program, const QStringList& arguments, const QString& folder) {
+        m_process.setProgram(program);
+        m_process.setArguments(arguments);
+        if (!folder.isEmpty())
+            m_process.setWorkingDirectory(folder);
+        m_process.start();
+        // The answer comes as soon as the exec in the child succeeded or failed (no event loop runs).
+        m_process.waitForStarted();
+        m_reported = true;
+        return !m_failed;
+    }
+
+  private:
+    QProcess m_process;
+    QString m_commandLine;
+    bool m_failed = false;
+    bool m_reported = false; // start() has answered: a later failure is reported through finished()
+};
+
+// A system screen saver running in a full-screen window of ours.
+class SaverProgram final : public RunningProgram {
+  public:
+    SaverProgram() { connect(&m_host, &SaverHost::ended, this, &RunningProgram::finished); }
+    void start(const QString& saver, const QString& folder) { m_host.start(saver, folder); }
+
+  private:
+    SaverHost m_host;
+};
+
+} // namespace
+
+std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& commandLine,
+                                                          const QString& workingFolder) {
     const QString folder =
         !workingFolder.isEmpty() && QDir(workingFolder).exists() ? workingFolder : QString();
     const QDir base(folder.isEmpty() ? QDir::currentPath() : folder);
@@ -165,44 +240,32 @@ bool X11Platform::runProgram(const QString& commandLine, const QString& workingF
         return (fi.isFile() && fi.isExecutable()) ||
                !systemSaverFor(part, m_conf.SaverFolderS, folder).isEmpty();
     });
-    if (call.program.isEmpty())
-        return false;
+    if (call.program.isEmpty()) {
+        qCWarning(lcLaunch).noquote() << "could not start" << commandLine << "- no program named";
+        return nullptr;
+    }
     QString program = call.program;
     QStringList arguments = call.arguments;
     if (const QString saver = systemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
         // "/s" runs it over the whole screen in a window of ours; anything else is a request to configure.
         if (!arguments.isEmpty() &&
             arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
-            SaverHost host;
-            return host.run(saver, folder);
+            auto running = std::make_unique<SaverProgram>();
+            running->start(saver, folder);
+            return running;
         }
         program = QStandardPaths::findExecutable(QStringLiteral("xscreensaver-settings"));
-        if (program.isEmpty())
-            return false;
+        if (program.isEmpty()) {
+            qCWarning(lcLaunch).noquote()
+                << "could not configure" << commandLine << "- xscreensaver-settings is not installed";
+            return nullptr;
+        }
         arguments.clear();
     }
-    QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    if (!folder.isEmpty())
-        process.setWorkingDirectory(folder);
-    process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
-
-    bool started = true;
-    QEventLoop loop;
-    connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            started = false;
-        if (error == QProcess::FailedToStart || error == QProcess::Crashed)
-            loop.quit();
-    });
-    process.start();
-    if (process.state() == QProcess::NotRunning && process.error() == QProcess::FailedToStart)
-        return false;
-    loop.exec();
-    return started;
+    auto running = std::make_unique<ProcessProgram>(commandLine);
+    if (!running->start(program, arguments, folder))
+        return nullptr;
+    return running;
 }
 
 void X11Platform::exitWindows(PowerAction action) {

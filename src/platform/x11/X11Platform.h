@@ -26,7 +26,9 @@ class X11Platform final : public QObject, public Platform {
     void unlockShell() override;
     void suspendGrab() override;
     void resumeGrab() override;
-    bool runProgram(const QString& commandLine, const QString& workingFolder) override;
+    void setGrabWindow(QWindow* window) override;
+    std::unique_ptr<RunningProgram> startProgram(const QString& commandLine,
+                                                 const QString& workingFolder) override;
     void exitWindows(PowerAction action) override;
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
@@ -41,8 +43,9 @@ class X11Platform final : public QObject, public Platform {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the
-    // cover. Retries shortly when a grab fails (another client holds it, or the window is not mapped yet).
+    // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the lock
+    // session's window on top, else the cover. Retries shortly when a grab fails (another client holds
+    // it, or the window is not mapped yet).
     void enforceGrabs();
     void setOnTop(bool onTop);
 
@@ -51,11 +54,13 @@ class X11Platform final : public QObject, public Platform {
     QString m_appPath;
     QPointer<QWindow> m_cover;
     QPointer<QWindow> m_grabWindow;
+    QPointer<QWindow> m_topWindow; // the lock session's topmost window, when it has one
     bool m_locked = false;
     bool m_suspended = false;
     bool m_grabsHeld = false;
-    QTimer m_retry; // while a grab is missing
-    QTimer m_watch; // re-asserts the grabs while locked
+    int m_grabFailures = 0; // attempts failed since the grabs last held
+    QTimer m_retry;         // while a grab is missing
+    QTimer m_watch;         // re-asserts the grabs while locked
 };
 
 } // namespace wh

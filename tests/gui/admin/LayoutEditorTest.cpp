@@ -6,6 +6,7 @@
 #include "admin/AdminScreen.h"
 #include "admin/ButtonEditor.h"
 #include "config/ButtonModel.h"
+#include "lock/LockSession.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 #include "ui/MessageBox.h"
@@ -41,6 +42,7 @@ class LayoutEditorTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
+    LockSession* session = nullptr;
     QPointer<LockScreen> main;
 
     QPushButton* button(int i) { return main->buttons()[i]; }
@@ -51,6 +53,7 @@ class LayoutEditorTest : public QObject {
   private slots:
     void init() {
         t = new test::TempContext;
+        session = new LockSession(&t->platform);
         MessageBox::reset();
         adminHooks() = AdminHooks{};
         t->store.save(Key::RecordLog, QStringLiteral("1"));
@@ -59,7 +62,7 @@ class LayoutEditorTest : public QObject {
                  "\"&Write\"\r\n 3000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/bin/editor\"\r\n"
                  "\"&Quit\"\r\n 6000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"&shutdown\"\r\n");
         t->ctx.LayoutMode = true;
-        main = new LockScreen(t->ctx);
+        main = new LockScreen(t->ctx, *session);
         main->load();
         attachLayoutEditor(t->ctx, main);
         QCOMPARE(main->buttons().size(), 4);
@@ -69,6 +72,7 @@ class LayoutEditorTest : public QObject {
         unloadAdminScreen();
         delete main;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete session;
         delete t;
         adminHooks() = AdminHooks{};
     }
@@ -254,7 +258,7 @@ class LayoutEditorTest : public QObject {
         delete main;
         t->ctx.LayoutMode = false;
         adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
-            main = new LockScreen(ctx);
+            main = new LockScreen(ctx, *session);
             main->load();
             return main;
         };

@@ -291,6 +291,7 @@ class SettingsDialogTest : public QObject {
         };
         QVERIFY(events.contains(event));
         events.value(event)();
+        QTRY_VERIFY(f.dlg->isEnabled()); // a saver program the event started has ended
         QCOMPARE(f.okEnabled(), ok);
         QCOMPARE(f.applyEnabled(), apply);
     }

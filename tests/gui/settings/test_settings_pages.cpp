@@ -264,11 +264,12 @@ class SettingsPagesTest : public QObject {
         f.w<QPushButton>("cmdPreviewScreenSaver")->click();
         QCOMPARE(f.t.platform.programs.last(), s + QStringLiteral("Flying.scr /s"));
         QCOMPARE(f.t.platform.workingFolders.last(), f.t.ctx.conf.SaverFolderS);
+        QTRY_VERIFY(f.dlg->isEnabled());
         QVERIFY(!f.okEnabled());
         list->setCurrentRow(items.indexOf(QStringLiteral("My Saver[w]")));
         f.w<QPushButton>("cmdConfigureScreenSaver")->click();
         QCOMPARE(f.t.platform.programs.last(), w + QStringLiteral("My Saver.scr")); // no quotes, no argument
-        QVERIFY(f.okEnabled());
+        QTRY_VERIFY(f.okEnabled());
 
         list->setCurrentRow(items.indexOf(QStringLiteral("Blank Screen")));
         QVERIFY(!f.w<QPushButton>("cmdPreviewScreenSaver")->isEnabled());
@@ -302,7 +303,7 @@ class SettingsPagesTest : public QObject {
             QVERIFY(inputOff);
             QVERIFY(f.dlg);
             QVERIFY(f.dlg->isVisible());
-            QVERIFY(f.dlg->isEnabled());
+            QTRY_VERIFY(f.dlg->isEnabled());
             QVERIFY(f.dlg->preview()->isEnabled());
             QCOMPARE(f.returned->count(), 0);
             QVERIFY(f.store.saves.isEmpty());

@@ -8,11 +8,11 @@
 #include "config/SettingsStore.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
+#include "lock/ProgramLauncher.h"
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/x11/CommandLine.h"
 #include "shell/ApplicationController.h"
-#include "shell/ProgramLauncher.h"
 #include "ui/Gradient.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -94,10 +95,11 @@ class ShellTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
+    LockSession* session = nullptr;
     QPointer<LockScreen> main;
 
     LockScreen* LoadMain() {
-        main = new LockScreen(t->ctx);
+        main = new LockScreen(t->ctx, *session);
         main->load();
         return main;
     }
@@ -107,12 +109,14 @@ class ShellTest : public QObject {
 
     void init() {
         t = new test::TempContext;
+        session = new LockSession(&t->platform);
         MessageBox::reset();
         shellHooks() = ShellHooks{};
     }
 
     void cleanup() {
         delete main;
+        delete session;
         delete t;
         shellHooks() = ShellHooks{};
     }
@@ -860,7 +864,7 @@ class ShellTest : public QObject {
         QCOMPARE(asked, prompt);
         QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(t->platform.programs, programs);
-        QVERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
+        QTRY_VERIFY(main && main->buttons()[1]->isEnabled() && main->buttons()[2]->isEnabled());
         QVERIFY(t->platform.powerActions.isEmpty());
     }
 
@@ -1198,6 +1202,7 @@ class ShellTest : public QObject {
             reached = true;
             QCOMPARE(blank->windowTitle(), QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
             QCOMPARE(blank->geometry(), lockScreenGeometry());
+            QCOMPARE(t->platform.grabWindow, blank->windowHandle()); // the grabs follow the saver
             QVERIFY(QGuiApplication::overrideCursor() &&
                     QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor);
             QVERIFY(!main->idleTimer()->isActive());
@@ -1214,22 +1219,21 @@ class ShellTest : public QObject {
             sendMouseMove(blank, QPoint(70, 10));
         });
         main->onIdleTick();
-        QVERIFY(reached);
-        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        QTRY_VERIFY(reached);
+        QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+        QVERIFY(t->platform.grabWindow == nullptr); // back on the cover
         QVERIFY(main->idleTimer()->isActive());
     }
 
     void blankScreenEndsOnACharacter() {
         BlankSaver blank;
-        bool up = false;
-        QTimer::singleShot(10, &blank, [&] {
-            up = blank.isVisible();
-            QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
-        });
-        blank.exec();
-        QVERIFY(up);
+        QSignalSpy ended(&blank, &QDialog::finished);
+        blank.start();
+        QVERIFY(blank.isVisible());
+        QTest::keyClick(&blank, Qt::Key_Escape); // a control character counts too
+        QCOMPARE(ended.size(), 1);
         QVERIFY(!blank.isVisible());
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
     }
@@ -1268,8 +1272,8 @@ class ShellTest : public QObject {
         main->onIdleTick();
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
         QVERIFY(!grabbedMeanwhile);
-        // Events 18 and 19 whether or not a program ran.
-        QCOMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
+        // Events 18 and 19 whether or not a program ran; 19 once it has ended.
+        QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(t->ctx.IdleSeconds), 0);
         QVERIFY(main->isEnabled() && t->platform.grabbed);
     }

@@ -1,5 +1,0 @@
-#include "config/Logging.h"
-
-namespace wh {
-Q_LOGGING_CATEGORY(lcConfig, "wh.config")
-} // namespace wh

@@ -1,0 +1,20 @@
+#pragma once
+// A program the platform has started: it reports once, with finished(), when it has ended. Deleting it
+// does not end the program.
+
+#include <QObject>
+
+namespace wh {
+
+class RunningProgram : public QObject {
+    Q_OBJECT
+  public:
+    using QObject::QObject;
+
+  signals:
+    // The program has ended. started is false when it turned out not to start at all (a screen saver
+    // whose window could not be set up, an executable the system refused).
+    void finished(bool started);
+};
+
+} // namespace wh

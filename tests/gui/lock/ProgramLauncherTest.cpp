@@ -1,0 +1,105 @@
+// The program launcher: the grabs lent for exactly as long as a program runs, and real programs started in
+// their own folder and their own process group.
+
+#include "../admin/GuiTest.h"
+
+#include "config/DeployConfig.h"
+#include "lock/ProgramLauncher.h"
+#include "platform/fake/FakePlatform.h"
+#include "platform/x11/X11Platform.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <unistd.h>
+
+using namespace wh;
+
+class ProgramLauncherTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void grabsLentWhileTheProgramRuns() {
+        FakePlatform platform;
+        platform.locked = platform.grabbed = true;
+        platform.holdPrograms = true;
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+
+        QVERIFY(launcher.start(QStringLiteral("/bin/tool -x"), QStringLiteral("/opt")));
+        QVERIFY(launcher.isRunning());
+        QVERIFY(!platform.grabbed);
+        QCOMPARE(finished.size(), 0);
+        // A second program waits for no one: it is refused while the first runs.
+        QTest::ignoreMessage(QtWarningMsg, "not started while another program runs: /bin/other");
+        QVERIFY(!launcher.start(QStringLiteral("/bin/other"), QString()));
+        QCOMPARE(platform.programs, QStringList{QStringLiteral("/bin/tool -x")});
+        QCOMPARE(platform.workingFolders, QStringList{QStringLiteral("/opt")});
+
+        platform.finishPrograms();
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QVERIFY(platform.grabbed);
+        QVERIFY(!launcher.isRunning());
+
+        // A program that cannot start: the grabs go and come back at once, finished(false) at once.
+        platform.programStarts = false;
+        QVERIFY(!launcher.start(QStringLiteral("/bin/missing"), QString()));
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last().first().toBool(), false);
+        QVERIFY(platform.grabbed);
+        QCOMPARE(platform.suspendCount, 2);
+        QCOMPARE(platform.resumeCount, 2);
+    }
+
+    // A real program: the working folder is handed to the process and the program leads a process group of
+    // its own, so ending that group never reaches the shell.
+    void realProgramFolderAndProcessGroup() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/work folder");
+        QVERIFY(QDir().mkpath(folder));
+        const QString script = dir.path() + QStringLiteral("/report.sh");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n{ pwd; ps -o pgid= $$; echo $$; echo $PPID; } > \"$1\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString out = dir.path() + QStringLiteral("/out.txt");
+
+        X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        const QString before = QDir::currentPath();
+        QVERIFY(launcher.start(script + QLatin1Char(' ') + out, folder));
+        QCOMPARE(QDir::currentPath(), before); // the shell's own folder stays as it is
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().first().toBool(), true);
+
+        QFile report(out);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromLocal8Bit(report.readAll()).split(QLatin1Char('\n'));
+        QVERIFY(lines.size() >= 4);
+        QCOMPARE(lines[0], folder);
+        const qint64 group = lines[1].trimmed().toLongLong();
+        QCOMPARE(group, lines[2].trimmed().toLongLong()); // it leads its own group
+        QVERIFY(group != static_cast<qint64>(::getpgrp()));
+        QCOMPARE(lines[3].trimmed().toLongLong(), static_cast<qint64>(::getpid()));
+    }
+
+    void realProgramThatCannotStartIsLogged() {
+        QTemporaryDir dir;
+        X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("could not start .*no-such-program")));
+        QVERIFY(!launcher.start(dir.path() + QStringLiteral("/no-such-program"), dir.path()));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+    }
+};
+
+WH_REGISTER_TEST(ProgramLauncherTest)
+#include "ProgramLauncherTest.moc"

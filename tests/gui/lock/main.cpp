@@ -1,0 +1,5 @@
+#include "../admin/GuiTest.h"
+
+int main(int argc, char** argv) {
+    return wh::test::RunRegisteredTests(argc, argv);
+}
