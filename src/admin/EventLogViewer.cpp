@@ -3,6 +3,7 @@
 #include "admin/AdminScreen.h"
 #include "config/ItemFile.h"
 #include "log/EventLog.h"
+#include "log/LogScanner.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
@@ -43,93 +44,10 @@ const std::array<QChar, 256>& Cp1252Table() {
     return table;
 }
 
-bool isSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-struct Span {
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    qsizetype size() const { return end - begin; }
-};
-
-// Walks the lines of a log file's contents the way the log reader does: CR LF or LF line ends, the last
-// line possibly without one, blank lines at the very end ignored, the first line the count line unless
-// it is quoted. Fields are taken in groups of three; a last group cut short leaves its missing fields
-// empty.
-class EntryScanner {
-  public:
-    explicit EntryScanner(const QByteArray& data) : m_data(data) {
-        qsizetype last = data.size() - 1;
-        while (last >= 0 && isSpace(data[last]))
-            --last;
-        m_limit = last + 1; // lines that start at or after this are the blank tail
-        if (m_limit == 0)
-            return;
-        Span first = nextLine();
-        const Span head = Trim(first);
-        if (head.size() > 0 && data[head.begin] == '"')
-            m_pos = 0; // no count line: the first line is a code
-    }
-
-    // The next entry's three fields; false when no entry is left.
-    bool next(Span& code, Span& text, Span& timestamp) {
-        if (m_pos >= m_limit)
-            return false;
-        code = Field(nextLine());
-        text = m_pos < m_limit ? Field(nextLine()) : Span{};
-        timestamp = m_pos < m_limit ? Field(nextLine()) : Span{};
-        return true;
-    }
-
-  private:
-    Span nextLine() {
-        const qsizetype start = m_pos;
-        qsizetype nl = m_data.indexOf('\n', start);
-        if (nl < 0)
-            nl = m_data.size();
-        m_pos = nl + 1;
-        qsizetype end = nl;
-        if (end > start && m_data[end - 1] == '\r')
-            --end;
-        return {start, end};
-    }
-
-    Span Trim(Span s) const {
-        while (s.begin < s.end && isSpace(m_data[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && isSpace(m_data[s.end - 1]))
-            --s.end;
-        return s;
-    }
-
-    // A quoted field is what lies between its opening quote and the last quote of the line.
-    Span Field(Span s) const {
-        while (s.begin < s.end && isBlank(m_data[s.begin]))
-            ++s.begin;
-        while (s.end > s.begin && isBlank(m_data[s.end - 1]))
-            --s.end;
-        if (s.begin < s.end && m_data[s.begin] == '"') {
-            ++s.begin;
-            if (s.end > s.begin && m_data[s.end - 1] == '"')
-                --s.end;
-        }
-        return s;
-    }
-
-    const QByteArray& m_data;
-    qsizetype m_pos = 0;
-    qsizetype m_limit = 0;
-};
-
-void Append(QString& out, const QByteArray& data, Span s) {
+void append(QString& out, QByteArrayView bytes) {
     const auto& table = Cp1252Table();
-    const char* p = data.constData();
-    for (qsizetype i = s.begin; i < s.end; ++i)
-        out.append(table[static_cast<unsigned char>(p[i])]);
+    for (const char c : bytes)
+        out.append(table[static_cast<unsigned char>(c)]);
 }
 
 QString logFileName(const AppContext& ctx) {
@@ -164,12 +82,12 @@ QString logListing(const QByteArray& contents) {
     qsizetype longest = 0;
     qsizetype fixedChars = 0; // codes and timestamps
     {
-        EntryScanner scan(contents);
-        Span code, text, stamp;
-        while (scan.next(code, text, stamp)) {
+        LogScanner scan(contents);
+        LogFields f;
+        while (scan.next(f)) {
             ++entries;
-            longest = std::max(longest, text.size());
-            fixedChars += code.size() + stamp.size();
+            longest = std::max(longest, f.text.size());
+            fixedChars += f.code.size() + f.timestamp.size();
         }
     }
     const qsizetype width = longest + 2;
@@ -177,14 +95,14 @@ QString logListing(const QByteArray& contents) {
     out.reserve(fixedChars + entries * (2 + width + 1));
 
     // Second pass: the lines.
-    EntryScanner scan(contents);
-    Span code, text, stamp;
-    while (scan.next(code, text, stamp)) {
-        Append(out, contents, code);
+    LogScanner scan(contents);
+    LogFields f;
+    while (scan.next(f)) {
+        append(out, f.code);
         out.append(QLatin1String("  "));
-        Append(out, contents, text);
-        out.append(QString(width - text.size(), QLatin1Char(' ')));
-        Append(out, contents, stamp);
+        append(out, f.text);
+        out.append(QString(width - f.text.size(), QLatin1Char(' ')));
+        append(out, f.timestamp);
         out.append(QLatin1Char('\n'));
     }
     return out;

@@ -1,5 +1,7 @@
 #include "log/EventLog.h"
 
+#include "log/LogScanner.h"
+
 #include "config/Clock.h"
 #include "config/ItemFile.h"
 #include "config/Settings.h"
@@ -121,66 +123,13 @@ QByteArray serialize(const std::vector<RawEntry>& entries) {
     return out;
 }
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-// The text of one line. A quoted field is what lies between its opening quote and the last quote of the
-// line; a line cut short keeps everything after its opening quote; an unquoted line is taken whole.
-// Nothing a line holds is dropped.
-QByteArray fieldOf(QByteArrayView line) {
-    qsizetype begin = 0;
-    while (begin < line.size() && isBlank(line[begin]))
-        ++begin;
-    qsizetype end = line.size();
-    while (end > begin && isBlank(line[end - 1]))
-        --end;
-    if (begin < end && line[begin] == '"') {
-        ++begin;
-        if (end > begin && line[end - 1] == '"')
-            --end;
-    }
-    return line.sliced(begin, end - begin).toByteArray();
-}
-
-// The entries a log file actually holds, whatever its count line says. Line ends may be CR LF or LF, and
-// the last line may lack one. The first line is the count line unless it is quoted (a log that lost its
-// count line starts with an entry). A last entry cut short keeps the fields it has; the missing ones are
-// empty. Blank lines at the very end are no entry.
+// The entries a log file actually holds, whatever its count line says (see LogScanner).
 std::vector<RawEntry> parseEntries(const QByteArray& data) {
-    std::vector<QByteArrayView> lines;
-    qsizetype pos = 0;
-    while (pos < data.size()) {
-        qsizetype nl = data.indexOf('\n', pos);
-        const qsizetype next = nl < 0 ? data.size() : nl + 1;
-        if (nl < 0)
-            nl = data.size();
-        qsizetype end = nl;
-        if (end > pos && data[end - 1] == '\r')
-            --end;
-        lines.emplace_back(data.constData() + pos, end - pos);
-        pos = next;
-    }
-    while (!lines.empty() && lines.back().trimmed().isEmpty())
-        lines.pop_back();
-
-    size_t first = 0;
-    if (!lines.empty()) {
-        const QByteArrayView head = lines.front().trimmed();
-        if (!head.startsWith('"'))
-            first = 1;
-    }
     std::vector<RawEntry> entries;
-    entries.reserve((lines.size() - first + 2) / 3);
-    for (size_t i = first; i < lines.size(); i += 3) {
-        RawEntry e;
-        e.code = fieldOf(lines[i]);
-        if (i + 1 < lines.size())
-            e.text = fieldOf(lines[i + 1]);
-        if (i + 2 < lines.size())
-            e.timestamp = fieldOf(lines[i + 2]);
-        entries.push_back(std::move(e));
-    }
+    LogScanner scan(data);
+    LogFields f;
+    while (scan.next(f))
+        entries.push_back({f.code.toByteArray(), f.text.toByteArray(), f.timestamp.toByteArray()});
     return entries;
 }
 
