@@ -414,9 +414,7 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 
 void LockScreen::applyTitle() {
     const Settings& settings = *m_ctx.settings;
-    QFont f = m_titleLabel->font();
-    applyTitleFont(f, settings.titleFont());
-    m_titleLabel->setFont(f);
+    m_titleLabel->setFont(storedTitleFont(settings, m_titleLabel->font()));
     m_titleLabel->setText(settings.titleCaption());
     if (auto v = settings.titleColor()) {
         QPalette pal = m_titleLabel->palette();
