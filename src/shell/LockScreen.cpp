@@ -14,6 +14,7 @@
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
+#include "ui/AdminPasswordPrompt.h"
 #include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -655,8 +656,7 @@ void LockScreen::runSpecialPath(const QString& path) {
     else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
         eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
-        showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
-        if (m_ctx.DialogResult == QLatin1String("True")) {
+        if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart).accepted()) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
             m_ctx.settings->setCurrentlyRunning(false);
             m_session.unlock();
@@ -666,37 +666,27 @@ void LockScreen::runSpecialPath(const QString& path) {
 }
 
 void LockScreen::runAdminLogIn() {
-    QPointer<LockScreen> guard(this);
     eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
-    const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
-    if (!guard)
+    const std::optional<AdminPasswordCheck> check =
+        askAdminPassword(m_ctx, this, CancelledPrompt::CheckedAsFalse);
+    if (!check)
         return;
-    const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
-    if (check.accepted()) {
-        if (check.definable)
-            eventLog(m_ctx).record(EventCode::AdminLogin);
-        if (check.root)
-            eventLog(m_ctx).record(EventCode::RootLogin);
-        m_ctx.settings->setCurrentlyRunning(false);
-        m_session.unlock();
-        if (shellHooks().showAdminScreen)
-            shellHooks().showAdminScreen();
-        unload();
-        return;
-    }
-    // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
-    const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    eventLog(m_ctx).record(EventCode::AdminLoginFailed,
-                           cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
-    MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
-                     MessageBox::Icon::Critical);
+    if (check->definable)
+        eventLog(m_ctx).record(EventCode::AdminLogin);
+    if (check->root)
+        eventLog(m_ctx).record(EventCode::RootLogin);
+    m_ctx.settings->setCurrentlyRunning(false);
+    m_session.unlock();
+    if (shellHooks().showAdminScreen)
+        shellHooks().showAdminScreen();
+    unload();
 }
 
 void LockScreen::runMsDos() {
     QPointer<LockScreen> guard(this);
     eventLog(m_ctx).record(EventCode::DosModeEntered);
-    showPromptDialog(m_ctx, this, DialogUse::MsDos);
-    if (!guard || m_ctx.DialogResult != QLatin1String("True"))
+    const bool confirmed = askPrompt(this, DialogUse::MsDos).accepted();
+    if (!guard || !confirmed)
         return;
     QString command = m_ctx.conf.CommandShell.trimmed();
     // The default terminal, else the one every X installation has.
