@@ -32,7 +32,6 @@ struct AppContext {
     bool LayoutMode = false;
     int EditedButtonIndex = 0;
     qint16 IdleSeconds = 0;
-    QString DialogResult;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };
