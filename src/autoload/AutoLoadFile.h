@@ -4,6 +4,7 @@
 
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "config/UserList.h"
 
 #include <QByteArray>
 #include <QDateTime>

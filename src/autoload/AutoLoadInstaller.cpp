@@ -3,9 +3,9 @@
 #include "config/LogCategories.h"
 
 #include "autoload/AutoLoadFile.h"
-#include "config/AdminPassword.h"
 #include "config/AppContext.h"
 #include "log/EventLog.h"
+#include "ui/AdminPasswordPrompt.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
 
@@ -22,18 +22,10 @@ namespace {
 
 const QString kErrorTitle = QStringLiteral("Install Auto-Load - Error");
 
-// Shows the prompt dialog for one use and returns whether it was accepted (OK or Yes clicked).
-bool Ask(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {}) {
-    ctx.DialogResult.clear();
-    PromptDialog dialog(ctx, owner);
-    configurePromptDialog(dialog, use, text);
-    return dialog.exec() == QDialog::Accepted;
-}
-
 // The prompt dialog without buttons, kept up while the file is read and installed.
 class ProgressWindow {
   public:
-    ProgressWindow(AppContext& ctx, QWidget* owner) : m_dialog(new PromptDialog(ctx, owner)) {
+    explicit ProgressWindow(QWidget* owner) : m_dialog(new PromptDialog(owner)) {
         configurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
                               QStringLiteral("Reading date and checksum..."));
         m_dialog->okButton()->hide();
@@ -73,29 +65,14 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     if (!bytes)
         return false;
 
-    if (!Ask(ctx, mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes)) ||
-        ctx.DialogResult != QLatin1String("True"))
+    if (!askPrompt(mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes)).accepted())
         return false;
 
     // Anyone at the lock screen can answer the offer: only the administrator may install.
-    const bool entered = Ask(ctx, mainScreen, DialogUse::AdminPassword);
-    const bool accepted = entered && checkAdminPassword(ctx, ctx.DialogResult).accepted();
-    // As at the admin log-in, the log keeps "False" for a cancelled prompt and only the fact that
-    // something was typed, never the text.
-    const bool cancelled = !entered && ctx.DialogResult == QLatin1String("False");
-    const QString logged = cancelled                    ? ctx.DialogResult
-                           : ctx.DialogResult.isEmpty() ? QString()
-                                                        : QStringLiteral("********");
-    // The typed text stays in no global once it has been checked.
-    ctx.DialogResult.clear();
-    if (!accepted) {
-        eventLog(ctx).record(EventCode::AdminLoginFailed, logged);
-        MessageBox::show(mainScreen, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
-                         MessageBox::Icon::Critical);
+    if (!askAdminPassword(ctx, mainScreen, CancelledPrompt::Refused))
         return false;
-    }
 
-    auto progress = std::make_unique<ProgressWindow>(ctx, mainScreen);
+    auto progress = std::make_unique<ProgressWindow>(mainScreen);
     // The whole file is checked before anything is written.
     const AutoLoadParse parse = parseAutoLoadFile(*bytes);
     if (parse.problem != AutoLoadProblem::None) {

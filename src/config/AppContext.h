@@ -1,5 +1,5 @@
 #pragma once
-// The state the whole program shares: the program's data folder, the button and user tables, the cached
+// The state the whole program shares: the program's data folder, the button list, the cached
 // button font, the layout-editing flag and friends, together with the services every window needs
 // (settings store, clock, platform, deployment settings).
 
@@ -9,19 +9,11 @@
 
 #include <QString>
 
-#include <vector>
-
 namespace wh {
 
 class ButtonModel;
 class Clock;
 class Platform;
-
-struct UserRecord {
-    QString UserName;
-    QString UserPassword;
-    bool operator==(const UserRecord&) const = default;
-};
 
 struct AppContext {
     // Services.
@@ -37,13 +29,9 @@ struct AppContext {
     // The button list.
     ButtonModel* buttons = nullptr;
 
-    // User table: entries 1..n (slot 0 is never used).
-    std::vector<UserRecord> UserTable = std::vector<UserRecord>(1);
-
     bool LayoutMode = false;
     int EditedButtonIndex = 0;
     qint16 IdleSeconds = 0;
-    QString DialogResult;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace wh {
 
@@ -66,7 +67,7 @@ bool ensureUserFile(const AppContext& ctx) {
     return writeUserFile(ctx, ItemWriter().number(0).data());
 }
 
-int loadUserTable(AppContext& ctx) {
+int loadUserTable(const AppContext& ctx, std::vector<UserRecord>& table) {
     const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return 0;
@@ -79,16 +80,13 @@ int loadUserTable(AppContext& ctx) {
     std::stable_sort(users.begin(), users.end(), [](const UserRecord& a, const UserRecord& b) {
         return a.UserName.compare(b.UserName, Qt::CaseInsensitive) < 0;
     });
-    ctx.UserTable.assign(1, UserRecord{});
-    ctx.UserTable.insert(ctx.UserTable.end(), users.begin(), users.end());
+    table = std::move(users);
     return c->count;
 }
 
-bool saveUserTable(const AppContext& ctx, int count) {
-    count = std::max(count, 0);
-    std::vector<UserRecord> users;
-    for (int i = 1; i <= count && i < static_cast<int>(ctx.UserTable.size()); ++i)
-        users.push_back(ctx.UserTable[i]);
+bool saveUserTable(const AppContext& ctx, const std::vector<UserRecord>& table, int count) {
+    const auto n = static_cast<size_t>(std::clamp<qint64>(count, 0, static_cast<qint64>(table.size())));
+    const std::vector<UserRecord> users(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(n));
     return writeUserFile(ctx, userListFileBytes(users));
 }
 

@@ -3,19 +3,29 @@
 
 #include "config/AppContext.h"
 
+#include <QString>
+
 #include <optional>
+#include <vector>
 
 namespace wh {
+
+struct UserRecord {
+    QString UserName;
+    QString UserPassword;
+    bool operator==(const UserRecord&) const = default;
+};
 
 // The writers below report whether users.lst was written; a failure leaves the old file and a warning.
 
 // Creates users.lst holding " 0 " when it cannot be opened for reading.
 bool ensureUserFile(const AppContext& ctx);
-// Reads the count; when above 0 rebuilds UserTable (entries 1..n) sorted by name ignoring case, stable.
-// Returns the count as read (0 for a missing or empty file).
-int loadUserTable(AppContext& ctx);
-// Rewrites the file with the count and entries 1..count of UserTable.
-bool saveUserTable(const AppContext& ctx, int count);
+// Reads the count; when above 0 replaces `users` with the file's pairs sorted by name ignoring case, stable
+// (entries the file is short of read as empty). Returns the count as read (0 for a missing or empty file);
+// a count below 1 leaves `users` as it was.
+int loadUserTable(const AppContext& ctx, std::vector<UserRecord>& users);
+// Rewrites the file with the first `count` entries of `users` (as many as there are).
+bool saveUserTable(const AppContext& ctx, const std::vector<UserRecord>& users, int count);
 // Appends one user (through a full atomic rewrite; users.lst is never changed in place).
 bool appendUser(const AppContext& ctx, const QString& userName, const QString& password);
 // The contents of a user list file holding these pairs.

@@ -1,5 +1,7 @@
 #include "settings/SettingsPreview.h"
 
+#include "config/SettingsStore.h"
+#include "ui/Gradient.h"
 #include "ui/PictureFile.h"
 #include "ui/Twips.h"
 
@@ -61,8 +63,77 @@ void SettingsPreview::hidePicture() {
 
 void SettingsPreview::resizeEvent(QResizeEvent* event) {
     PaintSurface::resizeEvent(event);
-    if (onResize)
-        onResize();
+    if (chosenBackground)
+        paintOnResize(chosenBackground());
+}
+
+void SettingsPreview::paintPicture(bool clearFirst, bool stretch) {
+    if (clearFirst)
+        clearDrawing();
+    showPicture(stretch);
+}
+
+void SettingsPreview::paintGradient(const PreviewBackground& b) {
+    const auto r0 = toInteger(b.start[0]);
+    const auto g0 = toInteger(b.start[1]);
+    const auto b0 = toInteger(b.start[2]);
+    const auto r1 = toInteger(b.end[0]);
+    const auto g1 = toInteger(b.end[1]);
+    const auto b1 = toInteger(b.end[2]);
+    if (r0 && g0 && b0 && r1 && g1 && b1)
+        drawGradient(*this, *r0, *r1, *g0, *g1, *b0, *b1);
+}
+
+void SettingsPreview::paintSolid(const PreviewBackground& b) {
+    const auto r0 = toInteger(b.start[0]);
+    const auto g0 = toInteger(b.start[1]);
+    const auto b0 = toInteger(b.start[2]);
+    if (r0 && g0 && b0)
+        setBackColor(QColor(colorComponent(*r0), colorComponent(*g0), colorComponent(*b0)));
+}
+
+void SettingsPreview::paintApplied(const PreviewBackground& b) {
+    if (b.type == 0) {
+        paintPicture(true, b.stretch);
+        return;
+    }
+    hidePicture();
+    if (b.type == 1) {
+        paintGradient(b);
+        return;
+    }
+    // Solid: the start colour as both ends fills the window with it.
+    const auto r0 = toInteger(b.start[0]);
+    const auto g0 = toInteger(b.start[1]);
+    const auto b0 = toInteger(b.start[2]);
+    if (r0 && g0 && b0)
+        drawGradient(*this, *r0, *r0, *g0, *g0, *b0, *b0);
+}
+
+void SettingsPreview::paintOnResize(const PreviewBackground& b) {
+    if (b.type == 0) {
+        paintPicture(true, b.stretch);
+        return;
+    }
+    if (b.type < 0)
+        return;
+    hidePicture();
+    if (b.type == 1)
+        paintGradient(b);
+    else
+        paintSolid(b);
+}
+
+void SettingsPreview::paintWhileLoading(const QString& storedType, const PreviewBackground& b) {
+    const auto type = toNumber(storedType);
+    if (!type)
+        return;
+    if (*type == 0)
+        paintPicture(false, b.stretch);
+    else if (*type == 1)
+        paintGradient(b);
+    else if (*type == 2)
+        paintSolid(b);
 }
 
 bool SettingsPreview::eventFilter(QObject* watched, QEvent* event) {

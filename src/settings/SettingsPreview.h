@@ -6,12 +6,27 @@
 
 #include <QPixmap>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 
 class QLabel;
 class QPushButton;
 
 namespace wh {
+
+// The background as the Background page shows it: the option chosen (0 picture, 1 gradient, 2 solid, -1
+// none), the texts of the six colour boxes (red, green, blue) and the stretch box.
+struct PreviewBackground {
+    int type = -1;
+    std::array<QString, 3> start, end;
+    bool stretch = false;
+};
+
+// A colour value as a component of a colour: below 0 counts as 0, above 255 as 255.
+inline int colorComponent(qint64 v) {
+    return static_cast<int>(std::clamp<qint64>(v, 0, 255));
+}
 
 class SettingsPreview final : public PaintSurface {
     Q_OBJECT
@@ -30,14 +45,29 @@ class SettingsPreview final : public PaintSurface {
     QLabel* backgroundPicture() const { return m_backgroundPicture; }
     QPushButton* sampleButton() const { return m_sampleButton; }
 
-    // Runs when the window is resized, including its first showing; the settings dialog repaints from it.
-    std::function<void()> onResize;
+    // Apply: the picture shown (cleared first) or hidden, the gradient or the solid colour drawn; with no
+    // option chosen the start colour fills the window.
+    void paintApplied(const PreviewBackground& b);
+    // While the dialog loads, the stored type decides: a type that is not a number paints nothing, and what
+    // the window drew when it appeared stays around a picture that does not cover it.
+    void paintWhileLoading(const QString& storedType, const PreviewBackground& b);
+
+    // What the Background page shows; asked whenever the window is resized (its first showing too) to paint
+    // it again.
+    std::function<PreviewBackground()> chosenBackground;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void paintOnResize(const PreviewBackground& b);
+    void paintPicture(bool clearFirst, bool stretch);
+    // The gradient from the start to the end colours; nothing when a value is not a whole number.
+    void paintGradient(const PreviewBackground& b);
+    // The start colour as the window's back colour; nothing when a value is not a whole number.
+    void paintSolid(const PreviewBackground& b);
+
     QPixmap m_picture;
     QLabel* m_backgroundPicture = nullptr;
     QPushButton* m_sampleButton = nullptr;

@@ -14,11 +14,11 @@
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
+#include "ui/AdminPasswordPrompt.h"
+#include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
-#include "ui/Gradient.h"
 #include "ui/MessageBox.h"
-#include "ui/PictureFile.h"
 #include "ui/PromptDialog.h"
 #include "ui/Twips.h"
 
@@ -121,6 +121,7 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, QWidget* parent)
     m_backgroundPicture->setObjectName(QStringLiteral("pctBackground"));
     m_backgroundPicture->setScaledContents(true);
     m_backgroundPicture->hide();
+    m_background = std::make_unique<BackgroundPainter>(*this, *m_backgroundPicture);
 
     m_titleLabel = new QLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
@@ -319,12 +320,11 @@ void LockScreen::load() {
 
     m_backgroundPicture->hide(); // 16
     m_backgroundPicture->setScaledContents(true);
-    m_stretchPicture = true;
 
     if (!m_ctx.LayoutMode) // 17
         eventLog(m_ctx).record(EventCode::Accessed);
 
-    loadPicture(); // 18
+    m_background->loadPicture(m_ctx.settings->picturePath()); // 18
 
     paintBackground(); // 19
 
@@ -414,9 +414,7 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 
 void LockScreen::applyTitle() {
     const Settings& settings = *m_ctx.settings;
-    QFont f = m_titleLabel->font();
-    applyTitleFont(f, settings.titleFont());
-    m_titleLabel->setFont(f);
+    m_titleLabel->setFont(storedTitleFont(settings, m_titleLabel->font()));
     m_titleLabel->setText(settings.titleCaption());
     if (auto v = settings.titleColor()) {
         QPalette pal = m_titleLabel->palette();
@@ -428,51 +426,8 @@ void LockScreen::applyTitle() {
                        twipsToPixels(50));
 }
 
-void LockScreen::loadPicture() {
-    const QString path = m_ctx.settings->picturePath();
-    m_picture = QPixmap::fromImage(readPictureFile(path));
-    if (m_picture.isNull())
-        m_backgroundPicture->clear();
-    else
-        m_backgroundPicture->setPixmap(m_picture);
-}
-
-void LockScreen::placePicture(bool stretch) {
-    m_stretchPicture = stretch;
-    m_backgroundPicture->setScaledContents(stretch);
-    if (stretch) {
-        m_backgroundPicture->setGeometry(0, 0, width(), height());
-        return;
-    }
-    // Its own size, centred; a picture larger than the screen is cut on all sides.
-    const QSize own = m_picture.isNull() ? QSize(0, 0) : m_picture.deviceIndependentSize().toSize();
-    const double w = pixelsToTwips(own.width());
-    const double h = pixelsToTwips(own.height());
-    m_backgroundPicture->setGeometry(twipsToPixels((widthTwips() - w) / 2),
-                                     twipsToPixels((heightTwips() - h) / 2), own.width(), own.height());
-}
-
 void LockScreen::paintBackground() {
-    const Settings& settings = *m_ctx.settings;
-    const std::optional<double> type = settings.backgroundType();
-    if (!type)
-        return;
-    if (*type == 0) {
-        m_backgroundPicture->show();
-        m_backgroundPicture->lower();
-        loadPicture();
-        const std::optional<double> stretch = settings.stretchPicture();
-        placePicture(stretch && *stretch == 1);
-    } else if (*type == 1) {
-        m_backgroundPicture->hide();
-        const Gradient g = settings.gradient();
-        drawGradient(*this, g.startRed, g.endRed, g.startGreen, g.endGreen, g.startBlue, g.endBlue);
-    } else if (*type == 2) {
-        m_backgroundPicture->hide();
-        const Gradient g = settings.gradient();
-        auto c = [](int v) { return std::clamp<int>(v, 0, 255); };
-        setBackColor(QColor(c(g.startRed), c(g.startGreen), c(g.startBlue)));
-    }
+    m_background->paint(*m_ctx.settings);
 }
 
 QPushButton* LockScreen::newButton() {
@@ -699,8 +654,7 @@ void LockScreen::runSpecialPath(const QString& path) {
     else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
         const bool shutdown = p == QLatin1String("&SHUTDOWN");
         eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
-        showPromptDialog(m_ctx, this, shutdown ? DialogUse::ShutDown : DialogUse::Restart);
-        if (m_ctx.DialogResult == QLatin1String("True")) {
+        if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart).accepted()) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
             m_ctx.settings->setCurrentlyRunning(false);
             m_session.unlock();
@@ -710,37 +664,27 @@ void LockScreen::runSpecialPath(const QString& path) {
 }
 
 void LockScreen::runAdminLogIn() {
-    QPointer<LockScreen> guard(this);
     eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
-    const int answer = showPromptDialog(m_ctx, this, DialogUse::AdminPassword);
-    if (!guard)
+    const std::optional<AdminPasswordCheck> check =
+        askAdminPassword(m_ctx, this, CancelledPrompt::CheckedAsFalse);
+    if (!check)
         return;
-    const AdminPasswordCheck check = checkAdminPassword(m_ctx, m_ctx.DialogResult);
-    if (check.accepted()) {
-        if (check.definable)
-            eventLog(m_ctx).record(EventCode::AdminLogin);
-        if (check.root)
-            eventLog(m_ctx).record(EventCode::RootLogin);
-        m_ctx.settings->setCurrentlyRunning(false);
-        m_session.unlock();
-        if (shellHooks().showAdminScreen)
-            shellHooks().showAdminScreen();
-        unload();
-        return;
-    }
-    // The log never keeps a typed password: only the answer of a cancelled prompt is written as it is.
-    const bool cancelled = answer != QDialog::Accepted && m_ctx.DialogResult == QLatin1String("False");
-    eventLog(m_ctx).record(EventCode::AdminLoginFailed,
-                           cancelled ? m_ctx.DialogResult : maskedSecret(m_ctx.DialogResult));
-    MessageBox::show(this, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
-                     MessageBox::Icon::Critical);
+    if (check->definable)
+        eventLog(m_ctx).record(EventCode::AdminLogin);
+    if (check->root)
+        eventLog(m_ctx).record(EventCode::RootLogin);
+    m_ctx.settings->setCurrentlyRunning(false);
+    m_session.unlock();
+    if (shellHooks().showAdminScreen)
+        shellHooks().showAdminScreen();
+    unload();
 }
 
 void LockScreen::runMsDos() {
     QPointer<LockScreen> guard(this);
     eventLog(m_ctx).record(EventCode::DosModeEntered);
-    showPromptDialog(m_ctx, this, DialogUse::MsDos);
-    if (!guard || m_ctx.DialogResult != QLatin1String("True"))
+    const bool confirmed = askPrompt(this, DialogUse::MsDos).accepted();
+    if (!guard || !confirmed)
         return;
     QString command = m_ctx.conf.CommandShell.trimmed();
     // The default terminal, else the one every X installation has.

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QLabel;
@@ -19,6 +20,7 @@ class QTimer;
 
 namespace wh {
 
+class BackgroundPainter;
 class LockSession;
 class ProgramLauncher;
 struct AppContext;
@@ -124,16 +126,12 @@ class LockScreen final : public PaintSurface {
     void watchActivity(QWidget* w);
     void hideCursor();
     void showCursor();
-    // The background picture at its own size or stretched, as "StretchPicture" says.
-    void placePicture(bool stretch);
-    void loadPicture();
     void runAdminLogIn();
     QPushButton* newButton();
 
     AppContext& m_ctx;
     LockSession& m_session;
-    QPixmap m_picture;
-    bool m_stretchPicture = true;
+    std::unique_ptr<BackgroundPainter> m_background;
     bool m_loaded = false;
     bool m_unloading = false;
     bool m_panelIcons = false;

@@ -31,7 +31,8 @@ QFont buttonFontOf(const ButtonFontSpec& font) {
     return makeFont(font.Name, font.Size, font.Bold, font.Italic, font.Underline, font.StrikeThru);
 }
 
-void applyTitleFont(QFont& font, const TitleFontSettings& title) {
+QFont storedTitleFont(const Settings& settings, QFont font) {
+    const TitleFontSettings title = settings.titleFont();
     if (title.bold)
         font.setBold(*title.bold);
     if (title.italic)
@@ -43,6 +44,7 @@ void applyTitleFont(QFont& font, const TitleFontSettings& title) {
         font.setStrikeOut(*title.strikeThru);
     if (title.underline)
         font.setUnderline(*title.underline);
+    return font;
 }
 
 } // namespace wh

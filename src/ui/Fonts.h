@@ -8,7 +8,7 @@
 namespace wh {
 
 struct ButtonFontSpec;
-struct TitleFontSettings;
+class Settings;
 
 QFont sansSerifFont(double points);
 
@@ -16,7 +16,8 @@ QFont sansSerifFont(double points);
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru);
 // The font of the lock screen's buttons.
 QFont buttonFontOf(const ButtonFontSpec& font);
-// Applies the title font as read to a font: what could not be read is left as the font has it.
-void applyTitleFont(QFont& font, const TitleFontSettings& title);
+// The title font the settings hold, over a base font: what cannot be read is left as the base has it. The one
+// reader of the title font (lock screen title and settings dialog).
+QFont storedTitleFont(const Settings& settings, QFont base);
 
 } // namespace wh

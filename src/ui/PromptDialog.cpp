@@ -1,6 +1,5 @@
 #include "ui/PromptDialog.h"
 
-#include "config/AppContext.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -27,9 +26,14 @@ QLabel* makePicture(QWidget* parent, const char* name, const char* themeIcon,
 }
 } // namespace
 
-PromptDialog::PromptDialog(AppContext& ctx, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx) {
+QString PromptAnswer::logged() const {
+    if (cancelled)
+        return QStringLiteral("False");
+    return text && !text->isEmpty() ? QStringLiteral("********") : QString();
+}
+
+PromptDialog::PromptDialog(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("frmDialog"));
     setWindowTitle(QStringLiteral("Dialog Caption"));
     // No window manager frame on a kiosk: the given size is the whole window.
@@ -81,18 +85,18 @@ void PromptDialog::setPasswordChar(QChar c) {
 
 void PromptDialog::onOkClicked() {
     // The visibility the caller chose, not whether the dialog is on screen yet.
-    m_ctx.DialogResult = m_inputBox->isHidden() ? QStringLiteral("True") : m_inputBox->text();
+    m_answer = {m_inputBox->isHidden() ? QString() : m_inputBox->text(), false};
     done(QDialog::Accepted);
 }
 
 void PromptDialog::onCancelClicked() {
-    m_ctx.DialogResult = QStringLiteral("False");
+    m_answer = {std::nullopt, true};
     done(QDialog::Rejected);
 }
 
 void PromptDialog::keyPressEvent(QKeyEvent* event) {
-    // Esc presses the cancel button. A close by other means (reject() from a close request) leaves
-    // DialogResult as the caller set it.
+    // Esc presses the cancel button. A close by other means (reject() from a close request) answers
+    // neither OK nor Cancel.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
         if (m_cancelButton->isVisible() && m_cancelButton->isEnabled())
             m_cancelButton->click();
@@ -151,11 +155,11 @@ void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) 
     }
 }
 
-int showPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text) {
-    ctx.DialogResult.clear();
-    PromptDialog dialog(ctx, owner);
+PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text) {
+    PromptDialog dialog(owner);
     configurePromptDialog(dialog, use, text);
-    return dialog.exec();
+    dialog.exec();
+    return dialog.answer();
 }
 
 } // namespace wh

@@ -1,8 +1,11 @@
 #pragma once
 // PromptDialog: the small prompt dialog of the lock shell. The caller sets it up completely (caption, text,
-// one picture, button captions, the text box), shows it and reads the answer from DialogResult.
+// one picture, button captions, the text box), shows it and reads its answer.
 
 #include <QDialog>
+#include <QString>
+
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -10,12 +13,22 @@ class QPushButton;
 
 namespace wh {
 
-struct AppContext;
+// How a prompt was closed. OK gives the typed text (no text box: the text is empty); Cancel (or Esc) and a
+// close by other means give none, and only Cancel says so.
+struct PromptAnswer {
+    std::optional<QString> text;
+    bool cancelled = false;
+
+    bool accepted() const { return text.has_value(); }
+    // The answer as the event log keeps it: "False" after Cancel, "********" for a typed text (never the
+    // text itself), empty after a close by other means or an empty text.
+    QString logged() const;
+};
 
 class PromptDialog final : public QDialog {
     Q_OBJECT
   public:
-    explicit PromptDialog(AppContext& ctx, QWidget* owner = nullptr);
+    explicit PromptDialog(QWidget* owner = nullptr);
 
     // Password character of m_inputBox: '*' shows a star for every character, a null character shows the
     // text.
@@ -31,6 +44,9 @@ class PromptDialog final : public QDialog {
     QLabel* msDosIcon() const { return m_msDosIcon; }
     QLabel* diskIcon() const { return m_diskIcon; }
 
+    // The answer of the last close (a close by other means while open: no text, not cancelled).
+    const PromptAnswer& answer() const { return m_answer; }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
 
@@ -38,7 +54,7 @@ class PromptDialog final : public QDialog {
     void onOkClicked();
     void onCancelClicked();
 
-    AppContext& m_ctx;
+    PromptAnswer m_answer;
 
   private:
     // Controls (their object names are those the tests look up).
@@ -53,11 +69,10 @@ class PromptDialog final : public QDialog {
     QLabel* m_diskIcon = nullptr;
 };
 
-// The five ways the lock shell uses the dialog. Each sets DialogResult to the empty text, shows a freshly
-// built dialog modally over the owner and returns when it has closed: QDialog::Accepted after OK,
-// QDialog::Rejected after Cancel or a close by other means.
+// The five ways the lock shell uses the dialog. Each shows a freshly built dialog modally over the owner
+// and returns its answer when it has closed.
 enum class DialogUse { AdminPassword, ShutDown, Restart, MsDos, InstallAutoLoad };
-int showPromptDialog(AppContext& ctx, QWidget* owner, DialogUse use, const QString& text = {});
+PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text = {});
 // Sets up a new dialog for one of the uses (caption, picture, text, buttons, text box) without showing it.
 void configurePromptDialog(PromptDialog& dialog, DialogUse use, const QString& text = {});
 

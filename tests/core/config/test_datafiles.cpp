@@ -46,10 +46,12 @@ TEST(Cp1252, RoundTripsAndReplacesWhatItCannotHold) {
 
 TEST(UserList, EnsureLoadSortAndSave) {
     TempContext t;
-    EXPECT_EQ(loadUserTable(t.ctx), 0);
+    std::vector<UserRecord> table;
+    EXPECT_EQ(loadUserTable(t.ctx, table), 0);
     ensureUserFile(t.ctx);
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 0 \r\n"));
-    EXPECT_EQ(loadUserTable(t.ctx), 0);
+    EXPECT_EQ(loadUserTable(t.ctx, table), 0);
+    EXPECT_TRUE(table.empty());
 
     appendUser(t.ctx, QStringLiteral("zed"), QStringLiteral("pz"));
     appendUser(t.ctx, QStringLiteral("Smith, J."), QStringLiteral("p,1"));
@@ -59,19 +61,24 @@ TEST(UserList, EnsureLoadSortAndSave) {
               QByteArrayLiteral(" 4 \r\n\"zed\"\r\n\"pz\"\r\n\"Smith, "
                                 "J.\"\r\n\"p,1\"\r\n\"bob\"\r\n\"b1\"\r\n\"BOB\"\r\n\"b2\"\r\n"));
     EXPECT_FALSE(QFile::exists(t.path(QStringLiteral("tempu.tmp"))));
-    ASSERT_EQ(loadUserTable(t.ctx), 4);
-    const std::vector<UserRecord> want = {{},
-                                          {QStringLiteral("bob"), QStringLiteral("b1")},
+    ASSERT_EQ(loadUserTable(t.ctx, table), 4);
+    const std::vector<UserRecord> want = {{QStringLiteral("bob"), QStringLiteral("b1")},
                                           {QStringLiteral("BOB"), QStringLiteral("b2")},
                                           {QStringLiteral("Smith, J."), QStringLiteral("p,1")},
                                           {QStringLiteral("zed"), QStringLiteral("pz")}};
-    EXPECT_EQ(t.ctx.UserTable, want);
+    EXPECT_EQ(table, want);
 
-    t.ctx.UserTable[4].UserName = QStringLiteral("Anna");
-    saveUserTable(t.ctx, 4);
-    ASSERT_EQ(loadUserTable(t.ctx), 4);
-    EXPECT_EQ(t.ctx.UserTable[1].UserName, QStringLiteral("Anna"));
-    EXPECT_EQ(t.ctx.UserTable[1].UserPassword, QStringLiteral("pz"));
+    table[3].UserName = QStringLiteral("Anna");
+    saveUserTable(t.ctx, table, 4);
+    ASSERT_EQ(loadUserTable(t.ctx, table), 4);
+    EXPECT_EQ(table[0].UserName, QStringLiteral("Anna"));
+    EXPECT_EQ(table[0].UserPassword, QStringLiteral("pz"));
+
+    // Only the first entries up to the count are written; a count past the table writes what there is.
+    saveUserTable(t.ctx, table, 2);
+    EXPECT_EQ(readUserCount(t.ctx), 2);
+    saveUserTable(t.ctx, table, 9);
+    EXPECT_EQ(readUserCount(t.ctx), 4);
 
     EXPECT_TRUE(userMatches(t.ctx, QStringLiteral("SMITH, j."), QStringLiteral("P,1")));
     EXPECT_FALSE(userMatches(t.ctx, QStringLiteral("smith"), QStringLiteral("p,1")));
@@ -84,11 +91,12 @@ TEST(UserList, UnquotedValuesShortFilesAndMissingFile) {
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArrayLiteral(" 1 \r\n\"first\"\r\n\"pw\"\r\n"));
 
     t.write(QStringLiteral("users.lst"), "2\r\nJones, A\r\nsecret\r\n");
-    ASSERT_EQ(loadUserTable(t.ctx), 2);
-    ASSERT_EQ(t.ctx.UserTable.size(), 3u);
-    EXPECT_EQ(t.ctx.UserTable[1].UserName, QStringLiteral("Jones")); // unquoted: up to its comma
-    EXPECT_EQ(t.ctx.UserTable[1].UserPassword, QStringLiteral("A"));
-    EXPECT_EQ(t.ctx.UserTable[2].UserName, QStringLiteral("secret"));
+    std::vector<UserRecord> table;
+    ASSERT_EQ(loadUserTable(t.ctx, table), 2);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].UserName, QStringLiteral("Jones")); // unquoted: up to its comma
+    EXPECT_EQ(table[0].UserPassword, QStringLiteral("A"));
+    EXPECT_EQ(table[1].UserName, QStringLiteral("secret"));
 
     // Appending to a file that holds fewer pairs than its count keeps every readable pair.
     t.write(QStringLiteral("users.lst"), " 3 \r\n\"a\"\r\n\"1\"\r\n");
@@ -98,7 +106,8 @@ TEST(UserList, UnquotedValuesShortFilesAndMissingFile) {
 
     for (const QByteArray& junk : {QByteArray(""), QByteArray("-4\r\n"), QByteArray("zz\r\n\"x\"\r\n")}) {
         t.write(QStringLiteral("users.lst"), junk);
-        EXPECT_LE(loadUserTable(t.ctx), 0);
+        EXPECT_LE(loadUserTable(t.ctx, table), 0);
+        EXPECT_EQ(table.size(), 2u); // left as it was
         EXPECT_FALSE(userMatches(t.ctx, QStringLiteral("x"), QString()));
     }
 }

@@ -96,11 +96,11 @@ class SettingsPagesTest : public QObject {
         f.w<QPushButton>("CancelButton")->click();
 
         // Cancel leaves the file as edited.
-        AppContext& ctx = f.t.ctx;
-        QCOMPARE(loadUserTable(ctx), 5);
-        QCOMPARE(ctx.UserTable[5].UserName, QStringLiteral("zed"));
-        QCOMPARE(ctx.UserTable[5].UserPassword, QStringLiteral("a9"));
-        QCOMPARE(ctx.UserTable[1].UserName, QStringLiteral("Bob"));
+        std::vector<UserRecord> users;
+        QCOMPARE(loadUserTable(f.t.ctx, users), 5);
+        QCOMPARE(users[4].UserName, QStringLiteral("zed"));
+        QCOMPARE(users[4].UserPassword, QStringLiteral("a9"));
+        QCOMPARE(users[0].UserName, QStringLiteral("Bob"));
     }
 
     void quotesAndLineBreaksAreRefused() {

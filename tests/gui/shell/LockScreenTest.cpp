@@ -166,7 +166,7 @@ class ShellTest : public QObject {
         QFETCH(QString, ok);
         QFETCH(QString, cancel);
         QFETCH(bool, input);
-        PromptDialog d(t->ctx);
+        PromptDialog d;
         configurePromptDialog(d, DialogUse(use), QStringLiteral("Install it?"));
         QCOMPARE(d.windowTitle(), caption);
         QCOMPARE(d.textLabel()->text(), text);
@@ -181,7 +181,7 @@ class ShellTest : public QObject {
     }
 
     void dialogDesignState() {
-        PromptDialog d(t->ctx);
+        PromptDialog d;
         QCOMPARE(d.windowTitle(), QStringLiteral("Dialog Caption"));
         QCOMPARE(d.textLabel()->text(), QStringLiteral("Text"));
         QCOMPARE(d.okButton()->text(), QStringLiteral("&OKButton"));
@@ -194,47 +194,47 @@ class ShellTest : public QObject {
         QCOMPARE(d.inputBox()->geometry(), twipsRect(720, 480, 3852, 288));
     }
 
-    // How each way of closing answers, driven by keys and clicks as a person would.
+    // How each way of closing answers, driven by keys and clicks as a person would, and how the log
+    // keeps the answer.
     void dialogAnswers_data() {
         QTest::addColumn<int>("use");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("password, Enter") << int(DialogUse::AdminPassword) << "qx7b"
-                                         << "enter"
-                                         << "qx7b";
-        QTest::newRow("password empty, OK") << int(DialogUse::AdminPassword) << ""
-                                            << "ok"
-                                            << "";
-        QTest::newRow("password, Esc") << int(DialogUse::AdminPassword) << "abc"
-                                       << "esc"
-                                       << "False";
-        QTest::newRow("password, Cancel") << int(DialogUse::AdminPassword) << "abc"
-                                          << "cancel"
-                                          << "False";
-        QTest::newRow("password, closed") << int(DialogUse::AdminPassword) << "abc"
-                                          << "close"
-                                          << "";
-        QTest::newRow("shut down, Yes") << int(DialogUse::ShutDown) << ""
-                                        << "ok"
-                                        << "True";
-        QTest::newRow("shut down, Enter") << int(DialogUse::ShutDown) << ""
-                                          << "enter"
-                                          << "True";
-        QTest::newRow("restart, No") << int(DialogUse::Restart) << ""
-                                     << "cancel"
-                                     << "False";
-        QTest::newRow("ms-dos, Esc") << int(DialogUse::MsDos) << ""
-                                     << "esc"
-                                     << "False";
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("logged");
+        const auto use = [](DialogUse u) { return int(u); };
+        QTest::newRow("password, Enter") << use(DialogUse::AdminPassword) << "qx7b"
+                                         << "enter" << true << "qx7b" << false << "********";
+        QTest::newRow("password empty, OK") << use(DialogUse::AdminPassword) << ""
+                                            << "ok" << true << "" << false << "";
+        QTest::newRow("password, Esc") << use(DialogUse::AdminPassword) << "abc"
+                                       << "esc" << false << "" << true << "False";
+        QTest::newRow("password, Cancel") << use(DialogUse::AdminPassword) << "abc"
+                                          << "cancel" << false << "" << true << "False";
+        QTest::newRow("password, closed") << use(DialogUse::AdminPassword) << "abc"
+                                          << "close" << false << "" << false << "";
+        QTest::newRow("shut down, Yes") << use(DialogUse::ShutDown) << ""
+                                        << "ok" << true << "" << false << "";
+        QTest::newRow("shut down, Enter") << use(DialogUse::ShutDown) << ""
+                                          << "enter" << true << "" << false << "";
+        QTest::newRow("restart, No") << use(DialogUse::Restart) << ""
+                                     << "cancel" << false << "" << true << "False";
+        QTest::newRow("ms-dos, Esc") << use(DialogUse::MsDos) << ""
+                                     << "esc" << false << "" << true << "False";
+        QTest::newRow("ms-dos, closed") << use(DialogUse::MsDos) << ""
+                                        << "close" << false << "" << false << "";
     }
 
     void dialogAnswers() {
         QFETCH(int, use);
         QFETCH(QString, typed);
         QFETCH(QString, action);
-        QFETCH(QString, result);
-        t->ctx.DialogResult = QStringLiteral("stale");
+        QFETCH(bool, accepted);
+        QFETCH(QString, text);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, logged);
         bool reached = false;
         whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
@@ -254,16 +254,20 @@ class ShellTest : public QObject {
             else
                 d->close();
         });
-        showPromptDialog(t->ctx, nullptr, DialogUse(use));
+        const PromptAnswer answer = askPrompt(nullptr, DialogUse(use));
         QVERIFY(reached);
-        QCOMPARE(t->ctx.DialogResult, result);
+        QCOMPARE(answer.accepted(), accepted);
+        if (accepted)
+            QCOMPARE(*answer.text, text);
+        QCOMPARE(answer.cancelled, cancelled);
+        QCOMPARE(answer.logged(), logged);
     }
 
     void dialogSecondUseStartsAfresh() {
-        PromptDialog first(t->ctx);
+        PromptDialog first;
         configurePromptDialog(first, DialogUse::AdminPassword);
         QTest::keyClicks(first.inputBox(), QStringLiteral("secret"));
-        PromptDialog second(t->ctx);
+        PromptDialog second;
         second.inputBox()->show();
         QCOMPARE(second.inputBox()->echoMode(), QLineEdit::Normal);
         QCOMPARE(second.inputBox()->text(), QString());

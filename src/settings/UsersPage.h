@@ -1,0 +1,60 @@
+#pragma once
+// The Users page: whether users log in, and the user list itself. The list is edited in place: every change
+// is written to users.lst at once (through the user list routines), whichever way the dialog closes.
+
+#include "config/UserList.h"
+#include "settings/SettingsPage.h"
+
+#include <vector>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+
+namespace wh {
+
+struct AppContext;
+class Settings;
+
+class UsersPage final : public SettingsPage {
+    Q_OBJECT
+
+  public:
+    UsersPage(QWidget* dialog, const AppContext& ctx, const bool& loadingFlag);
+
+    // The check box first, then the list read from users.lst (created holding no users when missing).
+    void load(const Settings& s);
+    void commit(Settings& s) const;
+
+  private:
+    void setUpUsers();
+    void setScrollBar(int count);
+    void showUser(int index);
+    void setUserLabel();
+    void setUserControls(bool any);
+    void applyEnableUsersRule();
+    void enableUsersClicked();
+    void userNameEdited(const QString& text);
+    void userPasswordEdited(const QString& text);
+    void addUser();
+    void deleteUser();
+    bool refuseUserText(const QString& text, const QString& title);
+
+    const AppContext& m_ctx;
+    int m_userCount = 0;             // the users of the list shown
+    std::vector<UserRecord> m_users; // users.lst as last read, sorted by name; user n is m_users[n - 1]
+
+    QCheckBox* m_enableUsersCheck = nullptr;
+    QGroupBox* m_usersGroup = nullptr;
+    QLineEdit* m_userNameBox = nullptr;
+    QLineEdit* m_userPasswordBox = nullptr;
+    QScrollBar* m_userScrollBar = nullptr;
+    QLabel* m_userCountLabel = nullptr;
+    QPushButton* m_addUserButton = nullptr;
+    QPushButton* m_deleteUserButton = nullptr;
+};
+
+} // namespace wh
