@@ -1040,7 +1040,7 @@ void SettingsDialog::commit() {
                               m_explorerChecks[4]->isChecked(), m_explorerChecks[5]->isChecked(),
                               m_explorerChecks[6]->isChecked(), m_explorerChecks[7]->isChecked()});
 
-    m_ctx.IdleSeconds = 0;
+    emit idleCountReset();
     unload();
 }
 
