@@ -7,6 +7,7 @@
 #include "config/Clock.h"
 #include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
+#include "config/SpecialPaths.h"
 #include "config/UserList.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
@@ -532,17 +533,25 @@ void LockScreen::onButtonClicked(int index) {
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
-    const QString p = path.toUpper();
-    if (p == QLatin1String("&ADMIN"))
+    const std::optional<SpecialAction> action = specialAction(path);
+    if (!action)
+        return;
+    switch (*action) {
+    case SpecialAction::AdminLogIn:
         runAdminLogIn();
-    else if (p == QLatin1String("&MSDOS"))
+        break;
+    case SpecialAction::MsDos:
         runMsDos();
-    else if (p == QLatin1String("&LOGOUT"))
+        break;
+    case SpecialAction::LogOut:
         logOut();
-    else if (p == QLatin1String("&EXPLORE"))
+        break;
+    case SpecialAction::Explore:
         runExplorer();
-    else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
-        const bool shutdown = p == QLatin1String("&SHUTDOWN");
+        break;
+    case SpecialAction::ShutDown:
+    case SpecialAction::Restart: {
+        const bool shutdown = *action == SpecialAction::ShutDown;
         eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
         if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart).accepted()) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
@@ -550,6 +559,8 @@ void LockScreen::runSpecialPath(const QString& path) {
             m_session.unlock();
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
+        break;
+    }
     }
 }
 
