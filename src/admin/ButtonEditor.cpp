@@ -2,6 +2,7 @@
 
 #include "config/ButtonModel.h"
 #include "config/ItemFile.h"
+#include "config/SpecialPaths.h"
 #include "platform/Platform.h"
 #include "ui/ButtonPictures.h"
 #include "ui/FileDialogs.h"
@@ -21,13 +22,6 @@
 #include <QScreen>
 
 namespace wh {
-
-bool isSpecialPath(const QString& text) {
-    static const QStringList paths{QStringLiteral("&admin"),    QStringLiteral("&restart"),
-                                   QStringLiteral("&shutdown"), QStringLiteral("&msdos"),
-                                   QStringLiteral("&logout"),   QStringLiteral("&explore")};
-    return paths.contains(text.toLower());
-}
 
 QString unstorableTextMessage(const QString& text, const QString& what) {
     if (!isStorableItemText(text))

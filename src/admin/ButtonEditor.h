@@ -3,6 +3,7 @@
 // its owner (the main screen's layout editing) brings the on-screen buttons up to date after it closes.
 
 #include "config/AppContext.h"
+#include "config/SpecialPaths.h"
 
 #include <QDialog>
 
@@ -46,8 +47,5 @@ class ButtonEditor final : public QDialog {
 // Why a caption or path cannot be stored in the button list as it stands ("" when it can): the file
 // holds no double quote, no line break and only Windows-1252 characters. what: "A button name".
 QString unstorableTextMessage(const QString& text, const QString& what);
-
-// True when the text, in lower case, is one of the six special paths.
-bool isSpecialPath(const QString& text);
 
 } // namespace wh

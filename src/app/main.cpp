@@ -15,6 +15,7 @@
 #include "platform/x11/X11Platform.h"
 #include "settings/SettingsDialog.h"
 #include "shell/ApplicationController.h"
+#include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 #include "ui/Fonts.h"
@@ -152,8 +153,12 @@ int main(int argc, char* argv[]) {
         wh::showFloppyExplorer(ctx, &main, &main.session());
     };
     wh::AdminHooks& admin = wh::adminHooks();
-    admin.showSettings = [](wh::AppContext& c) -> QWidget* {
+    admin.showSettings = [&startup](wh::AppContext& c) -> QWidget* {
         auto* settings = new wh::SettingsDialog(c);
+        QObject::connect(settings, &wh::SettingsDialog::idleCountReset, [&startup] {
+            if (wh::LockScreen* main = startup.mainScreen())
+                main->idleWatcher()->reset();
+        });
         QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::showAdminScreen(c); });
         settings->load();
         return settings;

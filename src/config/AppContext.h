@@ -31,7 +31,6 @@ struct AppContext {
 
     bool LayoutMode = false;
     int EditedButtonIndex = 0;
-    qint16 IdleSeconds = 0;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };

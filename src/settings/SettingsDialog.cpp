@@ -232,7 +232,7 @@ void SettingsDialog::commit() {
     m_users->commit(s);
     m_explorer->commit(s);
 
-    m_ctx.IdleSeconds = 0;
+    emit idleCountReset();
     unload();
 }
 

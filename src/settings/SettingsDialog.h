@@ -45,6 +45,8 @@ class SettingsDialog final : public QDialog {
   signals:
     // The dialog is closing (OK, Cancel or the close box): the admin screen is to be shown again.
     void returnToAdmin();
+    // The settings were saved: the lock screen's idle count starts again.
+    void idleCountReset();
 
   protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "config/ButtonModel.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
+#include "shell/IdleWatcher.h"
 #include "shell/LockScreen.h"
 #include "ui/Twips.h"
 
@@ -71,7 +72,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
         qobject_cast<QPushButton*>(watched) && m_main->buttons().contains(static_cast<QPushButton*>(watched));
 
     if (type == QEvent::MouseMove) {
-        m_ctx.IdleSeconds = 0;
+        m_main->idleWatcher()->reset();
         if (!onButton)
             return false;
         const QPoint p = me->position().toPoint();
@@ -119,7 +120,7 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
     m_ctx.buttons->replace(index - 1, rec);
     if (index < m_main->buttons().size())
         m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
-    m_ctx.IdleSeconds = 0;
+    m_main->idleWatcher()->reset();
 }
 
 void LayoutEditor::editButton(int index) {

@@ -7,6 +7,7 @@
 #include "config/Clock.h"
 #include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
+#include "config/SpecialPaths.h"
 #include "config/UserList.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
@@ -14,6 +15,8 @@
 #include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
+#include "shell/IdleWatcher.h"
+#include "shell/LoginPanel.h"
 #include "ui/AdminPasswordPrompt.h"
 #include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
@@ -63,48 +66,6 @@ QFont sansSerif(double points, bool bold) {
     f.setBold(bold);
     return f;
 }
-
-// A typed secret as the log keeps it: the fact that something was typed, never the text.
-QString maskedSecret(const QString& typed) {
-    return typed.isEmpty() ? QString() : QStringLiteral("********");
-}
-
-// The minute a time falls in, as the clock shows it.
-QDateTime clockMinute(const QDateTime& t) {
-    return QDateTime(t.date(), QTime(t.time().hour(), t.time().minute()));
-}
-
-QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
-    QIcon icon = QIcon::fromTheme(QLatin1String(name));
-    return icon.isNull() ? style->standardIcon(fallback) : icon;
-}
-
-// A command button in graphical style: its picture above its caption.
-class GraphicalButton final : public QPushButton {
-  public:
-    GraphicalButton(const QIcon& icon, const QString& text, QWidget* parent)
-        : QPushButton(icon, text, parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        opt.icon = QIcon();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-        const int textHeight = fontMetrics().height();
-        const QSize iconSize =
-            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
-        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
-        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
-        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
-                       QPalette::ButtonText);
-    }
-};
 
 } // namespace
 
@@ -168,74 +129,18 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, QWidget* parent)
     template0->hide();
     m_buttons.append(template0);
 
-    buildLogInPanel();
+    m_logInPanel = new LoginPanel(m_ctx, this);
+    connect(m_logInPanel, &LoginPanel::loggedIn, this, [this] { createButtons(false); });
+    connect(m_logInPanel, &LoginPanel::shutDownRequested, this,
+            [this] { runSpecialPath(QStringLiteral("&ShutDown")); });
+    for (QWidget* w : m_logInPanel->inputs())
+        w->installEventFilter(this);
 
-    m_idleTimer = new QTimer(this);
-    m_idleTimer->setObjectName(QStringLiteral("tmrSS"));
-    m_idleTimer->setInterval(1000);
-    connect(m_idleTimer, &QTimer::timeout, this, &LockScreen::onIdleTick);
+    m_idle = new IdleWatcher(*m_ctx.settings, m_ctx.clock, this);
+    connect(m_idle, &IdleWatcher::saverDue, this, &LockScreen::runScreenSaver);
+    connect(m_idle, &IdleWatcher::minuteChanged, this, &LockScreen::updateClock);
     m_launcher = new ProgramLauncher(m_ctx.platform, this);
     connect(m_launcher, &ProgramLauncher::finished, this, &LockScreen::onProgramFinished);
-}
-
-void LockScreen::buildLogInPanel() {
-    m_logInPanel = new QWidget(this);
-    m_logInPanel->setObjectName(QStringLiteral("pctLogIn"));
-    m_logInPanel->resize(twipsToPixels(2412), twipsToPixels(2172));
-    m_logInPanel->setAutoFillBackground(true);
-    m_logInPanel->hide();
-
-    m_logInLabel = new QLabel(QStringLiteral("Log In"), m_logInPanel);
-    m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
-    m_logInLabel->setFont(sansSerif(24, false));
-    m_logInLabel->move(0, 0);
-    m_logInLabel->adjustSize();
-
-    m_userNameLabel = new QLabel(QStringLiteral("&Username:"), m_logInPanel);
-    m_userNameLabel->setObjectName(QStringLiteral("lblUsername"));
-    m_userNameLabel->move(0, twipsToPixels(600));
-    m_userNameLabel->adjustSize();
-    m_userNameBox = new QLineEdit(m_logInPanel);
-    m_userNameBox->setObjectName(QStringLiteral("txtUsername"));
-    m_userNameBox->setToolTip(QStringLiteral("Enter user name"));
-    m_userNameBox->setGeometry(twipsRect(960, 600, 1452, 288));
-    m_userNameBox->setContextMenuPolicy(Qt::NoContextMenu);
-    m_userNameLabel->setBuddy(m_userNameBox);
-
-    m_passwordLabel = new QLabel(QStringLiteral("&Password:"), m_logInPanel);
-    m_passwordLabel->setObjectName(QStringLiteral("lblPassword"));
-    m_passwordLabel->move(0, twipsToPixels(960));
-    m_passwordLabel->adjustSize();
-    m_passwordBox = new QLineEdit(m_logInPanel);
-    m_passwordBox->setObjectName(QStringLiteral("txtPassword"));
-    m_passwordBox->setToolTip(QStringLiteral("Enter user password"));
-    m_passwordBox->setGeometry(twipsRect(960, 924, 1452, 288));
-    m_passwordBox->setEchoMode(QLineEdit::Password);
-    m_passwordBox->setStyleSheet(
-        QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
-    m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
-    m_passwordLabel->setBuddy(m_passwordBox);
-
-    m_logInButton = new GraphicalButton(QIcon(), QStringLiteral("&Log In"), m_logInPanel);
-    m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
-    m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
-    m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
-    m_logInButton->setIconSize(QSize(32, 32));
-    m_logInButton->setDefault(true);
-    m_shutDownButton = new GraphicalButton(QIcon(), QStringLiteral("&Shut Down"), m_logInPanel);
-    m_shutDownButton->setObjectName(QStringLiteral("cmdShutDown"));
-    m_shutDownButton->setToolTip(QStringLiteral("Shut down the computer"));
-    m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
-    m_shutDownButton->setIconSize(QSize(32, 32));
-
-    // Enter in either box presses the default button.
-    connect(m_userNameBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
-    connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
-    connect(m_logInButton, &QPushButton::clicked, this, &LockScreen::onLogInClicked);
-    connect(m_shutDownButton, &QPushButton::clicked, this, &LockScreen::onShutDownClicked);
-    for (QWidget* w : {static_cast<QWidget*>(m_userNameBox), static_cast<QWidget*>(m_passwordBox),
-                       static_cast<QWidget*>(m_logInButton), static_cast<QWidget*>(m_shutDownButton)})
-        w->installEventFilter(this);
 }
 
 void LockScreen::watchActivity(QWidget* w) {
@@ -337,14 +242,14 @@ void LockScreen::load() {
     if (m_unloading)
         return;
 
-    m_idleTimer->start(); // 23
+    m_idle->start(); // 23
 
     // 24: users exist when users.lst opens and its count is not 0.
     const std::optional<int> userCount = readUserCount(m_ctx);
     const bool usersExist = userCount && *userCount != 0;
     // 25
     if (usersExist && settings.usersEnabled().value_or(false) && !m_ctx.LayoutMode) {
-        showLogInPanel();
+        m_logInPanel->showPanel();
     } else {
         createButtons();
     }
@@ -366,7 +271,7 @@ void LockScreen::unload() {
     if (m_unloading)
         return;
     m_unloading = true;
-    m_idleTimer->stop();
+    m_idle->finish();
     while (m_cursorHidden > 0)
         showCursor();
     close();
@@ -394,7 +299,7 @@ bool LockScreen::isAdminShortcut(const QKeyEvent& event) const {
 
 bool LockScreen::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseMove)
-        m_ctx.IdleSeconds = 0;
+        m_idle->reset();
     // The admin access key wins over a button caption that happens to carry the same one ("&Admin
     // (Default)" and "&A" both take Alt+A): the unlock key must always unlock.
     if (event->type() == QEvent::ShortcutOverride && isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
@@ -468,8 +373,8 @@ void LockScreen::createButtons(bool withToolTips) {
 }
 
 void LockScreen::updateClock() {
-    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    m_clockMinute = clockMinute(now);
+    const QDateTime now = m_idle->now();
+    m_idle->setShownMinute(now);
     const int hour = now.time().hour();
     QString hourText;
     QString suffix;
@@ -494,38 +399,23 @@ void LockScreen::updateClock() {
 }
 
 void LockScreen::onIdleTick() {
-    QPointer<LockScreen> guard(this);
-    // The idle count stops at its maximum instead of wrapping.
-    if (m_ctx.IdleSeconds < std::numeric_limits<qint16>::max())
-        ++m_ctx.IdleSeconds;
-    // A delay that is not a number is never reached, nor is one of 0 or less (the count is 1 at least).
-    const std::optional<double> delay = m_ctx.settings->screenSaverDelay();
-    if (delay && m_ctx.IdleSeconds == *delay) {
-        const QString saver = m_ctx.settings->screenSaverPath();
-        if (saver.size() < 3 || saver == QLatin1String("(None)"))
-            m_ctx.IdleSeconds = 0;
-        else
-            runScreenSaver(saver);
-        if (!guard || m_unloading)
-            return;
-    }
-    // The clock follows each full minute; a tick that came just too late for second 00 (the timer is not
-    // tied to the wall clock) still brings the new minute.
-    const QDateTime now = m_ctx.clock ? m_ctx.clock->now() : QDateTime::currentDateTime();
-    if (now.time().second() == 0 || clockMinute(now) != m_clockMinute)
-        updateClock();
+    m_idle->tick();
+}
+
+QTimer* LockScreen::idleTimer() const {
+    return m_idle->timer();
 }
 
 void LockScreen::runScreenSaver(const QString& saver) {
     // No tick while the saver runs: it is one tick, however long it lasts.
-    const bool timerWasActive = m_idleTimer->isActive();
-    m_idleTimer->stop();
+    const bool timerWasActive = m_idle->isActive();
+    m_idle->stop();
     eventLog(m_ctx).record(EventCode::ScreenSaverStarted);
     const auto saverEnded = [this, timerWasActive] {
         eventLog(m_ctx).record(EventCode::ScreenSaverExited);
-        m_ctx.IdleSeconds = 0;
+        m_idle->reset();
         if (timerWasActive && !m_unloading)
-            m_idleTimer->start();
+            m_idle->start();
     };
     if (saver == QLatin1String("Blank Screen")) {
         auto* blank = new BlankSaver(this);
@@ -549,8 +439,8 @@ void LockScreen::runScreenSaver(const QString& saver) {
 void LockScreen::runProgram(const QString& commandLine, const QString& workingFolder,
                             std::function<void()> afterwards) {
     // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
-    m_programTimerWasActive = m_idleTimer->isActive();
-    m_idleTimer->stop();
+    m_programTimerWasActive = m_idle->isActive();
+    m_idle->stop();
     setEnabled(false);
     m_afterProgram = std::move(afterwards);
     m_launcher->start(commandLine, workingFolder);
@@ -561,7 +451,7 @@ void LockScreen::onProgramFinished() {
     if (!m_unloading) {
         setEnabled(true);
         if (m_programTimerWasActive)
-            m_idleTimer->start();
+            m_idle->start();
     }
     if (afterwards)
         afterwards();
@@ -593,16 +483,15 @@ bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
     // Activity: a key pressed anywhere on the lock screen, the mouse moving over the window, its labels,
     // its picture or its buttons (not over the log-in panel).
     if (event->type() == QEvent::KeyPress) {
-        m_ctx.IdleSeconds = 0;
+        m_idle->reset();
         // The unlock key works from every control, also from the log-in boxes, which would otherwise
         // take Alt and a letter as typed text.
         if (isAdminShortcut(*static_cast<QKeyEvent*>(event))) {
             m_adminButton->animateClick();
             return true;
         }
-    } else if (event->type() == QEvent::MouseMove && watched != m_userNameBox && watched != m_passwordBox &&
-               watched != m_logInButton && watched != m_shutDownButton)
-        m_ctx.IdleSeconds = 0;
+    } else if (event->type() == QEvent::MouseMove && !m_logInPanel->inputs().contains(watched))
+        m_idle->reset();
     if (watched == m_unlockLabel && event->type() == QEvent::MouseButtonRelease) {
         auto* me = static_cast<QMouseEvent*>(event);
         if (me->button() == Qt::LeftButton && m_unlockLabel->rect().contains(me->position().toPoint()))
@@ -642,17 +531,25 @@ void LockScreen::onButtonClicked(int index) {
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
-    const QString p = path.toUpper();
-    if (p == QLatin1String("&ADMIN"))
+    const std::optional<SpecialAction> action = specialAction(path);
+    if (!action)
+        return;
+    switch (*action) {
+    case SpecialAction::AdminLogIn:
         runAdminLogIn();
-    else if (p == QLatin1String("&MSDOS"))
+        break;
+    case SpecialAction::MsDos:
         runMsDos();
-    else if (p == QLatin1String("&LOGOUT"))
+        break;
+    case SpecialAction::LogOut:
         logOut();
-    else if (p == QLatin1String("&EXPLORE"))
+        break;
+    case SpecialAction::Explore:
         runExplorer();
-    else if (p == QLatin1String("&SHUTDOWN") || p == QLatin1String("&RESTART")) {
-        const bool shutdown = p == QLatin1String("&SHUTDOWN");
+        break;
+    case SpecialAction::ShutDown:
+    case SpecialAction::Restart: {
+        const bool shutdown = *action == SpecialAction::ShutDown;
         eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
         if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart).accepted()) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
@@ -660,6 +557,8 @@ void LockScreen::runSpecialPath(const QString& path) {
             m_session.unlock();
             m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
         }
+        break;
+    }
     }
 }
 
@@ -718,46 +617,7 @@ void LockScreen::removeButtons() {
 void LockScreen::logOut() {
     eventLog(m_ctx).record(EventCode::LoggedOut);
     removeButtons();
-    showLogInPanel();
-}
-
-void LockScreen::loadPanelIcons() {
-    if (m_panelIcons)
-        return;
-    m_panelIcons = true;
-    m_logInButton->setIcon(ThemeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
-    m_shutDownButton->setIcon(ThemeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
-}
-
-void LockScreen::showLogInPanel() {
-    loadPanelIcons();
-    m_logInPanel->show();
-    m_logInPanel->raise();
-    m_userNameBox->setFocus();
-}
-
-void LockScreen::onShutDownClicked() {
-    runSpecialPath(QStringLiteral("&ShutDown"));
-}
-
-void LockScreen::onLogInClicked() {
-    if (m_logInPanel->isHidden())
-        return;
-    const QString name = m_userNameBox->text();
-    const QString password = m_passwordBox->text();
-    // users.lst is read afresh at every attempt; the root account works whatever it holds.
-    const bool match = userMatches(m_ctx, name, password) ||
-                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
-    if (!match) {
-        eventLog(m_ctx).record(EventCode::UserLoginFailed,
-                               name + QStringLiteral(", ") + maskedSecret(password));
-        MessageBox::show(this, QStringLiteral("Invalid username and/or password!"), QStringLiteral("Error"),
-                         MessageBox::Icon::Critical);
-        return;
-    }
-    eventLog(m_ctx).record(EventCode::UserLogin, name);
-    m_logInPanel->hide();
-    createButtons(false);
+    m_logInPanel->showPanel();
 }
 
 bool installAutoLoadFile(LockScreen& mainScreen) {

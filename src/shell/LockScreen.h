@@ -4,7 +4,6 @@
 
 #include "ui/PaintSurface.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -13,7 +12,6 @@
 
 class QKeyEvent;
 class QLabel;
-class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTimer;
@@ -21,6 +19,8 @@ class QTimer;
 namespace wh {
 
 class BackgroundPainter;
+class IdleWatcher;
+class LoginPanel;
 class LockSession;
 class ProgramLauncher;
 struct AppContext;
@@ -51,16 +51,10 @@ class LockScreen final : public PaintSurface {
     void runSpecialPath(const QString& path);
     // The clock label: "h:mm AM" with the date as tooltip.
     void updateClock();
-    // One tick of the idle timer: counts the idle second, starts the screen saver at the delay, refreshes
-    // the clock at each full minute.
+    // One tick of the idle timer (see IdleWatcher).
     void onIdleTick();
     // Runs the saver "ScreenSaverPath" names (events 18 and 19 around it) and starts the idle count anew.
     void runScreenSaver(const QString& saver);
-    // The user log-in panel's buttons.
-    void onLogInClicked();
-    void onShutDownClicked();
-    // Shows the log-in panel, its user name box ready for typing.
-    void showLogInPanel();
     // The title label from "TitleSettings", centred near the top.
     void applyTitle();
 
@@ -79,15 +73,9 @@ class LockScreen final : public PaintSurface {
     QPushButton* adminButton() const { return m_adminButton; }
     // The button control array; element 0 is the hidden template.
     QList<QPushButton*>& buttons() { return m_buttons; }
-    QWidget* logInPanel() const { return m_logInPanel; }
-    QLabel* logInLabel() const { return m_logInLabel; }
-    QLabel* userNameLabel() const { return m_userNameLabel; }
-    QLineEdit* userNameBox() const { return m_userNameBox; }
-    QLabel* passwordLabel() const { return m_passwordLabel; }
-    QLineEdit* passwordBox() const { return m_passwordBox; }
-    QPushButton* logInButton() const { return m_logInButton; }
-    QPushButton* shutDownButton() const { return m_shutDownButton; }
-    QTimer* idleTimer() const { return m_idleTimer; }
+    LoginPanel* logInPanel() const { return m_logInPanel; }
+    IdleWatcher* idleWatcher() const { return m_idle; }
+    QTimer* idleTimer() const;
     ProgramLauncher* launcher() const { return m_launcher; }
 
   signals:
@@ -113,10 +101,6 @@ class LockScreen final : public PaintSurface {
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
-    void buildLogInPanel();
-    // The log-in panel's pictures come from the icon theme, whose search is slow: they are looked up when
-    // the panel is first shown, not while the lock screen is being put up.
-    void loadPanelIcons();
     // Removes every button made at run time (all but the template element 0).
     void removeButtons();
     void runExplorer();
@@ -134,9 +118,7 @@ class LockScreen final : public PaintSurface {
     std::unique_ptr<BackgroundPainter> m_background;
     bool m_loaded = false;
     bool m_unloading = false;
-    bool m_panelIcons = false;
     int m_cursorHidden = 0;
-    QDateTime m_clockMinute; // the minute the clock shows
 
   private:
     // Controls (their object names are those the tests look up).
@@ -148,15 +130,8 @@ class LockScreen final : public PaintSurface {
     QPushButton* m_adminButton = nullptr;
     QListWidget* m_adminShortcutList = nullptr;
     QList<QPushButton*> m_buttons;
-    QWidget* m_logInPanel = nullptr;
-    QLabel* m_logInLabel = nullptr;
-    QLabel* m_userNameLabel = nullptr;
-    QLineEdit* m_userNameBox = nullptr;
-    QLabel* m_passwordLabel = nullptr;
-    QLineEdit* m_passwordBox = nullptr;
-    QPushButton* m_logInButton = nullptr;
-    QPushButton* m_shutDownButton = nullptr;
-    QTimer* m_idleTimer = nullptr;
+    LoginPanel* m_logInPanel = nullptr;
+    IdleWatcher* m_idle = nullptr;
     ProgramLauncher* m_launcher = nullptr;
     std::function<void()> m_afterProgram; // what follows the running program's end
     bool m_programTimerWasActive = false;

@@ -7,6 +7,7 @@
 #include "admin/ButtonEditor.h"
 #include "config/ButtonModel.h"
 #include "lock/LockSession.h"
+#include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 #include "ui/MessageBox.h"
@@ -96,11 +97,11 @@ class LayoutEditorTest : public QObject {
         QFETCH(QPoint, pointer);
         QFETCH(int, held);
         QFETCH(QString, expect);
-        t->ctx.IdleSeconds = 40;
+        main->idleWatcher()->setIdleSeconds(40);
         const ButtonRecord before = t->buttons.at(1);
         Mouse(button(2), QEvent::MouseMove, pointer, Qt::NoButton, Qt::MouseButtons(held));
         const ButtonRecord& r = t->buttons.at(1);
-        QCOMPARE(t->ctx.IdleSeconds, 0);
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), 0);
         if (expect == QLatin1String("moved")) {
             QCOMPARE(r.Left, before.Left + pixelsToTwips(20));
             QCOMPARE(r.Top, before.Top + pixelsToTwips(10));

@@ -298,8 +298,8 @@ class SettingsDialogTest : public QObject {
 
     void okWritesEveryKeyInOrderAndReturnsToAdmin() {
         SettingsFixture f;
-        f.t.ctx.IdleSeconds = 250;
         f.open();
+        QSignalSpy idleReset(f.dlg.data(), &SettingsDialog::idleCountReset);
         QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("!"));
         f.w<QPushButton>("OKButton")->click();
 
@@ -338,7 +338,7 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(f.store.saves.value(27), QStringLiteral("Settings/EnableUsers=0"));
         QCOMPARE(f.store.saves.value(28), QStringLiteral("Settings/FECreateFolder=1"));
 
-        QCOMPARE(f.t.ctx.IdleSeconds, qint16(0));
+        QCOMPARE(idleReset.count(), 1);
         QCOMPARE(f.returned->count(), 1);
         // "Settings Changed" was recorded, and the log kept.
         const auto log = readLog(f.t.path(QStringLiteral("usage.log")));

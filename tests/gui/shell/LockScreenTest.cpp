@@ -13,6 +13,8 @@
 #include "log/EventLog.h"
 #include "platform/x11/CommandLine.h"
 #include "shell/ApplicationController.h"
+#include "shell/IdleWatcher.h"
+#include "shell/LoginPanel.h"
 #include "ui/Gradient.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
@@ -981,24 +983,25 @@ class ShellTest : public QObject {
         const struct {
             QWidget* w;
             int left, top, width, height;
-        } cases[] = {{main->userNameBox(), 960, 600, 1452, 288},
-                     {main->passwordBox(), 960, 924, 1452, 288},
-                     {main->logInButton(), 0, 1320, 1092, 852},
-                     {main->shutDownButton(), 1320, 1320, 1092, 852}};
+        } cases[] = {{main->logInPanel()->userNameBox(), 960, 600, 1452, 288},
+                     {main->logInPanel()->passwordBox(), 960, 924, 1452, 288},
+                     {main->logInPanel()->logInButton(), 0, 1320, 1092, 852},
+                     {main->logInPanel()->shutDownButton(), 1320, 1320, 1092, 852}};
         for (const auto& c : cases)
             QCOMPARE(c.w->geometry(), twipsRect(c.left, c.top, c.width, c.height));
-        QCOMPARE(main->userNameLabel()->pos(), QPoint(0, twipsToPixels(600)));
-        QCOMPARE(main->passwordLabel()->pos(), QPoint(0, twipsToPixels(960)));
-        QCOMPARE(main->logInLabel()->text(), QStringLiteral("Log In"));
-        QCOMPARE(main->logInLabel()->font().pointSize(), 24);
-        QCOMPARE(main->passwordBox()->echoMode(), QLineEdit::Password);
-        QCOMPARE(main->userNameBox()->toolTip(), QStringLiteral("Enter user name"));
-        QCOMPARE(main->passwordBox()->toolTip(), QStringLiteral("Enter user password"));
-        QCOMPARE(main->logInButton()->text(), QStringLiteral("&Log In"));
-        QCOMPARE(main->shutDownButton()->text(), QStringLiteral("&Shut Down"));
-        QVERIFY(main->logInButton()->isDefault());
-        QCOMPARE(main->logInButton()->toolTip(), QStringLiteral("Log in with this user name and password"));
-        QCOMPARE(main->shutDownButton()->toolTip(), QStringLiteral("Shut down the computer"));
+        QCOMPARE(main->logInPanel()->userNameLabel()->pos(), QPoint(0, twipsToPixels(600)));
+        QCOMPARE(main->logInPanel()->passwordLabel()->pos(), QPoint(0, twipsToPixels(960)));
+        QCOMPARE(main->logInPanel()->logInLabel()->text(), QStringLiteral("Log In"));
+        QCOMPARE(main->logInPanel()->logInLabel()->font().pointSize(), 24);
+        QCOMPARE(main->logInPanel()->passwordBox()->echoMode(), QLineEdit::Password);
+        QCOMPARE(main->logInPanel()->userNameBox()->toolTip(), QStringLiteral("Enter user name"));
+        QCOMPARE(main->logInPanel()->passwordBox()->toolTip(), QStringLiteral("Enter user password"));
+        QCOMPARE(main->logInPanel()->logInButton()->text(), QStringLiteral("&Log In"));
+        QCOMPARE(main->logInPanel()->shutDownButton()->text(), QStringLiteral("&Shut Down"));
+        QVERIFY(main->logInPanel()->logInButton()->isDefault());
+        QCOMPARE(main->logInPanel()->logInButton()->toolTip(),
+                 QStringLiteral("Log in with this user name and password"));
+        QCOMPARE(main->logInPanel()->shutDownButton()->toolTip(), QStringLiteral("Shut down the computer"));
         // The log-out left the button table alone and removed every run-time button.
         QCOMPARE(main->buttons().size(), 1);
         QCOMPARE(loggedCodes(*t), strings({"22 Logged Out"}));
@@ -1008,7 +1011,7 @@ class ShellTest : public QObject {
             asked = qobject_cast<PromptDialog*>(w)->textLabel()->text();
             qobject_cast<PromptDialog*>(w)->cancelButton()->click();
         });
-        QTest::mouseClick(main->shutDownButton(), Qt::LeftButton);
+        QTest::mouseClick(main->logInPanel()->shutDownButton(), Qt::LeftButton);
         QCOMPARE(asked, QStringLiteral("Are you sure you want to shut down?"));
     }
 
@@ -1019,7 +1022,7 @@ class ShellTest : public QObject {
         t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
         LoadMain();
         QVERIFY(!main->logInPanel()->isHidden());
-        for (QLineEdit* box : {main->userNameBox(), main->passwordBox()}) {
+        for (QLineEdit* box : {main->logInPanel()->userNameBox(), main->logInPanel()->passwordBox()}) {
             QString title;
             whenModal([&](QWidget* w) {
                 title = w->windowTitle();
@@ -1070,15 +1073,15 @@ class ShellTest : public QObject {
         QFile::remove(t->path(QStringLiteral("usage.log")));
         QVERIFY(!main->logInPanel()->isHidden());
         QCOMPARE(main->buttons().size(), 1);
-        QTest::keyClicks(main->userNameBox(), name);
-        QTest::keyClicks(main->passwordBox(), password);
-        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
+        QTest::keyClicks(main->logInPanel()->userNameBox(), name);
+        QTest::keyClicks(main->logInPanel()->passwordBox(), password);
+        QTest::keyClick(main->logInPanel()->passwordBox(), Qt::Key_Return);
         QCOMPARE(loggedCodes(*t), events);
         QCOMPARE(main->logInPanel()->isHidden(), accepted);
         QCOMPARE(MessageBox::shown().contains(QStringLiteral("Error|Invalid username and/or password!")),
                  !accepted);
-        QCOMPARE(main->userNameBox()->text(), name);
-        QCOMPARE(main->passwordBox()->text(), password);
+        QCOMPARE(main->logInPanel()->userNameBox()->text(), name);
+        QCOMPARE(main->logInPanel()->passwordBox()->text(), password);
         QCOMPARE(main->buttons().size(), accepted ? 2 : 1);
         if (accepted) {
             QCOMPARE(main->buttons()[1]->text(), QStringLiteral("&One"));
@@ -1093,21 +1096,21 @@ class ShellTest : public QObject {
         t->store.save(Key::EnableUsers, QStringLiteral("1"));
         LoadWithButtons({ButtonRecord{QStringLiteral("&Out"), 0, 0, 1500, 600, QStringLiteral("&LogOut")},
                          ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, QStringLiteral("/bin/two")}});
-        QTest::keyClicks(main->userNameBox(), QStringLiteral("ann"));
-        QTest::keyClicks(main->passwordBox(), QStringLiteral("PW"));
-        QTest::keyClick(main->userNameBox(), Qt::Key_Return);
+        QTest::keyClicks(main->logInPanel()->userNameBox(), QStringLiteral("ann"));
+        QTest::keyClicks(main->logInPanel()->passwordBox(), QStringLiteral("PW"));
+        QTest::keyClick(main->logInPanel()->userNameBox(), Qt::Key_Return);
         QCOMPARE(main->buttons().size(), 3);
         main->buttons()[1]->click(); // log out
         QCOMPARE(main->buttons().size(), 1);
         QVERIFY(!main->logInPanel()->isHidden());
         QCOMPARE(t->buttons.count(), 2);
-        QCOMPARE(main->userNameBox()->text(), QStringLiteral("ann"));
+        QCOMPARE(main->logInPanel()->userNameBox()->text(), QStringLiteral("ann"));
         // The user is gone from the list: the same name and password no longer open.
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"Bob\"\r\n\"pw\"\r\n");
-        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
+        QTest::keyClick(main->logInPanel()->passwordBox(), Qt::Key_Return);
         QVERIFY(!main->logInPanel()->isHidden());
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"ANN\"\r\n\"pw\"\r\n");
-        QTest::keyClick(main->passwordBox(), Qt::Key_Return);
+        QTest::keyClick(main->logInPanel()->passwordBox(), Qt::Key_Return);
         QVERIFY(main->logInPanel()->isHidden());
         QCOMPARE(main->buttons().size(), 3);
         QCOMPARE(main->buttons()[1]->objectName(), QStringLiteral("cmdButton_1"));
@@ -1156,27 +1159,27 @@ class ShellTest : public QObject {
         QFETCH(int, ticks);
         QFETCH(int, idle);
         LoadForTicks(delay, saver);
-        t->ctx.IdleSeconds = 0;
+        main->idleWatcher()->setIdleSeconds(0);
         for (int i = 0; i < ticks; ++i)
             main->onIdleTick();
-        QCOMPARE(int(t->ctx.IdleSeconds), idle);
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), idle);
         QVERIFY(loggedCodes(*t).isEmpty());
     }
 
     void idleCountStopsAtItsMaximum() {
         LoadForTicks(QStringLiteral("0"), QStringLiteral("Blank Screen"));
-        t->ctx.IdleSeconds = 32766;
+        main->idleWatcher()->setIdleSeconds(32766);
         main->onIdleTick();
         main->onIdleTick();
-        QCOMPARE(int(t->ctx.IdleSeconds), 32767);
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), 32767);
     }
 
     void activityResetsTheCount() {
         LoadForTicks(QStringLiteral("300"), QStringLiteral("(None)"));
         auto check = [&](const char* what, auto act) {
-            t->ctx.IdleSeconds = 7;
+            main->idleWatcher()->setIdleSeconds(7);
             act();
-            if (t->ctx.IdleSeconds != 0)
+            if (main->idleWatcher()->idleSeconds() != 0)
                 QFAIL(what);
         };
         check("move over the window", [&] { sendMouseMove(main, QPoint(300, 300)); });
@@ -1187,16 +1190,16 @@ class ShellTest : public QObject {
         check("key on the window", [&] { QTest::keyClick(main, Qt::Key_X); });
         check("key on a button", [&] { QTest::keyClick(main->buttons()[1], Qt::Key_X); });
         // Moving over the log-in panel is not activity.
-        t->ctx.IdleSeconds = 7;
-        sendMouseMove(main->userNameBox(), QPoint(1, 1));
-        QCOMPARE(int(t->ctx.IdleSeconds), 7);
+        main->idleWatcher()->setIdleSeconds(7);
+        sendMouseMove(main->logInPanel()->userNameBox(), QPoint(1, 1));
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), 7);
     }
 
     void blankScreen() {
         LoadForTicks(QStringLiteral("2"), QStringLiteral("Blank Screen"));
         main->idleTimer()->setInterval(3600 * 1000);
         main->idleTimer()->start(); // active, but never firing during the test
-        t->ctx.IdleSeconds = 0;
+        main->idleWatcher()->setIdleSeconds(0);
         main->onIdleTick();
         QVERIFY(QApplication::activeModalWidget() == nullptr);
         bool reached = false;
@@ -1219,13 +1222,14 @@ class ShellTest : public QObject {
             for (int i = 1; i <= 5; ++i)
                 sendMouseMove(blank, QPoint(10 * i, 10));
             QVERIFY(blank->isVisible());
-            QCOMPARE(int(t->ctx.IdleSeconds), 2); // moves over the saver are not lock-screen activity
+            QCOMPARE(int(main->idleWatcher()->idleSeconds()),
+                     2); // moves over the saver are not lock-screen activity
             sendMouseMove(blank, QPoint(70, 10));
         });
         main->onIdleTick();
         QTRY_VERIFY(reached);
         QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
-        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), 0);
         QVERIFY(QGuiApplication::overrideCursor() == nullptr);
         QVERIFY(t->platform.grabWindow == nullptr); // back on the cover
         QVERIFY(main->idleTimer()->isActive());
@@ -1268,7 +1272,7 @@ class ShellTest : public QObject {
         makeExecutable(t->path(QStringLiteral("tools/evil.scr")));
         t->ctx.conf.SaverFolderS = t->path(QStringLiteral("system"));
         LoadForTicks(QStringLiteral("1"), entry);
-        t->ctx.IdleSeconds = 0;
+        main->idleWatcher()->setIdleSeconds(0);
         bool grabbedMeanwhile = false;
         t->platform.onRunProgram = [&](const QString&) {
             grabbedMeanwhile = t->platform.grabbed || main->isEnabled();
@@ -1278,7 +1282,7 @@ class ShellTest : public QObject {
         QVERIFY(!grabbedMeanwhile);
         // Events 18 and 19 whether or not a program ran; 19 once it has ended.
         QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
-        QCOMPARE(int(t->ctx.IdleSeconds), 0);
+        QCOMPARE(int(main->idleWatcher()->idleSeconds()), 0);
         QVERIFY(main->isEnabled() && t->platform.grabbed);
     }
 

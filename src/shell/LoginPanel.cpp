@@ -1,0 +1,154 @@
+#include "shell/LoginPanel.h"
+
+#include "config/AppContext.h"
+#include "config/UserList.h"
+#include "log/EventLog.h"
+#include "ui/MessageBox.h"
+#include "ui/Twips.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace wh {
+
+namespace {
+QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
+    QIcon icon = QIcon::fromTheme(QLatin1String(name));
+    return icon.isNull() ? style->standardIcon(fallback) : icon;
+}
+
+// A command button in graphical style: its picture above its caption.
+class GraphicalButton final : public QPushButton {
+  public:
+    GraphicalButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear();
+        opt.icon = QIcon();
+        p.drawControl(QStyle::CE_PushButton, opt);
+        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+        const int textHeight = fontMetrics().height();
+        const QSize iconSize =
+            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
+        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
+        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
+        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
+                       QPalette::ButtonText);
+    }
+};
+
+// A typed password as the log keeps it: the fact that something was typed, never the text.
+QString maskedSecret(const QString& typed) {
+    return typed.isEmpty() ? QString() : QStringLiteral("********");
+}
+} // namespace
+
+LoginPanel::LoginPanel(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    setObjectName(QStringLiteral("pctLogIn"));
+    resize(twipsToPixels(2412), twipsToPixels(2172));
+    setAutoFillBackground(true);
+    hide();
+
+    m_logInLabel = new QLabel(QStringLiteral("Log In"), this);
+    m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
+    QFont big(QStringLiteral("MS Sans Serif"));
+    big.setPointSizeF(24);
+    big.setBold(false);
+    m_logInLabel->setFont(big);
+    m_logInLabel->move(0, 0);
+    m_logInLabel->adjustSize();
+
+    m_userNameLabel = new QLabel(QStringLiteral("&Username:"), this);
+    m_userNameLabel->setObjectName(QStringLiteral("lblUsername"));
+    m_userNameLabel->move(0, twipsToPixels(600));
+    m_userNameLabel->adjustSize();
+    m_userNameBox = new QLineEdit(this);
+    m_userNameBox->setObjectName(QStringLiteral("txtUsername"));
+    m_userNameBox->setToolTip(QStringLiteral("Enter user name"));
+    m_userNameBox->setGeometry(twipsRect(960, 600, 1452, 288));
+    m_userNameBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_userNameLabel->setBuddy(m_userNameBox);
+
+    m_passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
+    m_passwordLabel->setObjectName(QStringLiteral("lblPassword"));
+    m_passwordLabel->move(0, twipsToPixels(960));
+    m_passwordLabel->adjustSize();
+    m_passwordBox = new QLineEdit(this);
+    m_passwordBox->setObjectName(QStringLiteral("txtPassword"));
+    m_passwordBox->setToolTip(QStringLiteral("Enter user password"));
+    m_passwordBox->setGeometry(twipsRect(960, 924, 1452, 288));
+    m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setStyleSheet(
+        QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
+    m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_passwordLabel->setBuddy(m_passwordBox);
+
+    m_logInButton = new GraphicalButton(QStringLiteral("&Log In"), this);
+    m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
+    m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
+    m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
+    m_logInButton->setIconSize(QSize(32, 32));
+    m_logInButton->setDefault(true);
+    m_shutDownButton = new GraphicalButton(QStringLiteral("&Shut Down"), this);
+    m_shutDownButton->setObjectName(QStringLiteral("cmdShutDown"));
+    m_shutDownButton->setToolTip(QStringLiteral("Shut down the computer"));
+    m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
+    m_shutDownButton->setIconSize(QSize(32, 32));
+
+    // Enter in either box presses the default button.
+    connect(m_userNameBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
+    connect(m_logInButton, &QPushButton::clicked, this, &LoginPanel::logIn);
+    connect(m_shutDownButton, &QPushButton::clicked, this, &LoginPanel::shutDownRequested);
+}
+
+QList<QWidget*> LoginPanel::inputs() const {
+    return {m_userNameBox, m_passwordBox, m_logInButton, m_shutDownButton};
+}
+
+void LoginPanel::loadIcons() {
+    if (m_iconsLoaded)
+        return;
+    m_iconsLoaded = true;
+    m_logInButton->setIcon(themeIcon("system-log-out", QStyle::SP_DialogOkButton, style()));
+    m_shutDownButton->setIcon(themeIcon("system-shutdown", QStyle::SP_BrowserStop, style()));
+}
+
+void LoginPanel::showPanel() {
+    loadIcons();
+    show();
+    raise();
+    m_userNameBox->setFocus();
+}
+
+void LoginPanel::logIn() {
+    if (isHidden())
+        return;
+    const QString name = m_userNameBox->text();
+    const QString password = m_passwordBox->text();
+    // users.lst is read afresh at every attempt; the root account works whatever it holds.
+    const bool match = userMatches(m_ctx, name, password) ||
+                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
+    if (!match) {
+        eventLog(m_ctx).record(EventCode::UserLoginFailed,
+                               name + QStringLiteral(", ") + maskedSecret(password));
+        MessageBox::show(window(), QStringLiteral("Invalid username and/or password!"),
+                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+        return;
+    }
+    eventLog(m_ctx).record(EventCode::UserLogin, name);
+    hide();
+    emit loggedIn(name);
+}
+
+} // namespace wh

@@ -1,0 +1,57 @@
+#pragma once
+// LoginPanel: the user log-in panel of the lock screen ("Log In", user name, password, "Log In" and "Shut
+// Down"). It checks the name and password itself and says when a user has logged in.
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace wh {
+
+struct AppContext;
+
+class LoginPanel final : public QWidget {
+    Q_OBJECT
+  public:
+    LoginPanel(AppContext& ctx, QWidget* parent);
+
+    // Shows the panel on top of its siblings, its user name box ready for typing.
+    void showPanel();
+    // The "Log In" button: checks the name and password against users.lst (read afresh) and the root
+    // account. A match is logged and hides the panel; a miss is logged and told.
+    void logIn();
+
+    QLabel* logInLabel() const { return m_logInLabel; }
+    QLabel* userNameLabel() const { return m_userNameLabel; }
+    QLineEdit* userNameBox() const { return m_userNameBox; }
+    QLabel* passwordLabel() const { return m_passwordLabel; }
+    QLineEdit* passwordBox() const { return m_passwordBox; }
+    QPushButton* logInButton() const { return m_logInButton; }
+    QPushButton* shutDownButton() const { return m_shutDownButton; }
+    // The boxes and buttons, whose keys and mouse moves the lock screen watches.
+    QList<QWidget*> inputs() const;
+
+  signals:
+    void loggedIn(const QString& name);
+    void shutDownRequested();
+
+  private:
+    // The pictures come from the icon theme, whose search is slow: they are looked up when the panel is
+    // first shown, not while the lock screen is being put up.
+    void loadIcons();
+
+    AppContext& m_ctx;
+    bool m_iconsLoaded = false;
+
+    QLabel* m_logInLabel = nullptr;
+    QLabel* m_userNameLabel = nullptr;
+    QLineEdit* m_userNameBox = nullptr;
+    QLabel* m_passwordLabel = nullptr;
+    QLineEdit* m_passwordBox = nullptr;
+    QPushButton* m_logInButton = nullptr;
+    QPushButton* m_shutDownButton = nullptr;
+};
+
+} // namespace wh
