@@ -41,7 +41,6 @@ struct AppContext {
     std::vector<UserRecord> UserTable = std::vector<UserRecord>(1);
 
     bool LayoutMode = false;
-    int EditedButtonIndex = 0;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };
