@@ -71,8 +71,8 @@ std::optional<int> sizeInPixels(const QString& text) {
 }
 } // namespace
 
-ButtonEditor::ButtonEditor(AppContext& ctx, QWidget* owner)
-    : QDialog(owner), m_ctx(ctx), m_index(ctx.EditedButtonIndex) {
+ButtonEditor::ButtonEditor(AppContext& ctx, int index, QWidget* owner)
+    : QDialog(owner), m_ctx(ctx), m_index(index) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);

@@ -1,5 +1,5 @@
 #pragma once
-// ButtonEditor: the button editor of layout editing. It edits record EditedButtonIndex of the button model;
+// ButtonEditor: the button editor of layout editing. It edits one on-screen button (its record is one below);
 // its owner (the main screen's layout editing) brings the on-screen buttons up to date after it closes.
 
 #include "config/AppContext.h"
@@ -19,7 +19,8 @@ class ButtonEditor final : public QDialog {
     // How the editor was closed (the result of exec()).
     enum Outcome { Cancelled = QDialog::Rejected, Applied = QDialog::Accepted, Deleted = 2, LayoutEnded = 3 };
 
-    ButtonEditor(AppContext& ctx, QWidget* owner);
+    // index: the on-screen button edited (1 for the first).
+    ButtonEditor(AppContext& ctx, int index, QWidget* owner);
 
     QPushButton* sample() const { return m_sample; }
 

@@ -30,7 +30,6 @@ struct AppContext {
     ButtonModel* buttons = nullptr;
 
     bool LayoutMode = false;
-    int EditedButtonIndex = 0;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };

@@ -126,11 +126,10 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
 void LayoutEditor::editButton(int index) {
     if (!m_main)
         return;
-    m_ctx.EditedButtonIndex = index;
     eventLog(m_ctx).record(EventCode::ButtonEdited, m_main->buttons()[index]->text());
     int outcome = ButtonEditor::Cancelled;
     {
-        ButtonEditor editor(m_ctx, m_main);
+        ButtonEditor editor(m_ctx, index, m_main);
         outcome = editor.exec();
     }
     if (!m_main)

@@ -40,7 +40,6 @@ class ButtonEditorTest : public QObject {
         openDialogCalls().clear();
         t->buttons.setRecords({Rec("&One", 0, "/bin/one"), Rec("&Two", 1500, "/opt/two/run --x"),
                                Rec("Three", 3000, "&explore")});
-        t->ctx.EditedButtonIndex = 2;
         t->ctx.LayoutMode = true;
         t->settings.setButtonFont(ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true});
     }
@@ -48,7 +47,7 @@ class ButtonEditorTest : public QObject {
     void cleanup() { delete t; }
 
     void load() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
         QCOMPARE(w.size(), QSize(twipsToPixels(8652), twipsToPixels(4488)));
         QCOMPARE(box(&w, "txtButtonName")->text(), QStringLiteral("&Two"));
@@ -75,14 +74,14 @@ class ButtonEditorTest : public QObject {
     }
 
     void nameFollowsAtOnce() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         box(&w, "txtButtonName")->setText(QStringLiteral("&Games"));
         QCOMPARE(w.sample()->text(), QStringLiteral("&Games"));
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Games"));
     }
 
     void sizeBoxesTakeDigitsOnly() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         w.show();
         QLineEdit* width = box(&w, "txtButtonWidth");
         width->selectAll();
@@ -105,7 +104,7 @@ class ButtonEditorTest : public QObject {
     }
 
     void okWritesTheRecordOnly() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         box(&w, "txtButtonWidth")->setText(QStringLiteral("2200"));
         box(&w, "txtButtonHeight")->setText(QStringLiteral("500"));
@@ -120,7 +119,7 @@ class ButtonEditorTest : public QObject {
 
     void cancelChangesNothing() {
         const auto before = t->buttons.records();
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         box(&w, "txtButtonName")->setText(QStringLiteral("Edited"));
         button(&w, "CancelButton")->click();
         QCOMPARE(w.result(), int(ButtonEditor::Cancelled));
@@ -135,7 +134,7 @@ class ButtonEditorTest : public QObject {
 
     void unstorableCaptionRefused() {
         QFETCH(QString, name);
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         w.show();
         box(&w, "txtButtonName")->setText(name);
         button(&w, "OKButton")->click();
@@ -160,7 +159,7 @@ class ButtonEditorTest : public QObject {
         QFETCH(QVariant, answer);
         QFETCH(QString, path);
         QFETCH(bool, refused);
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
         button(&w, "cmdSpecial")->click();
         QCOMPARE(MessageBox::shown().first(), QStringLiteral("Special Path|Enter special path:"));
@@ -189,7 +188,7 @@ class ButtonEditorTest : public QObject {
     void browse() {
         QFETCH(QString, chosen);
         QFETCH(QString, path);
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         setNextOpenFileName(chosen);
         button(&w, "cmdBrowsePath")->click();
         // Initial folder and file name come from the path as it stands.
@@ -201,7 +200,7 @@ class ButtonEditorTest : public QObject {
     }
 
     void sampleDragsWithoutStoring() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         w.show();
         QPushButton* s = w.sample();
         const QPoint start = s->pos();
@@ -227,7 +226,7 @@ class ButtonEditorTest : public QObject {
     void deleteButton() {
         QFETCH(int, answer);
         const auto before = t->buttons.records();
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         w.show();
         MessageBox::setNextAnswer(MessageBox::Answer(answer));
         button(&w, "cmdDelete")->click();
@@ -255,8 +254,7 @@ class ButtonEditorTest : public QObject {
 
     void deleteTheOnlyButton() {
         t->buttons.setRecords({t->buttons.at(0)});
-        t->ctx.EditedButtonIndex = 1;
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 1, nullptr);
         MessageBox::setNextAnswer(MessageBox::Answer::Yes);
         button(&w, "cmdDelete")->click();
         QCOMPARE(t->buttons.count(), 0);
@@ -264,7 +262,7 @@ class ButtonEditorTest : public QObject {
     }
 
     void exitLayoutDropsUnconfirmedEdits() {
-        ButtonEditor w(t->ctx, nullptr);
+        ButtonEditor w(t->ctx, 2, nullptr); // the second button
         box(&w, "txtButtonName")->setText(QStringLiteral("Not kept"));
         button(&w, "cmdExit")->click();
         QCOMPARE(w.result(), int(ButtonEditor::LayoutEnded));
