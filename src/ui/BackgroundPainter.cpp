@@ -12,31 +12,31 @@
 namespace wh {
 
 BackgroundSpec BackgroundSpec::fromSettings(const Settings& settings) {
-    BackgroundSpec spec;
-    spec.type = settings.backgroundType();
-    spec.picturePath = settings.picturePath();
+    BackgroundSpec values;
+    values.type = settings.backgroundType();
+    values.picturePath = settings.picturePath();
     const std::optional<double> stretch = settings.stretchPicture();
-    spec.stretch = stretch && *stretch == 1;
-    spec.gradient = settings.gradient();
-    return spec;
+    values.stretch = stretch && *stretch == 1;
+    values.gradient = settings.gradient();
+    return values;
 }
 
 BackgroundPainter::BackgroundPainter(PaintSurface& surface, QLabel& pictureLabel)
     : m_surface(surface), m_label(pictureLabel) {}
 
-void BackgroundPainter::paint(const BackgroundSpec& spec) {
-    if (!spec.type)
+void BackgroundPainter::paint(const BackgroundSpec& values) {
+    if (!values.type)
         return;
-    const Gradient& g = spec.gradient;
-    if (*spec.type == 0) {
+    const Gradient& g = values.gradient;
+    if (*values.type == 0) {
         m_label.show();
         m_label.lower();
-        loadPicture(spec.picturePath);
-        placePicture(spec.stretch);
-    } else if (*spec.type == 1) {
+        loadPicture(values.picturePath);
+        placePicture(values.stretch);
+    } else if (*values.type == 1) {
         m_label.hide();
         drawGradient(m_surface, g.startRed, g.endRed, g.startGreen, g.endGreen, g.startBlue, g.endBlue);
-    } else if (*spec.type == 2) {
+    } else if (*values.type == 2) {
         m_label.hide();
         auto c = [](int v) { return std::clamp<int>(v, 0, 255); };
         m_surface.setBackColor(QColor(c(g.startRed), c(g.startGreen), c(g.startBlue)));

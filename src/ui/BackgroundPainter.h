@@ -34,7 +34,7 @@ class BackgroundPainter {
     // Both outlive the painter; the label is a child of the surface.
     BackgroundPainter(PaintSurface& surface, QLabel& pictureLabel);
 
-    void paint(const BackgroundSpec& spec);
+    void paint(const BackgroundSpec& values);
     void paint(const Settings& settings) { paint(BackgroundSpec::fromSettings(settings)); }
 
     // Reads the picture into the label; a missing or unreadable file leaves the label empty.
