@@ -1,10 +1,7 @@
 #include "admin/AdminScreen.h"
 
 #include "admin/AboutBox.h"
-#include "admin/AdminHooks.h"
 #include "admin/ButtonEditor.h"
-#include "admin/EventLogViewer.h"
-#include "admin/PasswordChangeDialog.h"
 #include "config/ButtonModel.h"
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
@@ -12,26 +9,14 @@
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QScreen>
 #include <QToolButton>
 
 namespace wh {
 
-AdminHooks& adminHooks() {
-    static AdminHooks hooks;
-    return hooks;
-}
-
 namespace {
-QPointer<AdminScreen>& Instance() {
-    static QPointer<AdminScreen> p;
-    return p;
-}
 
 struct ButtonSpec {
     const char* name;
@@ -98,13 +83,13 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     hline->setFrameShadow(QFrame::Sunken);
     hline->setGeometry(0, twipsToPixels(4440) - 1, twipsToPixels(5520), 3);
 
-    connect(button("cmdChange"), &QAbstractButton::clicked, this, &AdminScreen::onChangeClicked);
-    connect(button("cmdLog"), &QAbstractButton::clicked, this, &AdminScreen::onLogClicked);
+    connect(button("cmdChange"), &QAbstractButton::clicked, this, &AdminScreen::passwordChangeRequested);
+    connect(button("cmdLog"), &QAbstractButton::clicked, this, &AdminScreen::eventLogRequested);
     connect(button("cmdAdd"), &QAbstractButton::clicked, this, &AdminScreen::onAddClicked);
-    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &AdminScreen::onAutoLoadClicked);
+    connect(button("cmdAutoLoad"), &QAbstractButton::clicked, this, &AdminScreen::autoLoadRequested);
     connect(button("cmdLayout"), &QAbstractButton::clicked, this, &AdminScreen::onLayoutClicked);
     connect(button("cmdAbout"), &QAbstractButton::clicked, this, &AdminScreen::onAboutClicked);
-    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &AdminScreen::onSettingsClicked);
+    connect(button("cmdSettings"), &QAbstractButton::clicked, this, &AdminScreen::settingsRequested);
     connect(button("cmdExit"), &QAbstractButton::clicked, this, &AdminScreen::onExitClicked);
     connect(button("cmdReturn"), &QAbstractButton::clicked, this, &AdminScreen::onReturnClicked);
 
@@ -112,32 +97,8 @@ AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
     keepFocusAfterDialogs(this);
 }
 
-void AdminScreen::closeEvent(QCloseEvent* event) {
-    QWidget::closeEvent(event);
-    // Unloaded from here on, even before the deferred delete runs: the next show loads a new one.
-    if (event->isAccepted() && Instance() == this)
-        Instance() = nullptr;
-}
-
 QAbstractButton* AdminScreen::button(const char* name) const {
     return findChild<QAbstractButton*>(QString::fromLatin1(name));
-}
-
-void AdminScreen::handOver(QWidget* window) {
-    if (!window)
-        return; // nothing was opened: the admin screen stays
-    window->show();
-    window->raise();
-    window->activateWindow();
-    close();
-}
-
-void AdminScreen::onChangeClicked() {
-    handOver(new PasswordChangeDialog(m_ctx));
-}
-
-void AdminScreen::onLogClicked() {
-    handOver(new EventLogViewer(m_ctx));
 }
 
 void AdminScreen::onAddClicked() {
@@ -166,11 +127,6 @@ void AdminScreen::onAddClicked() {
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
 
-void AdminScreen::onAutoLoadClicked() {
-    if (adminHooks().showAutoLoad)
-        handOver(adminHooks().showAutoLoad(m_ctx));
-}
-
 void AdminScreen::onLayoutClicked() {
     MessageBox::show(
         this,
@@ -178,13 +134,7 @@ void AdminScreen::onLayoutClicked() {
                        "right-click it.\nTo exit, right-click an area of the screen or on a button "
                        "and click Exit Layout."),
         QStringLiteral("Instructions"), MessageBox::Icon::Information);
-    if (!adminHooks().loadMainScreen)
-        return;
-    m_ctx.LayoutMode = true;
-    QWidget* mainScreen = adminHooks().loadMainScreen(m_ctx);
-    if (adminHooks().editLayout)
-        adminHooks().editLayout(m_ctx, mainScreen);
-    close();
+    emit layoutEditingRequested();
 }
 
 void AdminScreen::onAboutClicked() {
@@ -192,49 +142,14 @@ void AdminScreen::onAboutClicked() {
     about.exec();
 }
 
-void AdminScreen::onSettingsClicked() {
-    if (adminHooks().showSettings)
-        handOver(adminHooks().showSettings(m_ctx));
-}
-
 void AdminScreen::onExitClicked() {
     m_ctx.buttons->save();
-    if (adminHooks().exitProgram)
-        adminHooks().exitProgram(m_ctx);
-    else
-        QCoreApplication::exit(0);
+    emit exitRequested();
 }
 
 void AdminScreen::onReturnClicked() {
     m_ctx.buttons->save();
-    m_ctx.LayoutMode = false;
-    if (!adminHooks().loadMainScreen)
-        return;
-    // A main screen still up from layout editing (the admin screen brought back from the tray) is not
-    // locked; it goes, so that the one shown now is built anew and locks the shell.
-    if (adminHooks().unloadMainScreen)
-        adminHooks().unloadMainScreen(m_ctx);
-    adminHooks().loadMainScreen(m_ctx);
-    close();
-}
-
-AdminScreen* showAdminScreen(AppContext& ctx) {
-    QPointer<AdminScreen>& p = Instance();
-    if (!p)
-        p = new AdminScreen(ctx);
-    p->show();
-    p->raise();
-    p->activateWindow();
-    return p;
-}
-
-AdminScreen* currentAdminScreen() {
-    return Instance();
-}
-
-void unloadAdminScreen() {
-    if (AdminScreen* p = Instance())
-        p->close();
+    emit lockRequested();
 }
 
 } // namespace wh

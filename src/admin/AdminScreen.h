@@ -1,5 +1,7 @@
 #pragma once
-// AdminScreen: the admin screen, the hub of admin mode.
+// AdminScreen: the admin screen, the hub of admin mode. Adding a button and the About box are its own; every
+// other button asks, by a signal, for a window somebody else owns (the application controller shows it and
+// unloads the admin screen).
 
 #include "config/AppContext.h"
 
@@ -16,29 +18,25 @@ class AdminScreen final : public QWidget {
 
     QAbstractButton* button(const char* name) const;
 
-  protected:
-    void closeEvent(QCloseEvent* event) override;
+  signals:
+    void passwordChangeRequested();
+    void eventLogRequested();
+    void autoLoadRequested();
+    // The instructions have been read; layout editing on a new main screen follows.
+    void layoutEditingRequested();
+    void settingsRequested();
+    // The button list is saved first in these two.
+    void exitRequested();
+    void lockRequested();
 
   private:
-    void onChangeClicked();
-    void onLogClicked();
     void onAddClicked();
-    void onAutoLoadClicked();
     void onLayoutClicked();
     void onAboutClicked();
-    void onSettingsClicked();
     void onExitClicked();
     void onReturnClicked();
 
-    // Shows a window opened from here and unloads the admin screen; the window brings it back.
-    void handOver(QWidget* window);
-
     AppContext& m_ctx;
 };
-
-// The admin screen is loaded at most once. ShowAdminScreen loads it when needed and shows it.
-AdminScreen* showAdminScreen(AppContext& ctx);
-AdminScreen* currentAdminScreen();
-void unloadAdminScreen();
 
 } // namespace wh

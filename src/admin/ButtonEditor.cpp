@@ -273,7 +273,6 @@ void ButtonEditor::onDeleteClicked() {
 
 void ButtonEditor::onExitClicked() {
     m_ctx.buttons->save();
-    m_ctx.LayoutMode = false;
     done(LayoutEnded);
 }
 

@@ -1,6 +1,5 @@
 #include "admin/EventLogViewer.h"
 
-#include "admin/AdminScreen.h"
 #include "config/ItemFile.h"
 #include "log/EventLog.h"
 #include "log/LogScanner.h"
@@ -361,15 +360,6 @@ void EventLogViewer::fillListing() {
             listing = logListing(*contents);
     }
     m_log->setPlainText(std::move(listing));
-}
-
-// Every way out (Close, Esc, the close box) passes here and brings the admin screen back.
-void EventLogViewer::done(int result) {
-    if (!m_adminShown) {
-        m_adminShown = true;
-        showAdminScreen(m_ctx);
-    }
-    QDialog::done(result);
 }
 
 void EventLogViewer::resizeEvent(QResizeEvent* event) {

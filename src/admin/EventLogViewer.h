@@ -69,8 +69,6 @@ class EventLogViewer final : public QDialog {
   public:
     explicit EventLogViewer(AppContext& ctx);
 
-    void done(int result) override;
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
@@ -82,7 +80,6 @@ class EventLogViewer final : public QDialog {
     LogTextBox* m_log = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;
-    bool m_adminShown = false;
 };
 
 } // namespace wh

@@ -1,6 +1,5 @@
 #include "admin/PasswordChangeDialog.h"
 
-#include "admin/AdminScreen.h"
 #include "config/AdminPassword.h"
 #include "config/PasswordScrambler.h"
 #include "log/EventLog.h"
@@ -75,15 +74,6 @@ PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), 
         r.moveCenter(s->availableGeometry().center());
         move(r.topLeft());
     }
-}
-
-// Every way out (OK, Cancel, Esc, the close box) passes here and brings the admin screen back.
-void PasswordChangeDialog::done(int result) {
-    if (!m_adminShown) {
-        m_adminShown = true;
-        showAdminScreen(m_ctx);
-    }
-    QDialog::done(result);
 }
 
 void PasswordChangeDialog::onOkClicked() {

@@ -14,8 +14,6 @@ class PasswordChangeDialog final : public QDialog {
   public:
     explicit PasswordChangeDialog(AppContext& ctx);
 
-    void done(int result) override;
-
   private:
     void onOkClicked();
 
@@ -23,7 +21,6 @@ class PasswordChangeDialog final : public QDialog {
     QLineEdit* m_old = nullptr;
     QLineEdit* m_new = nullptr;
     QLineEdit* m_verify = nullptr;
-    bool m_adminShown = false;
 };
 
 } // namespace wh

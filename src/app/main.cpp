@@ -1,9 +1,5 @@
 // Wardenhouse: argument parsing and wiring.
 
-#include "admin/AdminHooks.h"
-#include "admin/AdminScreen.h"
-#include "autoload/AutoLoadDiskDialog.h"
-#include "autoload/AutoLoadInstaller.h"
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
@@ -13,10 +9,7 @@
 #include "lock/ShellHooks.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
-#include "settings/SettingsDialog.h"
 #include "shell/ApplicationController.h"
-#include "shell/IdleWatcher.h"
-#include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 #include "ui/Fonts.h"
 
@@ -143,47 +136,16 @@ int main(int argc, char* argv[]) {
     platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 
-    wh::ApplicationController startup(ctx);
-
-    // How the windows of one subsystem open those of another.
+    wh::ApplicationController controller(ctx);
     wh::ShellHooks& shell = wh::shellHooks();
-    shell.showAdminScreen = [&ctx] { wh::showAdminScreen(ctx); };
     shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
     shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) {
         wh::showFloppyExplorer(ctx, &main, &main.session());
     };
-    wh::AdminHooks& admin = wh::adminHooks();
-    admin.showSettings = [&startup](wh::AppContext& c) -> QWidget* {
-        auto* settings = new wh::SettingsDialog(c);
-        QObject::connect(settings, &wh::SettingsDialog::idleCountReset, [&startup] {
-            if (wh::LockScreen* main = startup.mainScreen())
-                main->idleWatcher()->reset();
-        });
-        QObject::connect(settings, &wh::SettingsDialog::returnToAdmin, [&c] { wh::showAdminScreen(c); });
-        settings->load();
-        return settings;
-    };
-    admin.showAutoLoad = [](wh::AppContext& c) -> QWidget* {
-        auto* dialog = new wh::AutoLoadDiskDialog(c);
-        dialog->show();
-        return dialog;
-    };
-    admin.loadMainScreen = [&startup](wh::AppContext&) -> QWidget* { return startup.showMainScreen(); };
-    admin.editLayout = [](wh::AppContext& c, QWidget* main) {
-        wh::attachLayoutEditor(c, qobject_cast<wh::LockScreen*>(main));
-    };
-    admin.unloadMainScreen = [&startup](wh::AppContext&) {
-        if (wh::LockScreen* main = startup.mainScreen())
-            main->unload();
-    };
-    admin.exitProgram = [&startup](wh::AppContext&) {
-        startup.unload();
-        QCoreApplication::exit(0);
-    };
 
     if (fontConfiguration.joinable())
         fontConfiguration.join();
-    startup.load();
+    controller.load();
     const int status = app.exec();
     return status;
 }

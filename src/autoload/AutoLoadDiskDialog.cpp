@@ -1,7 +1,6 @@
 #include "autoload/AutoLoadDiskDialog.h"
 
 #include "config/ItemFile.h"
-#include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
@@ -199,16 +198,6 @@ void AutoLoadDiskDialog::onOkClicked() {
     MessageBox::show(this, QLatin1String(kDoneText), QStringLiteral("Done!"), MessageBox::Icon::Information);
     eventLog(m_ctx).record(EventCode::AutoLoadCreated);
     setStatus(QStringLiteral("Ready"));
-}
-
-void AutoLoadDiskDialog::done(int result) {
-    // However the dialog closes, the admin screen comes back.
-    if (!m_adminShown) {
-        m_adminShown = true;
-        if (shellHooks().showAdminScreen)
-            shellHooks().showAdminScreen();
-    }
-    QDialog::done(result);
 }
 
 } // namespace wh

@@ -1,6 +1,6 @@
 #pragma once
 // AutoLoadDiskDialog: the auto-load disk dialog. The administrator ticks what the disk carries and writes
-// "A:\autoload.whd"; the admin screen comes back when the dialog closes.
+// "A:\autoload.whd". Whoever opened it learns of its end from finished().
 
 #include "autoload/AutoLoadFile.h"
 
@@ -30,16 +30,12 @@ class AutoLoadDiskDialog final : public QDialog {
     QPushButton* okButton() const { return m_okButton; }
     QPushButton* cancelButton() const { return m_cancelButton; }
 
-  public slots:
-    void done(int result) override;
-
   private:
     void onSettingClicked();
     void onOkClicked();
     void setStatus(const QString& text);
 
     AppContext& m_ctx;
-    bool m_adminShown = false;
 
   private:
     // Controls (their object names are those the tests look up).

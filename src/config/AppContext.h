@@ -1,7 +1,7 @@
 #pragma once
-// The state the whole program shares: the program's data folder, the button list, the cached
-// button font, the layout-editing flag and friends, together with the services every window needs
-// (settings store, clock, platform, deployment settings).
+// The services every window needs, handed in at start-up and the same for the whole run: the settings
+// store and its typed facade, the clock, the platform, the deployment settings, the data folder and the
+// button list.
 
 #include "config/DeployConfig.h"
 #include "config/Settings.h"
@@ -28,8 +28,6 @@ struct AppContext {
 
     // The button list.
     ButtonModel* buttons = nullptr;
-
-    bool LayoutMode = false;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };

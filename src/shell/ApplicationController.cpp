@@ -1,12 +1,17 @@
 #include "shell/ApplicationController.h"
 
-#include "lock/LockSession.h"
-
+#include "admin/AdminScreen.h"
+#include "admin/EventLogViewer.h"
+#include "admin/PasswordChangeDialog.h"
+#include "autoload/AutoLoadDiskDialog.h"
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
-#include "lock/ShellHooks.h"
+#include "lock/LockSession.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Platform.h"
+#include "settings/SettingsDialog.h"
+#include "shell/IdleWatcher.h"
+#include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
 
 #include <QAction>
@@ -23,8 +28,6 @@
 namespace wh {
 
 namespace {
-ApplicationController* g_instance = nullptr;
-
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -42,7 +45,6 @@ QString resolveAppPath(const QString& dataDir, const QString& homeEnv, const QSt
 ApplicationController::ApplicationController(AppContext& ctx)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmStartup"));
-    g_instance = this;
     m_session = new LockSession(m_ctx.platform, this);
 
     m_trayMenu = new QMenu(QStringLiteral("Popup"), this);
@@ -59,17 +61,17 @@ ApplicationController::ApplicationController(AppContext& ctx)
 }
 
 ApplicationController::~ApplicationController() {
-    if (g_instance == this)
-        g_instance = nullptr;
+    delete m_admin;
     delete m_main;
 }
 
-ApplicationController* ApplicationController::instance() {
-    return g_instance;
+LockScreen* ApplicationController::lockScreen() const {
+    return m_main && !m_main->isUnloading() ? m_main.data() : nullptr;
 }
 
-LockScreen* ApplicationController::mainScreen() const {
-    return m_main.data();
+AdminScreen* ApplicationController::adminScreen() const {
+    // A closed admin screen is unloaded even before its deferred delete runs: the next show loads a new one.
+    return m_admin && m_admin->isVisible() ? m_admin.data() : nullptr;
 }
 
 void ApplicationController::load() {
@@ -79,7 +81,7 @@ void ApplicationController::load() {
                                           QStringLiteral("C:\\Windows\\notepad.exe %1"),
                                           QStringLiteral("Wardenhouse Auto-Load Data File"),
                                           programIconFile(), 0);
-    showMainScreen();
+    showLockScreen();
 }
 
 QString ApplicationController::programIconFile() const {
@@ -123,32 +125,107 @@ void ApplicationController::addTrayIcon() {
     m_tray->show();
 }
 
-void ApplicationController::unload() {
-    if (m_tray)
-        m_tray->hide();
+LockScreen* ApplicationController::loadLockScreen(bool layoutEditing) {
+    unloadLockScreen();
+    m_main = new LockScreen(m_ctx, *m_session,
+                            layoutEditing ? LockScreen::Mode::LayoutEditing : LockScreen::Mode::Locked);
+    connect(m_main, &LockScreen::adminUnlocked, this, &ApplicationController::showAdminScreen);
+    if (layoutEditing) {
+        auto* editor = new LayoutEditor(m_ctx, *m_main);
+        connect(editor, &LayoutEditor::ended, this, [this] {
+            showAdminScreen();
+            unloadLockScreen();
+        });
+    }
+    m_main->load();
+    return lockScreen();
 }
 
-LockScreen* ApplicationController::showMainScreen() {
-    if (m_main && !m_main->isUnloading()) {
-        m_main->show();
-        m_main->raise();
-        m_main->activateWindow();
-        return m_main;
+void ApplicationController::unloadLockScreen() {
+    if (m_main)
+        m_main->unload();
+}
+
+LockScreen* ApplicationController::showLockScreen() {
+    if (LockScreen* main = lockScreen(); main && !main->isLayoutEditing()) {
+        main->show();
+        main->raise();
+        main->activateWindow();
+        return main;
     }
-    m_main = new LockScreen(m_ctx, *m_session);
-    m_main->load();
-    return m_main;
+    return loadLockScreen(false);
+}
+
+LockScreen* ApplicationController::startLayoutEditing() {
+    LockScreen* main = loadLockScreen(true);
+    if (m_admin)
+        m_admin->close();
+    return main;
+}
+
+AdminScreen* ApplicationController::showAdminScreen() {
+    if (!adminScreen()) {
+        m_admin = new AdminScreen(m_ctx);
+        connect(m_admin, &AdminScreen::passwordChangeRequested, this,
+                [this] { handOver(new PasswordChangeDialog(m_ctx)); });
+        connect(m_admin, &AdminScreen::eventLogRequested, this,
+                [this] { handOver(new EventLogViewer(m_ctx)); });
+        connect(m_admin, &AdminScreen::autoLoadRequested, this,
+                [this] { handOver(new AutoLoadDiskDialog(m_ctx)); });
+        connect(m_admin, &AdminScreen::settingsRequested, this, &ApplicationController::openSettings);
+        connect(m_admin, &AdminScreen::layoutEditingRequested, this,
+                &ApplicationController::startLayoutEditing);
+        connect(m_admin, &AdminScreen::exitRequested, this, &ApplicationController::exitProgram);
+        connect(m_admin, &AdminScreen::lockRequested, this, [this] {
+            loadLockScreen(false);
+            if (m_admin)
+                m_admin->close();
+        });
+    }
+    m_admin->show();
+    m_admin->raise();
+    m_admin->activateWindow();
+    return m_admin;
+}
+
+void ApplicationController::handOver(QDialog* window) {
+    // However the window closes, the admin screen comes back (once).
+    connect(window, &QDialog::finished, this, &ApplicationController::showAdminScreen,
+            Qt::SingleShotConnection);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (m_admin)
+        m_admin->close();
+}
+
+void ApplicationController::openSettings() {
+    auto* settings = new SettingsDialog(m_ctx);
+    connect(settings, &SettingsDialog::idleCountReset, this, [this] {
+        if (LockScreen* main = lockScreen())
+            main->idleWatcher()->reset();
+    });
+    connect(settings, &SettingsDialog::returnToAdmin, this, &ApplicationController::showAdminScreen);
+    settings->load();
+    settings->raise();
+    settings->activateWindow();
+    if (m_admin)
+        m_admin->close();
+}
+
+void ApplicationController::exitProgram() {
+    if (m_tray)
+        m_tray->hide();
+    QCoreApplication::exit(0);
 }
 
 void ApplicationController::onRestoreAdmin() {
-    if (shellHooks().showAdminScreen)
-        shellHooks().showAdminScreen();
+    showAdminScreen();
 }
 
 void ApplicationController::onReturnToLock() {
     m_ctx.buttons->save();
-    m_ctx.LayoutMode = false;
-    showMainScreen();
+    showLockScreen();
 }
 
 void ApplicationController::onExit() {

@@ -1,21 +1,23 @@
 #pragma once
-// ApplicationController: the hidden start-up form. It lives for the whole run, owns the tray icon and its
-// menu, and loads the main screen.
+// ApplicationController: owns the lock screen, the admin screen and the tray icon for the whole run, and
+// moves between them. The windows only say what happened (adminUnlocked, lockRequested, ended…); the
+// controller decides which window comes next, so no window shows another.
 
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
 
 class QAction;
+class QDialog;
 class QMenu;
 class QSystemTrayIcon;
 
 namespace wh {
 
-class LockSession;
-
-struct AppContext;
+class AdminScreen;
 class LockScreen;
+class LockSession;
+struct AppContext;
 
 // The data folder: the --data-dir value, else $WARDENHOUSE_HOME, else the executable's folder; absolute
 // and always ending with "/".
@@ -27,18 +29,21 @@ class ApplicationController final : public QWidget {
     explicit ApplicationController(AppContext& ctx);
     ~ApplicationController() override;
 
-    // The one instance of the run (nullptr before it exists).
-    static ApplicationController* instance();
-
-    // Start-up: tray icon, file-type registration, then the main screen.
+    // Start-up: tray icon, file-type registration, then the lock screen.
     void load();
-    // Removes the tray icon (the admin screen's exit unloads the start-up form before ending).
-    void unload();
 
-    // The main screen when it is loaded, else nullptr.
-    LockScreen* mainScreen() const;
-    // Loads the main screen (running its whole load) unless it is loaded, then shows it.
-    LockScreen* showMainScreen();
+    // The lock screen when one is loaded and not unloading, else nullptr.
+    LockScreen* lockScreen() const;
+    // The admin screen when it is loaded, else nullptr.
+    AdminScreen* adminScreen() const;
+
+    // Loads the admin screen unless it is loaded, then shows it.
+    AdminScreen* showAdminScreen();
+    // Shows the lock screen, building and locking a new one unless a locked one is up. A main screen left
+    // from layout editing goes first: what is shown now always locks.
+    LockScreen* showLockScreen();
+    // A new main screen in layout editing, with the layout editor on it; the admin screen goes.
+    LockScreen* startLayoutEditing();
 
     // Tray menu items.
     void onRestoreAdmin();
@@ -56,10 +61,20 @@ class ApplicationController final : public QWidget {
     // The program's icon, and a picture file of it for the desktop's file types.
     QIcon programIcon() const;
     QString programIconFile() const;
+    // Builds a main screen in the given mode (the one before it unloaded) and runs its load.
+    LockScreen* loadLockScreen(bool layoutEditing);
+    void unloadLockScreen();
+    // Shows a window opened from the admin screen and unloads the admin screen; the window's end brings it
+    // back.
+    void handOver(QDialog* window);
+    void openSettings();
+    // Removes the tray icon and ends the program at once.
+    void exitProgram();
 
     AppContext& m_ctx;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<LockScreen> m_main;
+    QPointer<AdminScreen> m_admin;
     LockSession* m_session = nullptr; // the lock, handed to each lock screen
 
   private:

@@ -1,7 +1,5 @@
 #include "shell/LayoutEditor.h"
 
-#include "admin/AdminHooks.h"
-#include "admin/AdminScreen.h"
 #include "admin/ButtonEditor.h"
 #include "config/ButtonModel.h"
 #include "config/SettingsStore.h"
@@ -56,7 +54,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
     // Controls made while the screen is up (the buttons after a deletion) are watched as they come.
     if (watched == m_main && event->type() == QEvent::ChildAdded)
         watch(static_cast<QChildEvent*>(event)->child());
-    if (!m_ctx.LayoutMode || m_main->isUnloading())
+    if (m_ended || m_main->isUnloading())
         return false;
     // Windows of their own (the button editor, message boxes) keep their mouse.
     if (watched != m_main.data() && static_cast<QWidget*>(watched)->isWindow())
@@ -142,12 +140,9 @@ void LayoutEditor::editButton(int index) {
         rebuildButtons();
         break;
     case ButtonEditor::LayoutEnded:
-        // The editor saved the list and left layout mode; the main screen goes, the admin screen comes.
-        if (adminHooks().unloadMainScreen)
-            adminHooks().unloadMainScreen(m_ctx);
-        else
-            m_main->unload();
-        showAdminScreen(m_ctx);
+        // The editor saved the list.
+        m_ended = true;
+        emit ended();
         break;
     default:
         break;
@@ -179,18 +174,8 @@ void LayoutEditor::rebuildButtons() {
 
 void LayoutEditor::endLayout() {
     m_ctx.buttons->save();
-    m_ctx.LayoutMode = false;
-    showAdminScreen(m_ctx);
-    if (adminHooks().unloadMainScreen)
-        adminHooks().unloadMainScreen(m_ctx);
-    else if (m_main)
-        m_main->unload();
-}
-
-void attachLayoutEditor(AppContext& ctx, LockScreen* main) {
-    if (!main || main->findChild<LayoutEditor*>(QString(), Qt::FindDirectChildrenOnly))
-        return;
-    new LayoutEditor(ctx, *main);
+    m_ended = true;
+    emit ended();
 }
 
 } // namespace wh

@@ -1,7 +1,7 @@
 #pragma once
-// Layout editing on the main screen: while LayoutMode is set, buttons are dragged with the left mouse
-// button, a right click on a button opens the button editor, and a right click on the screen's surface,
-// its title or its background picture ends layout editing and returns to the admin screen.
+// Layout editing on a main screen built for it: buttons are dragged with the left mouse button, a right click
+// on a button opens the button editor, and a right click on the screen's surface, its title or its
+// background picture ends layout editing (the list saved, then ended()).
 
 #include "config/AppContext.h"
 
@@ -28,8 +28,12 @@ class LayoutEditor final : public QObject {
     void moveButton(int index, int dxTwips, int dyTwips);
     // Right click on button i: event 14, then the button editor over the main screen.
     void editButton(int index);
-    // Right click on the surface, the title or the picture: save, back to the admin screen.
+    // Right click on the surface, the title or the picture: save, then ended().
     void endLayout();
+
+  signals:
+    // Layout editing is over and the list saved: the main screen goes and the admin screen comes back.
+    void ended();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -42,9 +46,7 @@ class LayoutEditor final : public QObject {
 
     AppContext& m_ctx;
     QPointer<LockScreen> m_main;
+    bool m_ended = false;
 };
-
-// Installs layout editing on a main screen (once; later calls do nothing).
-void attachLayoutEditor(AppContext& ctx, LockScreen* main);
 
 } // namespace wh

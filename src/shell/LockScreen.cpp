@@ -69,8 +69,9 @@ QFont sansSerif(double points, bool bold) {
 
 } // namespace
 
-LockScreen::LockScreen(AppContext& ctx, LockSession& session, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session) {
+LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session),
+      m_mode(mode) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -205,7 +206,7 @@ void LockScreen::load() {
 
     applyTitle(); // 10
 
-    if (!m_ctx.LayoutMode) // 11
+    if (!isLayoutEditing()) // 11
         m_session.lock(this);
 
     // 12: shown only while the screen is being built.
@@ -226,7 +227,7 @@ void LockScreen::load() {
     m_backgroundPicture->hide(); // 16
     m_backgroundPicture->setScaledContents(true);
 
-    if (!m_ctx.LayoutMode) // 17
+    if (!isLayoutEditing()) // 17
         eventLog(m_ctx).record(EventCode::Accessed);
 
     m_background->loadPicture(m_ctx.settings->picturePath()); // 18
@@ -237,7 +238,7 @@ void LockScreen::load() {
 
     showCursor(); // 21
 
-    if (!m_ctx.LayoutMode && shellHooks().installAutoLoadFile) // 22
+    if (!isLayoutEditing() && shellHooks().installAutoLoadFile) // 22
         shellHooks().installAutoLoadFile(*this);
     if (m_unloading)
         return;
@@ -248,14 +249,14 @@ void LockScreen::load() {
     const std::optional<int> userCount = readUserCount(m_ctx);
     const bool usersExist = userCount && *userCount != 0;
     // 25
-    if (usersExist && settings.usersEnabled().value_or(false) && !m_ctx.LayoutMode) {
+    if (usersExist && settings.usersEnabled().value_or(false) && !isLayoutEditing()) {
         m_logInPanel->showPanel();
     } else {
         createButtons();
     }
 
     // 26: a run that ended without an admin log-in or a confirmed shutdown.
-    if (!m_ctx.LayoutMode) {
+    if (!isLayoutEditing()) {
         if (settings.currentlyRunning())
             MessageBox::show(this,
                              QStringLiteral("The computer was shut down incorrectly.\n"
@@ -501,13 +502,13 @@ bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LockScreen::onUnlockClicked() {
-    if (m_ctx.LayoutMode)
+    if (isLayoutEditing())
         return;
     runSpecialPath(QStringLiteral("&Admin"));
 }
 
 void LockScreen::onButtonClicked(int index) {
-    if (m_ctx.LayoutMode || index <= 0 || index >= m_buttons.size())
+    if (isLayoutEditing() || index <= 0 || index >= m_buttons.size())
         return;
     const QString caption = m_buttons[index]->text();
     eventLog(m_ctx).record(EventCode::ProgramRun, caption);
@@ -574,8 +575,7 @@ void LockScreen::runAdminLogIn() {
         eventLog(m_ctx).record(EventCode::RootLogin);
     m_ctx.settings->setCurrentlyRunning(false);
     m_session.unlock();
-    if (shellHooks().showAdminScreen)
-        shellHooks().showAdminScreen();
+    emit adminUnlocked();
     unload();
 }
 

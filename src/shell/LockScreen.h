@@ -32,8 +32,12 @@ QString adminShortcutCaption(const QString& shortcutText);
 class LockScreen final : public PaintSurface {
     Q_OBJECT
   public:
+    // Locked: the screen locks the shell and its buttons run their programs. LayoutEditing: the administrator
+    // arranges the buttons; nothing is locked, logged as an access, offered from drive A: or asked at log-in.
+    enum class Mode { Locked, LayoutEditing };
+
     // The session is the lock this screen puts up and lets go; it outlives the screen.
-    LockScreen(AppContext& ctx, LockSession& session, QWidget* parent = nullptr);
+    LockScreen(AppContext& ctx, LockSession& session, Mode mode = Mode::Locked, QWidget* parent = nullptr);
     ~LockScreen() override;
 
     // The load: builds the screen in its fixed order. Run once per instance.
@@ -41,6 +45,7 @@ class LockScreen final : public PaintSurface {
     // Unload: stops the timer and closes the window for good (it deletes itself later).
     void unload();
     bool isUnloading() const { return m_unloading; }
+    bool isLayoutEditing() const { return m_mode == Mode::LayoutEditing; }
 
     // Builds the buttons from the button list file (or the default admin button), each with its caption as
     // tooltip unless told otherwise (the build after a user log-in gives none).
@@ -80,6 +85,8 @@ class LockScreen final : public PaintSurface {
 
   signals:
     void unloaded();
+    // The admin password was given: the lock is let go and the screen unloads; the admin screen is next.
+    void adminUnlocked();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -115,6 +122,7 @@ class LockScreen final : public PaintSurface {
 
     AppContext& m_ctx;
     LockSession& m_session;
+    const Mode m_mode;
     std::unique_ptr<BackgroundPainter> m_background;
     bool m_loaded = false;
     bool m_unloading = false;

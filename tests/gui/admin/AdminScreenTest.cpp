@@ -3,11 +3,13 @@
 #include "GuiTest.h"
 
 #include "admin/AboutBox.h"
-#include "admin/AdminHooks.h"
 #include "admin/AdminScreen.h"
 #include "admin/EventLogViewer.h"
 #include "admin/PasswordChangeDialog.h"
 #include "config/ButtonModel.h"
+#include "settings/SettingsDialog.h"
+#include "shell/ApplicationController.h"
+#include "shell/LockScreen.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
@@ -31,34 +33,29 @@ class AdminScreenTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
-    QStringList hookCalls;
+    ApplicationController* app = nullptr;
+
+    AdminScreen* showAdminScreen() { return app->showAdminScreen(); }
+    AdminScreen* currentAdminScreen() const { return app->adminScreen(); }
 
   private slots:
     void init() {
         t = new test::TempContext;
         MessageBox::reset();
-        hookCalls.clear();
-        adminHooks() = AdminHooks{};
-        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
-            hookCalls << QStringLiteral("main:%1").arg(ctx.LayoutMode);
-            return nullptr;
-        };
-        adminHooks().exitProgram = [this](AppContext&) { hookCalls << QStringLiteral("exit"); };
-        adminHooks().unloadMainScreen = [this](AppContext&) { hookCalls << QStringLiteral("unload"); };
+        app = new ApplicationController(t->ctx);
     }
 
     void cleanup() {
-        unloadAdminScreen();
+        delete app;
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
-        adminHooks() = AdminHooks{};
     }
 
     void controls() {
-        AdminScreen* a = showAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen();
         QCOMPARE(a->windowTitle(), QStringLiteral("Wardenhouse 2001 - Admin Screen"));
         QCOMPARE(a->size(), QSize(twipsToPixels(5532), twipsToPixels(5616)));
         QCOMPARE(a->minimumSize(), a->maximumSize()); // fixed size
@@ -100,7 +97,7 @@ class AdminScreenTest : public QObject {
         QVERIFY(hline->geometry().contains(twipsToPixels(5000), twipsToPixels(4440)));
 
         // Loaded at most once.
-        QCOMPARE(showAdminScreen(t->ctx), a);
+        QCOMPARE(showAdminScreen(), a);
     }
 
     void addButton_data() {
@@ -118,7 +115,7 @@ class AdminScreenTest : public QObject {
         t->buttons.setRecords(
             {ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400, QStringLiteral("/bin/true")}});
         MessageBox::setNextInput(answer.isValid() ? std::optional<QString>(answer.toString()) : std::nullopt);
-        AdminScreen* a = showAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen();
         a->button("cmdAdd")->click();
 
         QVERIFY(MessageBox::shown().first().startsWith(
@@ -157,44 +154,49 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, name);
         QFETCH(QString, message);
         MessageBox::setNextInput(name);
-        showAdminScreen(t->ctx)->button("cmdAdd")->click();
+        showAdminScreen()->button("cmdAdd")->click();
         QCOMPARE(t->buttons.count(), 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         QVERIFY(MessageBox::shown().last().startsWith(message));
     }
 
-    void returnAndExitSaveTheButtonList_data() {
-        QTest::addColumn<QString>("button");
-        QTest::addColumn<QString>("hook");
-        // A main screen left from layout editing goes first, so the one shown is built anew and locked.
-        QTest::newRow("return") << QStringLiteral("cmdReturn") << QStringLiteral("unload,main:0");
-        QTest::newRow("exit") << QStringLiteral("cmdExit") << QStringLiteral("exit");
-    }
-
-    void returnAndExitSaveTheButtonList() {
-        QFETCH(QString, button);
-        QFETCH(QString, hook);
-        t->ctx.LayoutMode = true;
-        // Saved even when nothing changed.
-        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+    // Saved even when nothing changed. (A bare admin screen: the controller would end the test program.)
+    void exitSavesTheButtonList() {
+        AdminScreen a(t->ctx);
+        QSignalSpy exit(&a, &AdminScreen::exitRequested);
+        a.button("cmdExit")->click();
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
-        QCOMPARE(hookCalls, hook.split(QLatin1Char(',')));
-        if (button == QLatin1String("cmdReturn")) {
-            QVERIFY(!t->ctx.LayoutMode);
-            QVERIFY(!currentAdminScreen()); // unloaded
-        }
+        QCOMPARE(exit.count(), 1);
     }
 
-    void editButtonLayout() {
-        showAdminScreen(t->ctx)->button("cmdLayout")->click();
+    // Admin → layout editing → admin → lock: one main screen at a time, built anew for each mode, and only
+    // the one for lock mode locks.
+    void layoutEditingAndReturnToLock() {
+        showAdminScreen()->button("cmdLayout")->click();
         QCOMPARE(MessageBox::shown(),
                  QStringList{
                      QStringLiteral("Instructions|Instructions:\nTo move a button, drag and drop it.\n"
                                     "To edit a button, right-click it.\nTo exit, right-click an area of the "
                                     "screen or on a button and click Exit Layout.")});
-        QCOMPARE(hookCalls, QStringList{QStringLiteral("main:1")}); // the main screen loads in layout mode
-        QVERIFY(t->ctx.LayoutMode);
+        LockScreen* layout = app->lockScreen();
+        QVERIFY(layout && layout->isLayoutEditing());
         QVERIFY(!currentAdminScreen());
+        QCOMPARE(t->platform.lockCount, 0);
+
+        // The tray brings the admin screen back while the layout screen is up; Return to Lock Mode replaces
+        // it by a locked one and saves the list.
+        QPointer<LockScreen> left = layout;
+        showAdminScreen()->button("cmdReturn")->click();
+        QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+        QVERIFY(!currentAdminScreen());
+        QVERIFY(app->lockScreen() && app->lockScreen() != layout);
+        QVERIFY(!app->lockScreen()->isLayoutEditing());
+        QCOMPARE(t->platform.lockCount, 1);
+        QTRY_VERIFY(!left);
+        int mainScreens = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            mainScreens += qobject_cast<LockScreen*>(w) != nullptr;
+        QCOMPARE(mainScreens, 1);
     }
 
     // Every window opened from the admin screen unloads it and brings it back however it closes.
@@ -206,6 +208,10 @@ class AdminScreenTest : public QObject {
             QTest::addRow("password %d", how)
                 << QStringLiteral("cmdChange") << QStringLiteral("frmPassword") << how;
             QTest::addRow("log %d", how) << QStringLiteral("cmdLog") << QStringLiteral("frmLog") << how;
+            QTest::addRow("auto-load %d", how)
+                << QStringLiteral("cmdAutoLoad") << QStringLiteral("frmAutoLoad") << how;
+            QTest::addRow("settings %d", how)
+                << QStringLiteral("cmdSettings") << QStringLiteral("frmSettings") << how;
         }
     }
 
@@ -213,7 +219,7 @@ class AdminScreenTest : public QObject {
         QFETCH(QString, button);
         QFETCH(QString, window);
         QFETCH(int, how);
-        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
+        showAdminScreen()->button(button.toLatin1().constData())->click();
         QVERIFY(!currentAdminScreen());
         QWidget* w = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets())
@@ -222,7 +228,9 @@ class AdminScreenTest : public QObject {
         QVERIFY(w);
         if (how == 0) {
             const char* cancel = window == QLatin1String("frmLog") ? "cmdClose" : "CancelButton";
-            w->findChild<QPushButton*>(QString::fromLatin1(cancel))->click();
+            auto* b = w->findChild<QPushButton*>(QString::fromLatin1(cancel));
+            QVERIFY2(b, cancel);
+            b->click();
         } else if (how == 1) {
             QTest::keyClick(w, Qt::Key_Escape);
         } else {
@@ -233,27 +241,6 @@ class AdminScreenTest : public QObject {
         QVERIFY(currentAdminScreen()->isVisible());
     }
 
-    void hookedWindows_data() {
-        QTest::addColumn<QString>("button");
-        QTest::newRow("settings") << QStringLiteral("cmdSettings");
-        QTest::newRow("auto-load") << QStringLiteral("cmdAutoLoad");
-    }
-
-    void hookedWindows() {
-        QFETCH(QString, button);
-        QWidget opened;
-        auto open = [&](AppContext&) -> QWidget* {
-            hookCalls << button;
-            return &opened;
-        };
-        adminHooks().showSettings = open;
-        adminHooks().showAutoLoad = open;
-        showAdminScreen(t->ctx)->button(button.toLatin1().constData())->click();
-        QCOMPARE(hookCalls, QStringList{button});
-        QVERIFY(opened.isVisible());
-        QVERIFY(!currentAdminScreen());
-    }
-
     void aboutBox_data() {
         QTest::addColumn<int>("key");
         QTest::newRow("enter") << int(Qt::Key_Return);
@@ -262,7 +249,7 @@ class AdminScreenTest : public QObject {
 
     void aboutBox() {
         QFETCH(int, key);
-        AdminScreen* a = showAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen();
         bool seen = false;
         test::whenModal([&](QWidget* w) {
             auto* about = qobject_cast<AboutBox*>(w);
@@ -294,13 +281,13 @@ class AdminScreenTest : public QObject {
     }
 
     void closeBoxUnloadsOnly() {
-        AdminScreen* a = showAdminScreen(t->ctx);
+        AdminScreen* a = showAdminScreen();
         a->close();
         QVERIFY(!currentAdminScreen());
-        QVERIFY(hookCalls.isEmpty());
+        QVERIFY(!app->lockScreen());
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         // Loaded anew when shown again.
-        QVERIFY(showAdminScreen(t->ctx));
+        QVERIFY(showAdminScreen());
     }
 };
 

@@ -40,7 +40,6 @@ class ButtonEditorTest : public QObject {
         openDialogCalls().clear();
         t->buttons.setRecords({Rec("&One", 0, "/bin/one"), Rec("&Two", 1500, "/opt/two/run --x"),
                                Rec("Three", 3000, "&explore")});
-        t->ctx.LayoutMode = true;
         t->settings.setButtonFont(ButtonFontSpec{14, true, true, QStringLiteral("Serif"), false, true});
     }
 
@@ -249,7 +248,6 @@ class ButtonEditorTest : public QObject {
                  QByteArray(" 2 \r\n\"&One\"\r\n 0 \r\n 100 \r\n 1000 \r\n 400 \r\n\"/bin/one\"\r\n"
                             "\"Three\"\r\n 3000 \r\n 100 \r\n 1000 \r\n 400 \r\n\"&explore\"\r\n"));
         QCOMPARE(t->platform.unlockCount, 1);
-        QVERIFY(t->ctx.LayoutMode); // layout mode goes on
     }
 
     void deleteTheOnlyButton() {
@@ -266,7 +264,6 @@ class ButtonEditorTest : public QObject {
         box(&w, "txtButtonName")->setText(QStringLiteral("Not kept"));
         button(&w, "cmdExit")->click();
         QCOMPARE(w.result(), int(ButtonEditor::LayoutEnded));
-        QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Two\""));
         QVERIFY(!t->read(QStringLiteral("butticon.lst")).contains("Not kept"));
     }

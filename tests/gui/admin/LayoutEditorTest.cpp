@@ -2,11 +2,11 @@
 
 #include "GuiTest.h"
 
-#include "admin/AdminHooks.h"
 #include "admin/AdminScreen.h"
 #include "admin/ButtonEditor.h"
 #include "config/ButtonModel.h"
 #include "lock/LockSession.h"
+#include "shell/ApplicationController.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
@@ -43,8 +43,10 @@ class LayoutEditorTest : public QObject {
     Q_OBJECT
 
     test::TempContext* t = nullptr;
-    LockSession* session = nullptr;
+    ApplicationController* app = nullptr;
     QPointer<LockScreen> main;
+
+    AdminScreen* currentAdminScreen() const { return app->adminScreen(); }
 
     QPushButton* button(int i) { return main->buttons()[i]; }
     int screenW() { return static_cast<int>(std::lround(main->widthTwips())); }
@@ -54,28 +56,22 @@ class LayoutEditorTest : public QObject {
   private slots:
     void init() {
         t = new test::TempContext;
-        session = new LockSession(&t->platform);
+        app = new ApplicationController(t->ctx);
         MessageBox::reset();
-        adminHooks() = AdminHooks{};
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         t->write(QStringLiteral("butticon.lst"),
                  " 3 \r\n\"&Games\"\r\n 300 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/games/solitaire\"\r\n"
                  "\"&Write\"\r\n 3000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"/usr/bin/editor\"\r\n"
                  "\"&Quit\"\r\n 6000 \r\n 600 \r\n 1500 \r\n 450 \r\n\"&shutdown\"\r\n");
-        t->ctx.LayoutMode = true;
-        main = new LockScreen(t->ctx, *session);
-        main->load();
-        attachLayoutEditor(t->ctx, main);
+        main = app->startLayoutEditing();
+        QVERIFY(main);
         QCOMPARE(main->buttons().size(), 4);
     }
 
     void cleanup() {
-        unloadAdminScreen();
-        delete main;
+        delete app;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        delete session;
         delete t;
-        adminHooks() = AdminHooks{};
     }
 
     void dragFollowsThePointerWithinBounds_data() {
@@ -125,7 +121,7 @@ class LayoutEditorTest : public QObject {
         QTest::keyClick(main, Qt::Key_G, Qt::AltModifier); // its access key
         QVERIFY(t->platform.programs.isEmpty());
         QVERIFY(!log().contains("Run Program"));
-        QVERIFY(t->ctx.LayoutMode);
+        QVERIFY(!main->isUnloading());
     }
 
     void rightClickOpensTheEditor() {
@@ -142,7 +138,7 @@ class LayoutEditorTest : public QObject {
         QCOMPARE(button(3)->pos(), pos);                      // a right click never moves
         QCOMPARE(button(3)->text(), QStringLiteral("&Quit"));
         QVERIFY(t->platform.powerActions.isEmpty()); // and never runs the action
-        QVERIFY(t->ctx.LayoutMode);
+        QVERIFY(!main->isUnloading());
     }
 
     void okUpdatesTheScreenAtOnce() {
@@ -172,7 +168,7 @@ class LayoutEditorTest : public QObject {
         QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
         QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
         QCOMPARE(t->platform.unlockCount, 1);
-        QVERIFY(t->ctx.LayoutMode);
+        QVERIFY(!main->isUnloading());
 
         // Dragging the last button moves the last record, not one past the end.
         Mouse(button(2), QEvent::MouseMove, QPoint(10, 0), Qt::NoButton, Qt::LeftButton);
@@ -205,7 +201,6 @@ class LayoutEditorTest : public QObject {
         Mouse(button(1), QEvent::MouseMove, QPoint(15, 0), Qt::NoButton, Qt::LeftButton);
         test::whenModal([&](QWidget* w) { clickIn(w, "cmdExit"); });
         rightClick(button(1));
-        QVERIFY(!t->ctx.LayoutMode);
         QVERIFY(main->isUnloading());
         QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
         QVERIFY(t->read(QStringLiteral("butticon.lst"))
@@ -231,7 +226,6 @@ class LayoutEditorTest : public QObject {
         QVERIFY(w);
         Mouse(button(3), QEvent::MouseMove, QPoint(-15, 15), Qt::NoButton, Qt::LeftButton);
         rightClick(w);
-        QCOMPARE(t->ctx.LayoutMode, !ends);
         QCOMPARE(main->isUnloading(), ends);
         QCOMPARE(currentAdminScreen() != nullptr, ends);
         if (ends) {
@@ -244,8 +238,14 @@ class LayoutEditorTest : public QObject {
         }
     }
 
-    void outsideLayoutModeNothingIsEdited() {
-        t->ctx.LayoutMode = false; // "Return to Lock Mode" from the tray leaves the screen loaded
+    // "Return to Lock Mode" from the tray ends layout editing: a locked main screen, where drags and right
+    // clicks edit nothing, takes the layout screen's place.
+    void returnToLockFromTheTray() {
+        app->onReturnToLock();
+        QVERIFY(main->isUnloading());
+        main = app->lockScreen();
+        QVERIFY(main && !main->isLayoutEditing());
+        QCOMPARE(t->platform.lockCount, 1);
         Mouse(button(1), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::LeftButton);
         rightClick(main);
         QCOMPARE(t->buttons.at(0).Left, 300);
@@ -255,24 +255,16 @@ class LayoutEditorTest : public QObject {
 
     // "Edit Button Layout" on the admin screen puts layout editing on the main screen it loads.
     void adminScreenAttachesTheEditor() {
-        delete main;
-        t->ctx.LayoutMode = false;
-        adminHooks().loadMainScreen = [this](AppContext& ctx) -> QWidget* {
-            main = new LockScreen(ctx, *session);
-            main->load();
-            return main;
-        };
-        adminHooks().editLayout = [](AppContext& ctx, QWidget* w) {
-            attachLayoutEditor(ctx, qobject_cast<LockScreen*>(w));
-        };
-        showAdminScreen(t->ctx)->button("cmdLayout")->click();
-        QVERIFY(main);
-        QVERIFY(t->ctx.LayoutMode);
+        main->unload();
+        QFile::remove(t->path(QStringLiteral("usage.log")));
+        app->showAdminScreen()->button("cmdLayout")->click();
+        main = app->lockScreen();
+        QVERIFY(main && main->isLayoutEditing());
         QVERIFY(main->findChild<LayoutEditor*>());
         QVERIFY(!log().contains("\"Accessed\"")); // a layout load is not an access
         rightClick(main);
         QVERIFY(currentAdminScreen());
-        QVERIFY(!t->ctx.LayoutMode);
+        QVERIFY(!app->lockScreen());
     }
 };
 

@@ -2,7 +2,6 @@
 
 #include "GuiTest.h"
 
-#include "admin/AdminScreen.h"
 #include "admin/PasswordChangeDialog.h"
 #include "config/PasswordScrambler.h"
 #include "ui/MessageBox.h"
@@ -34,7 +33,6 @@ class PasswordChangeDialogTest : public QObject {
     }
 
     void cleanup() {
-        unloadAdminScreen();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete t;
     }
@@ -146,7 +144,6 @@ class PasswordChangeDialogTest : public QObject {
             QVERIFY(w && w->isVisible());
             QLineEdit* sel = box(w, selected.toLatin1().constData());
             QCOMPARE(sel->selectedText(), sel->text());
-            QVERIFY(!currentAdminScreen());
             delete w;
             return;
         }
@@ -156,7 +153,6 @@ class PasswordChangeDialogTest : public QObject {
         QVERIFY(log.contains(event == 10 ? "\"Admin Password Change - Admin\""
                                          : "\"Admin Password Change - Root\""));
         QVERIFY(!w || !w->isVisible());
-        QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
     }
 
     // A password the scrambler cannot shift is refused whole: nothing stored, nothing logged.

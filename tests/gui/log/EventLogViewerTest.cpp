@@ -2,7 +2,6 @@
 
 #include "../admin/GuiTest.h"
 
-#include "admin/AdminScreen.h"
 #include "admin/EventLogViewer.h"
 #include "log/EventLog.h"
 #include "ui/MessageBox.h"
@@ -38,7 +37,6 @@ class EventLogViewerTest : public QObject {
     }
 
     void cleanup() {
-        unloadAdminScreen();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
                 w->close();
@@ -234,14 +232,6 @@ class EventLogViewerTest : public QObject {
 
         QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(box.selectedText(), text);
-    }
-
-    void closingBringsTheAdminScreenBack() {
-        QPointer<EventLogViewer> w = new EventLogViewer(t->ctx);
-        w->show();
-        QVERIFY(!currentAdminScreen());
-        QTest::keyClick(w, Qt::Key_Escape);
-        QVERIFY(currentAdminScreen() && currentAdminScreen()->isVisible());
     }
 };
 

@@ -3,6 +3,7 @@
 // clock and the screen savers, the user log-in; how command lines become programs.
 
 #include "shell/LockScreen.h"
+#include "admin/AdminScreen.h"
 #include "config/ButtonModel.h"
 #include "config/PasswordScrambler.h"
 #include "config/SettingsStore.h"
@@ -100,8 +101,8 @@ class ShellTest : public QObject {
     LockSession* session = nullptr;
     QPointer<LockScreen> main;
 
-    LockScreen* LoadMain() {
-        main = new LockScreen(t->ctx, *session);
+    LockScreen* LoadMain(LockScreen::Mode mode = LockScreen::Mode::Locked) {
+        main = new LockScreen(t->ctx, *session, mode);
         main->load();
         return main;
     }
@@ -406,13 +407,12 @@ class ShellTest : public QObject {
     }
 
     void layoutModeLoad() {
-        t->ctx.LayoutMode = true;
         t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"ann\"\r\n\"pw\"\r\n");
         bool offered = false;
         shellHooks().installAutoLoadFile = [&](LockScreen&) { offered = true; };
-        LoadMain();
+        LoadMain(LockScreen::Mode::LayoutEditing);
         QCOMPARE(t->platform.lockCount, 0);
         QVERIFY(!offered);
         QVERIFY(loggedCodes(*t).isEmpty());
@@ -541,9 +541,8 @@ class ShellTest : public QObject {
         QFETCH(QStringList, events);
         if (!stored.isEmpty())
             t->store.save(Key::Password, *scramblePassword(stored));
-        int adminShown = 0;
-        shellHooks().showAdminScreen = [&] { ++adminShown; };
         LoadMain();
+        QSignalSpy adminUnlocked(main.data(), &LockScreen::adminUnlocked);
         QFile::remove(t->path(QStringLiteral("usage.log")));
         whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
@@ -556,7 +555,7 @@ class ShellTest : public QObject {
         });
         QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
         QCOMPARE(loggedCodes(*t), events);
-        QCOMPARE(adminShown, unlocks ? 1 : 0);
+        QCOMPARE(adminUnlocked.count(), unlocks ? 1 : 0);
         QCOMPARE(t->platform.unlockCount, unlocks ? 1 : 0);
         QCOMPARE(t->store.read(Key::CurrentlyRunning),
                  unlocks ? QStringLiteral("False") : QStringLiteral("True"));
@@ -567,8 +566,7 @@ class ShellTest : public QObject {
     }
 
     void layoutModeIgnoresUnlock() {
-        t->ctx.LayoutMode = true;
-        LoadMain();
+        LoadMain(LockScreen::Mode::LayoutEditing);
         QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
         QTest::mouseClick(main->buttons()[1], Qt::LeftButton);
         QVERIFY(loggedCodes(*t).isEmpty());
@@ -756,44 +754,78 @@ class ShellTest : public QObject {
         QCOMPARE(resolveAppPath(dataDir, home, exe), expected);
     }
 
-    void startupLoadsMainScreenOnce() {
+    // Start-up, then lock → admin → layout editing → admin → lock, and the tray: one main screen at a time,
+    // built anew for each mode; only the ones built for lock mode lock.
+    void controllerMovesBetweenTheScreens() {
         // A picture of the program shipped in the data folder stands for the program's icon.
         QFile picture(t->ctx.AppPath + QStringLiteral("Wardenhouse.png"));
         QVERIFY(picture.open(QIODevice::WriteOnly));
         picture.close();
-        ApplicationController startup(t->ctx);
-        QCOMPARE(ApplicationController::instance(), &startup);
-        startup.load();
+        t->store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
+        ApplicationController app(t->ctx);
+        app.load();
         QCOMPARE(
             t->platform.associations,
             QStringList{QStringLiteral(".whd|Wardenhouse.AutoLoad|C:\\Windows\\notepad.exe %1|Wardenhouse "
                                        "Auto-Load Data File|") +
                         t->ctx.AppPath + QStringLiteral("Wardenhouse.exe|0")});
-        LockScreen* first = startup.mainScreen();
-        QVERIFY(first);
+        QCOMPARE(app.trayMenu()->actions().size(), 3);
+        QCOMPARE(app.restoreAdminAction()->text(), QStringLiteral("Restore &Admin Window"));
+        QCOMPARE(app.returnToLockAction()->text(), QStringLiteral("&Return to Lock Mode"));
+        QCOMPARE(app.exitAction()->text(), QStringLiteral("&Exit Wardenhouse"));
+        auto mainScreens = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<LockScreen*>(w) != nullptr;
+            return n;
+        };
+
+        QPointer<LockScreen> first = app.lockScreen();
+        QVERIFY(first && !first->isLayoutEditing());
         QCOMPARE(t->platform.lockCount, 1);
-        QCOMPARE(startup.trayMenu()->actions().size(), 3);
-        QCOMPARE(startup.restoreAdminAction()->text(), QStringLiteral("Restore &Admin Window"));
-        QCOMPARE(startup.returnToLockAction()->text(), QStringLiteral("&Return to Lock Mode"));
-        QCOMPARE(startup.exitAction()->text(), QStringLiteral("&Exit Wardenhouse"));
-        // Return to lock mode while the main screen is loaded (layout editing): shown, not rebuilt.
-        t->ctx.LayoutMode = true;
-        startup.onReturnToLock();
-        QCOMPARE(startup.mainScreen(), first);
-        QVERIFY(!t->ctx.LayoutMode);
+        // Return to lock mode while a locked screen is up: shown, not rebuilt.
+        app.onReturnToLock();
+        QCOMPARE(app.lockScreen(), first.data());
         QCOMPARE(t->platform.lockCount, 1);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
-        // Unloaded (admin mode): return builds it anew, which locks again.
-        first->unload();
-        QTRY_VERIFY(startup.mainScreen() == nullptr);
-        startup.onReturnToLock();
-        QVERIFY(startup.mainScreen());
+
+        // The admin password: the lock goes, the admin screen comes.
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QTest::keyClicks(d->inputBox(), QStringLiteral("Secret"));
+            QTest::keyClick(d->inputBox(), Qt::Key_Return);
+        });
+        QTest::mouseClick(first->unlockLabel(), Qt::LeftButton);
+        QCOMPARE(t->platform.unlockCount, 1);
+        QVERIFY(app.adminScreen() && app.adminScreen()->isVisible());
+        QVERIFY(!app.lockScreen());
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(mainScreens(), 0);
+
+        // Edit Button Layout: a main screen for layout editing, not locked; its end brings the admin screen.
+        app.adminScreen()->button("cmdLayout")->click();
+        QPointer<LockScreen> layout = app.lockScreen();
+        QVERIFY(layout && layout->isLayoutEditing());
+        QVERIFY(!app.adminScreen());
+        QCOMPARE(t->platform.lockCount, 1);
+        QTest::mouseClick(layout, Qt::RightButton, {}, QPoint(2, 2));
+        QVERIFY(app.adminScreen());
+        QTRY_VERIFY(layout.isNull());
+        QCOMPARE(mainScreens(), 0);
+
+        // Return to Lock Mode: a new locked screen, the admin screen gone.
+        app.adminScreen()->button("cmdReturn")->click();
+        QVERIFY(!app.adminScreen());
+        QVERIFY(app.lockScreen() && !app.lockScreen()->isLayoutEditing());
         QCOMPARE(t->platform.lockCount, 2);
-        // The tray's restore item opens the admin screen.
-        int adminShown = 0;
-        shellHooks().showAdminScreen = [&] { ++adminShown; };
-        startup.onRestoreAdmin();
-        QCOMPARE(adminShown, 1);
+        QCOMPARE(mainScreens(), 1);
+
+        // The tray's restore item opens the admin screen, loaded once.
+        app.onRestoreAdmin();
+        AdminScreen* admin = app.adminScreen();
+        QVERIFY(admin && admin->isVisible());
+        app.onRestoreAdmin();
+        QCOMPARE(app.adminScreen(), admin);
     }
 
     // --- button clicks and special actions -----------------------------------------------------------
