@@ -44,6 +44,9 @@ class Platform {
     virtual void createAssociation(const QString& extension, const QString& typeName,
                                    const QString& openCommand, const QString& description,
                                    const QString& iconFile, int iconIndex) = 0;
+
+    // Bits per pixel of the display (the gradient needs more than 8).
+    virtual int displayDepth() const = 0;
 };
 
 } // namespace wh

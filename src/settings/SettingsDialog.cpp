@@ -1,6 +1,7 @@
 #include "settings/SettingsDialog.h"
 
 #include "log/EventLog.h"
+#include "platform/Platform.h"
 #include "settings/BackgroundPage.h"
 #include "settings/ExplorerPage.h"
 #include "settings/FontsPage.h"
@@ -27,13 +28,7 @@ namespace {
 constexpr int kClientWidth = 4572;
 constexpr int kClientHeight = 7320;
 constexpr int kButtonsTop = 6840;
-
-int g_depthOverride = 0;
 } // namespace
-
-void SettingsDialog::setDisplayDepthOverride(int bitsPerPixel) {
-    g_depthOverride = bitsPerPixel;
-}
 
 SettingsDialog::SettingsDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
     setObjectName(QStringLiteral("frmSettings"));
@@ -168,8 +163,8 @@ void SettingsDialog::load() {
 }
 
 int SettingsDialog::displayDepth() const {
-    if (g_depthOverride > 0)
-        return g_depthOverride;
+    if (m_ctx.platform)
+        return m_ctx.platform->displayDepth();
     const QScreen* scr = screen();
     return scr ? scr->depth() : 32;
 }

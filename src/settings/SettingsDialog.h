@@ -39,9 +39,6 @@ class SettingsDialog final : public QDialog {
 
     SettingsPreview* preview() const { return m_preview; }
 
-    // The colour depth the dialog sees; 0 (the default) asks the screen. For tests of low-colour displays.
-    static void setDisplayDepthOverride(int bitsPerPixel);
-
   signals:
     // The dialog is closing (OK, Cancel or the close box): the admin screen is to be shown again.
     void returnToAdmin();

@@ -33,7 +33,9 @@ class FakePlatform final : public Platform {
     void exitWindows(PowerAction action) override { powerActions.append(action); }
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
+    int displayDepth() const override { return depth; }
 
+    int depth = 32;
     bool locked = false;
     bool grabbed = false;
     int lockCount = 0;

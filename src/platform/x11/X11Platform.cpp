@@ -301,4 +301,9 @@ void X11Platform::createAssociation(const QString& extension, const QString& typ
     registerFileType(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
 }
 
+int X11Platform::displayDepth() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->depth() : 32;
+}
+
 } // namespace wh

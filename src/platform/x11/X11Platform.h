@@ -32,6 +32,7 @@ class X11Platform final : public QObject, public Platform {
     void exitWindows(PowerAction action) override;
     void createAssociation(const QString& extension, const QString& typeName, const QString& openCommand,
                            const QString& description, const QString& iconFile, int iconIndex) override;
+    int displayDepth() const override;
 
     // The cover put up before the toolkit started; the first lock takes over from it.
     void adoptEarlyCover(std::unique_ptr<EarlyCover> cover);

@@ -116,7 +116,7 @@ class SettingsDialogTest : public QObject {
 
     void lowColourDisplayDisablesGradient() {
         SettingsFixture f;
-        SettingsDialog::setDisplayDepthOverride(8);
+        f.t.platform.depth = 8;
         f.open();
         QVERIFY(!f.w<QRadioButton>("Option1_1")->isEnabled());
         QVERIFY(f.w<QRadioButton>("Option1_2")->isChecked());

@@ -96,7 +96,6 @@ inline void ResetSeams() {
     resetColorFontSeam();
     setColorFontTestMode(true);
     openDialogCalls().clear();
-    SettingsDialog::setDisplayDepthOverride(0);
 }
 
 } // namespace wh::test
