@@ -1,8 +1,6 @@
 #include "settings/SettingsPreview.h"
 
 #include "config/SettingsStore.h"
-#include "ui/Gradient.h"
-#include "ui/PictureFile.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -11,14 +9,58 @@
 
 namespace wh {
 
+namespace {
+
+// How the preview paints on Apply and on a resize.
+constexpr BackgroundOptions kPreviewPainting{.keepPictureOnReadFailure = true,
+                                             .centreInWholePixels = true,
+                                             .clearBeforePicture = true,
+                                             .hidePictureForColors = true};
+
+// While the dialog loads: nothing is cleared or hidden first.
+constexpr BackgroundOptions kLoadingPainting{.keepPictureOnReadFailure = true,
+                                             .centreInWholePixels = true,
+                                             .clearBeforePicture = false,
+                                             .hidePictureForColors = false};
+
+// The colours of the boxes, when each box read holds a whole number: the start boxes to the end boxes, or
+// the start boxes as both ends.
+std::optional<Gradient> boxColors(const PreviewBackground& b, bool startToEnd) {
+    const auto r0 = toInteger(b.start[0]);
+    const auto g0 = toInteger(b.start[1]);
+    const auto b0 = toInteger(b.start[2]);
+    if (!r0 || !g0 || !b0)
+        return std::nullopt;
+    if (!startToEnd)
+        return Gradient{*r0, *g0, *b0, *r0, *g0, *b0};
+    const auto r1 = toInteger(b.end[0]);
+    const auto g1 = toInteger(b.end[1]);
+    const auto b1 = toInteger(b.end[2]);
+    if (!r1 || !g1 || !b1)
+        return std::nullopt;
+    return Gradient{*r0, *g0, *b0, *r1, *g1, *b1};
+}
+
+// The page's values as the painter takes them; the picture is the one loaded last.
+BackgroundSpec fromPage(std::optional<double> type, const PreviewBackground& b, bool startToEnd) {
+    BackgroundSpec values;
+    values.type = type;
+    values.picturePath = std::nullopt;
+    values.stretch = b.stretch;
+    values.gradient = boxColors(b, startToEnd);
+    return values;
+}
+
+} // namespace
+
 SettingsPreview::SettingsPreview(QWidget* owner)
     : PaintSurface(owner,
-                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+                   Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_backgroundPicture(new QLabel(this)), m_painter(*this, *m_backgroundPicture) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview Window"));
     resize(twipsToPixels(4008), twipsToPixels(3312));
 
-    m_backgroundPicture = new QLabel(this);
     m_backgroundPicture->setObjectName(QStringLiteral("pctBackground"));
     m_backgroundPicture->setScaledContents(true);
     m_backgroundPicture->setGeometry(twipsRect(480, 0, 372, 372));
@@ -31,109 +73,34 @@ SettingsPreview::SettingsPreview(QWidget* owner)
 }
 
 bool SettingsPreview::loadPicture(const QString& path) {
-    if (path.isEmpty()) {
-        m_picture = QPixmap();
-        m_backgroundPicture->clear();
-        return true;
-    }
-    const QImage image = readPictureFile(path);
-    if (image.isNull())
-        return false;
-    m_picture = QPixmap::fromImage(image);
-    m_backgroundPicture->setPixmap(m_picture);
-    return true;
+    return m_painter.loadPicture(path, kPreviewPainting);
 }
 
-void SettingsPreview::showPicture(bool stretch) {
-    m_backgroundPicture->setScaledContents(stretch);
-    if (stretch) {
-        m_backgroundPicture->setGeometry(0, 0, width(), height());
-    } else {
-        const QSize s = m_picture.isNull() ? m_backgroundPicture->size() : m_picture.size();
-        m_backgroundPicture->setGeometry((width() - s.width()) / 2, (height() - s.height()) / 2, s.width(),
-                                         s.height());
-    }
-    m_backgroundPicture->show();
-    m_backgroundPicture->lower();
+void SettingsPreview::paint(const BackgroundSpec& values) {
+    m_painter.paint(values, kPreviewPainting);
 }
 
-void SettingsPreview::hidePicture() {
-    m_backgroundPicture->hide();
+void SettingsPreview::paintApplied(const PreviewBackground& b) {
+    // Solid, or no option chosen: the start colour drawn as a gradient to itself, into the drawing.
+    if (b.type == 0 || b.type == 1)
+        paint(fromPage(b.type, b, true));
+    else
+        paint(fromPage(1, b, false));
 }
 
 void SettingsPreview::resizeEvent(QResizeEvent* event) {
     PaintSurface::resizeEvent(event);
-    if (chosenBackground)
-        paintOnResize(chosenBackground());
-}
-
-void SettingsPreview::paintPicture(bool clearFirst, bool stretch) {
-    if (clearFirst)
-        clearDrawing();
-    showPicture(stretch);
-}
-
-void SettingsPreview::paintGradient(const PreviewBackground& b) {
-    const auto r0 = toInteger(b.start[0]);
-    const auto g0 = toInteger(b.start[1]);
-    const auto b0 = toInteger(b.start[2]);
-    const auto r1 = toInteger(b.end[0]);
-    const auto g1 = toInteger(b.end[1]);
-    const auto b1 = toInteger(b.end[2]);
-    if (r0 && g0 && b0 && r1 && g1 && b1)
-        drawGradient(*this, *r0, *r1, *g0, *g1, *b0, *b1);
-}
-
-void SettingsPreview::paintSolid(const PreviewBackground& b) {
-    const auto r0 = toInteger(b.start[0]);
-    const auto g0 = toInteger(b.start[1]);
-    const auto b0 = toInteger(b.start[2]);
-    if (r0 && g0 && b0)
-        setBackColor(QColor(colorComponent(*r0), colorComponent(*g0), colorComponent(*b0)));
-}
-
-void SettingsPreview::paintApplied(const PreviewBackground& b) {
-    if (b.type == 0) {
-        paintPicture(true, b.stretch);
+    if (!chosenBackground)
         return;
-    }
-    hidePicture();
-    if (b.type == 1) {
-        paintGradient(b);
-        return;
-    }
-    // Solid: the start colour as both ends fills the window with it.
-    const auto r0 = toInteger(b.start[0]);
-    const auto g0 = toInteger(b.start[1]);
-    const auto b0 = toInteger(b.start[2]);
-    if (r0 && g0 && b0)
-        drawGradient(*this, *r0, *r0, *g0, *g0, *b0, *b0);
-}
-
-void SettingsPreview::paintOnResize(const PreviewBackground& b) {
-    if (b.type == 0) {
-        paintPicture(true, b.stretch);
-        return;
-    }
-    if (b.type < 0)
-        return;
-    hidePicture();
-    if (b.type == 1)
-        paintGradient(b);
-    else
-        paintSolid(b);
+    // With no option chosen a resize paints nothing; solid sets the back colour.
+    const PreviewBackground b = chosenBackground();
+    if (b.type >= 0)
+        paint(fromPage(std::min(b.type, 2), b, b.type == 1));
 }
 
 void SettingsPreview::paintWhileLoading(const QString& storedType, const PreviewBackground& b) {
-    const auto type = toNumber(storedType);
-    if (!type)
-        return;
-    if (*type == 0)
-        paintPicture(false, b.stretch);
-    else if (*type == 1)
-        paintGradient(b);
-    else if (*type == 2)
-        paintSolid(b);
+    const std::optional<double> type = toNumber(storedType);
+    m_painter.paint(fromPage(type, b, type == 1), kLoadingPainting);
 }
 
 bool SettingsPreview::eventFilter(QObject* watched, QEvent* event) {

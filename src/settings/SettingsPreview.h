@@ -2,9 +2,8 @@
 // The preview window beside the settings dialog: the chosen background painted on its persistent drawing, the
 // background picture, and a sample button in the chosen button font that can be dragged around.
 
+#include "ui/BackgroundPainter.h"
 #include "ui/PaintSurface.h"
-
-#include <QPixmap>
 
 #include <algorithm>
 #include <array>
@@ -34,17 +33,18 @@ class SettingsPreview final : public PaintSurface {
   public:
     explicit SettingsPreview(QWidget* owner);
 
-    // The background picture An empty path clears it; a file that cannot be loaded leaves
-    // the previous picture and answers false.
+    // The background picture. An empty path clears it; a file that cannot be loaded leaves the previous
+    // picture and answers false.
     bool loadPicture(const QString& path);
-    bool hasPicture() const { return !m_picture.isNull(); }
-    // Shows the picture stretched over the window, or at its own size centred.
-    void showPicture(bool stretch);
-    void hidePicture();
+    bool hasPicture() const { return !m_painter.picture().isNull(); }
 
     QLabel* backgroundPicture() const { return m_backgroundPicture; }
     QPushButton* sampleButton() const { return m_sampleButton; }
 
+    // Paints a background as Apply does: the drawing cleared before a picture is placed, the picture hidden
+    // for a gradient or colour. The picture is centred in whole pixels, and without a path the picture
+    // loaded last is placed.
+    void paint(const BackgroundSpec& values);
     // Apply: the picture shown (cleared first) or hidden, the gradient or the solid colour drawn; with no
     // option chosen the start colour fills the window.
     void paintApplied(const PreviewBackground& b);
@@ -61,16 +61,9 @@ class SettingsPreview final : public PaintSurface {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void paintOnResize(const PreviewBackground& b);
-    void paintPicture(bool clearFirst, bool stretch);
-    // The gradient from the start to the end colours; nothing when a value is not a whole number.
-    void paintGradient(const PreviewBackground& b);
-    // The start colour as the window's back colour; nothing when a value is not a whole number.
-    void paintSolid(const PreviewBackground& b);
-
-    QPixmap m_picture;
     QLabel* m_backgroundPicture = nullptr;
     QPushButton* m_sampleButton = nullptr;
+    BackgroundPainter m_painter;
 };
 
 } // namespace wh
