@@ -148,10 +148,6 @@ int main(int argc, char* argv[]) {
     // How the windows of one subsystem open those of another.
     wh::ShellHooks& shell = wh::shellHooks();
     shell.showAdminScreen = [&ctx] { wh::showAdminScreen(ctx); };
-    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) {
-        wh::showFloppyExplorer(ctx, &main, &main.session());
-    };
     wh::AdminHooks& admin = wh::adminHooks();
     admin.showSettings = [&startup](wh::AppContext& c) -> QWidget* {
         auto* settings = new wh::SettingsDialog(c);

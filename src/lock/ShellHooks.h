@@ -1,20 +1,13 @@
 #pragma once
-// Where the lock shell hands over to windows of other subsystems (the admin screen, the auto-load offer,
-// Floppy Explorer). Each subsystem sets its hook at start-up; an unset hook does nothing.
+// Where the lock shell hands over to the admin screen. It is set at start-up; an unset hook does nothing.
 
 #include <functional>
 
 namespace wh {
 
-class LockScreen;
-
 struct ShellHooks {
     // Loads the admin screen (AdminScreen) if needed and shows it.
     std::function<void()> showAdminScreen;
-    // Offers to install an auto-load file from drive A:, owned by the main screen (its load runs this).
-    std::function<void(LockScreen&)> installAutoLoadFile;
-    // Shows Floppy Explorer modally over the main screen; returns when it has closed.
-    std::function<void(LockScreen&)> showFloppyExplorer;
 };
 
 ShellHooks& shellHooks();
