@@ -16,7 +16,6 @@
 #include <QPushButton>
 
 #include <memory>
-#include <optional>
 
 namespace wh {
 
@@ -27,13 +26,16 @@ const QString kErrorTitle = QStringLiteral("Install Auto-Load - Error");
 // The prompt dialog without buttons, kept up while the file is read and installed.
 class ProgressWindow {
   public:
-    ProgressWindow(QWidget* owner, LockSession* session) : m_dialog(new PromptDialog(owner)) {
+    ProgressWindow(QWidget* owner, LockSession* session)
+        : m_dialog(new PromptDialog(owner)), m_session(session) {
         configurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
                               QStringLiteral("Reading date and checksum..."));
         m_dialog->okButton()->hide();
         m_dialog->cancelButton()->hide();
         m_dialog->show();
-        m_onTop.emplace(session, m_dialog.data());
+        // Over the lock it is the window on top until it closes.
+        if (m_session)
+            m_session->pushWindow(m_dialog.data());
         settle();
     }
     ~ProgressWindow() { close(); }
@@ -47,8 +49,9 @@ class ProgressWindow {
     }
 
     void close() {
-        m_onTop.reset();
         if (m_dialog) {
+            if (m_session)
+                m_session->popWindow(m_dialog.data());
             m_dialog->close();
             delete m_dialog.data();
         }
@@ -59,7 +62,7 @@ class ProgressWindow {
     static void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
     QPointer<PromptDialog> m_dialog;
-    std::optional<WindowOnTop> m_onTop;
+    LockSession* m_session;
 };
 
 } // namespace
