@@ -20,7 +20,7 @@ std::optional<QString> askCommandWindow(AppContext& ctx, QWidget* owner, LockSes
 }
 
 QString commandWindowProgram(const QString& commandShell) {
-    const QString command = commandShell.trimmed();
+    QString command = commandShell.trimmed();
     if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
                               QStandardPaths::findExecutable(command).isEmpty()))
         return QStringLiteral("xterm");
