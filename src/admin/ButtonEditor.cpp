@@ -3,7 +3,6 @@
 #include "config/ButtonModel.h"
 #include "config/ItemFile.h"
 #include "config/SpecialPaths.h"
-#include "platform/Platform.h"
 #include "ui/ButtonPictures.h"
 #include "ui/FileDialogs.h"
 #include "ui/Fonts.h"
@@ -266,8 +265,6 @@ void ButtonEditor::onDeleteClicked() {
     MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"),
                      MessageBox::Icon::Warning);
     m_ctx.buttons->save();
-    if (m_ctx.platform)
-        m_ctx.platform->unlockShell();
     done(Deleted);
 }
 

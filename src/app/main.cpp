@@ -5,12 +5,9 @@
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
 #include "config/SettingsStore.h"
-#include "explorer/FloppyExplorer.h"
-#include "lock/ShellHooks.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "shell/ApplicationController.h"
-#include "shell/LockScreen.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -137,11 +134,6 @@ int main(int argc, char* argv[]) {
     ctx.platform = &platform;
 
     wh::ApplicationController controller(ctx);
-    wh::ShellHooks& shell = wh::shellHooks();
-    shell.installAutoLoadFile = [](wh::LockScreen& main) { wh::installAutoLoadFile(main); };
-    shell.showFloppyExplorer = [&ctx](wh::LockScreen& main) {
-        wh::showFloppyExplorer(ctx, &main, &main.session());
-    };
 
     if (fontConfiguration.joinable())
         fontConfiguration.join();

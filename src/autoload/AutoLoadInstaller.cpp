@@ -4,6 +4,7 @@
 
 #include "autoload/AutoLoadFile.h"
 #include "config/AppContext.h"
+#include "lock/LockSession.h"
 #include "log/EventLog.h"
 #include "ui/AdminPasswordPrompt.h"
 #include "ui/MessageBox.h"
@@ -25,12 +26,16 @@ const QString kErrorTitle = QStringLiteral("Install Auto-Load - Error");
 // The prompt dialog without buttons, kept up while the file is read and installed.
 class ProgressWindow {
   public:
-    explicit ProgressWindow(QWidget* owner) : m_dialog(new PromptDialog(owner)) {
+    ProgressWindow(QWidget* owner, LockSession* session)
+        : m_dialog(new PromptDialog(owner)), m_session(session) {
         configurePromptDialog(*m_dialog, DialogUse::InstallAutoLoad,
                               QStringLiteral("Reading date and checksum..."));
         m_dialog->okButton()->hide();
         m_dialog->cancelButton()->hide();
         m_dialog->show();
+        // Over the lock it is the window on top until it closes.
+        if (m_session)
+            m_session->pushWindow(m_dialog.data());
         settle();
     }
     ~ProgressWindow() { close(); }
@@ -45,6 +50,8 @@ class ProgressWindow {
 
     void close() {
         if (m_dialog) {
+            if (m_session)
+                m_session->popWindow(m_dialog.data());
             m_dialog->close();
             delete m_dialog.data();
         }
@@ -55,24 +62,26 @@ class ProgressWindow {
     static void settle() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
 
     QPointer<PromptDialog> m_dialog;
+    LockSession* m_session;
 };
 
 } // namespace
 
-bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings) {
+bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings,
+                         LockSession* session) {
     // No disk, no file, or a drive that cannot be read: the main screen loads without the offer.
     const std::optional<QByteArray> bytes = readAutoLoadBytes(ctx);
     if (!bytes)
         return false;
 
-    if (!askPrompt(mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes)).accepted())
+    if (!askPrompt(mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes), session).accepted())
         return false;
 
     // Anyone at the lock screen can answer the offer: only the administrator may install.
-    if (!askAdminPassword(ctx, mainScreen, CancelledPrompt::Refused))
+    if (!askAdminPassword(ctx, mainScreen, CancelledPrompt::Refused, session))
         return false;
 
-    auto progress = std::make_unique<ProgressWindow>(mainScreen);
+    auto progress = std::make_unique<ProgressWindow>(mainScreen, session);
     // The whole file is checked before anything is written.
     const AutoLoadParse parse = parseAutoLoadFile(*bytes);
     if (parse.problem != AutoLoadProblem::None) {
@@ -81,7 +90,8 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
         qCWarning(lcAutoLoad) << "auto-load file not installed:"
                               << (parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
                                                                              : "damaged");
-        MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None);
+        MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None,
+                         MessageBox::Buttons::Ok, session);
         return false;
     }
     const bool installed = installAutoLoadContents(
@@ -93,7 +103,7 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
         MessageBox::show(mainScreen,
                          QStringLiteral("The button list or the user list could not be written.\n"
                                         "Nothing was installed."),
-                         kErrorTitle, MessageBox::Icon::None);
+                         kErrorTitle, MessageBox::Icon::None, MessageBox::Buttons::Ok, session);
         return false;
     }
 
@@ -102,7 +112,8 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
     // Logged or not as the newly installed "RecordLog" says.
     eventLog(ctx).record(EventCode::AutoLoadInstalled);
     MessageBox::show(mainScreen, QStringLiteral("Auto-load file installation successful!"),
-                     QStringLiteral("Install Auto-Load - Success"), MessageBox::Icon::None);
+                     QStringLiteral("Install Auto-Load - Success"), MessageBox::Icon::None,
+                     MessageBox::Buttons::Ok, session);
     return true;
 }
 

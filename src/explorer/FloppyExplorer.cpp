@@ -38,7 +38,7 @@ QString Text(const char* s) {
 } // namespace
 
 void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session) {
-    QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner);
+    QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner, session);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
     window->load();
@@ -50,19 +50,18 @@ void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session) {
     window->show();
     window->raise();
     window->activateWindow();
-    // Over the lock it is the window on top, with the grabs, until it closes.
-    if (session)
-        session->pushWindow(window.data());
-    loop.exec();
-    if (session)
-        session->popWindow(window.data());
+    {
+        // Over the lock it is the window on top, with the grabs, until it closes.
+        const WindowOnTop onTop(session, window.data());
+        loop.exec();
+    }
     delete window.data();
 }
 
-FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner)
+FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx), m_drive(ctx.conf.DriveA) {
+      m_ctx(ctx), m_session(session), m_drive(ctx.conf.DriveA) {
     setObjectName(QStringLiteral("frmExplorer"));
     setWindowTitle(QStringLiteral("Floppy Explorer"));
 
@@ -188,7 +187,7 @@ bool FloppyExplorer::load() {
     while (!m_folderTree->setPath(DriveA::root())) {
         const auto answer =
             MessageBox::show(this, QStringLiteral("A: drive not ready."), QStringLiteral("Error"),
-                             MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel);
+                             MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel, m_session);
         if (answer != MessageBox::Answer::Retry) {
             enterEmptyState();
             return false;
@@ -337,9 +336,9 @@ void FloppyExplorer::newFolder() {
     if (!permitted(CmdNewFolder))
         return;
     // Cancel gives an empty name, which names the current folder itself.
-    const QString name =
-        MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"), QStringLiteral("New Folder"))
-            .value_or(QString());
+    const QString name = MessageBox::inputBox(this, QStringLiteral("Enter new folder name:"),
+                                              QStringLiteral("New Folder"), {}, m_session)
+                             .value_or(QString());
     const QString parent = withBackslash(m_folderTree->path());
     const QString newPath = parent + name;
     // A name that is no single entry ("..", "a\b", "x/y") is refused like a name the disk cannot hold.
@@ -347,7 +346,7 @@ void FloppyExplorer::newFolder() {
     if (plain && DriveAFiles::folderExists(m_drive, newPath)) {
         MessageBox::show(this, QStringLiteral("Folder ") + newPath + QStringLiteral(" already exists!"),
                          QStringLiteral("New Folder Error"), MessageBox::Icon::Warning,
-                         MessageBox::Buttons::Ok);
+                         MessageBox::Buttons::Ok, m_session);
         return;
     }
     setStatus(QStringLiteral("Creating folder ") + name + QStringLiteral("..."));
@@ -369,8 +368,8 @@ void FloppyExplorer::deleteFolderKey(int key) {
         return;
     if (MessageBox::show(this,
                          QStringLiteral("Delete folder ") + path + QStringLiteral(" and all files in it?"),
-                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
-                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None, MessageBox::Buttons::YesNo,
+                         m_session) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
     DriveAFiles::deleteFolder(m_drive, path);
@@ -393,7 +392,7 @@ void FloppyExplorer::copyFile() {
     if (DriveAFiles::fileExists(m_drive, destination) &&
         MessageBox::show(this, QStringLiteral("Copy over file ") + destination + QStringLiteral("?"),
                          QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
-                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+                         MessageBox::Buttons::YesNo, m_session) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Copying file ") + source + QStringLiteral("..."));
     DriveAFiles::copyFile(m_drive, source, destination);
@@ -407,8 +406,8 @@ void FloppyExplorer::deleteFileKey(int key) {
         !m_editItem[CmdDeleteFile]->isVisible())
         return;
     if (MessageBox::show(this, QStringLiteral("Delete file ") + name + QStringLiteral("?"),
-                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None,
-                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+                         QStringLiteral("Confirm Delete"), MessageBox::Icon::None, MessageBox::Buttons::YesNo,
+                         m_session) != MessageBox::Answer::Yes)
         return;
     const QString path = withBackslash(m_fileList->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
@@ -425,7 +424,7 @@ void FloppyExplorer::renameFile() {
         return;
     const QString newName =
         MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name + QStringLiteral(":"),
-                             QStringLiteral("Rename File"))
+                             QStringLiteral("Rename File"), {}, m_session)
             .value_or(QString());
     const QString folder = withBackslash(m_fileList->path());
     const QString source = folder + name;
@@ -434,7 +433,7 @@ void FloppyExplorer::renameFile() {
     if (plain && DriveAFiles::fileExists(m_drive, destination) &&
         MessageBox::show(this, QStringLiteral("Copy over file ") + newName + QStringLiteral("?"),
                          QStringLiteral("Verify Over-Write"), MessageBox::Icon::None,
-                         MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
+                         MessageBox::Buttons::YesNo, m_session) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Renaming ") + name + QStringLiteral(" to ") + newName + QStringLiteral("..."));
     // The source goes only once its copy is made.
@@ -457,6 +456,7 @@ void FloppyExplorer::moveFile() {
         MoveFileDialog dialog(m_drive, this);
         dialog.setPath(m_folderTree->path());
         MoveDestination.clear();
+        const WindowOnTop onTop(m_session, &dialog);
         dialog.exec();
     }
     // Without a window manager the keyboard would stay with the closed dialog.

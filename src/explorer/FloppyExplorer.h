@@ -30,7 +30,8 @@ void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session = 
 class FloppyExplorer final : public QWidget {
     Q_OBJECT
   public:
-    FloppyExplorer(AppContext& ctx, QWidget* owner = nullptr);
+    // Over a lock (session given) its message boxes and dialogs are shown on top of the lock, with the grabs.
+    FloppyExplorer(AppContext& ctx, QWidget* owner = nullptr, LockSession* session = nullptr);
 
     // The opening: drive A: (with Retry/Cancel while it is not ready), the permissions, the menus and the
     // toolbar. False when the user cancelled at "A: drive not ready." and the window stays empty.
@@ -74,6 +75,7 @@ class FloppyExplorer final : public QWidget {
     void enterEmptyState();
 
     AppContext& m_ctx;
+    LockSession* m_session;
     DriveA m_drive;
     ExplorerPermissions m_permitted{};
     ExplorerGeometry m_geometry;

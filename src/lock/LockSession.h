@@ -3,6 +3,7 @@
 // screen), the keyboard and pointer grab, and the stack of windows shown above the lock. The grab sits on
 // the topmost window of that stack (a modal prompt shown over it takes it while it is up; with an empty
 // stack it is on the cover), so a window put on top through the session has the keys while it is shown.
+// Every prompt, message box and window shown while the lock is up goes on that stack.
 
 #include <QList>
 #include <QObject>
@@ -41,20 +42,25 @@ class LockSession final : public QObject {
     bool m_locked = false;
 };
 
-// A window on top of the lock for as long as this token lives.
+// A window on top of the lock for as long as this token lives. Without a session (the windows of the admin
+// screen, shown with no lock up) it does nothing.
 class WindowOnTop {
   public:
-    WindowOnTop(LockSession& session, QWidget* window) : m_session(session), m_window(window) {
-        m_session.pushWindow(window);
+    WindowOnTop(LockSession* session, QWidget* window) : m_session(session), m_window(window) {
+        if (m_session)
+            m_session->pushWindow(window);
     }
-    ~WindowOnTop() { m_session.popWindow(m_window); }
+    ~WindowOnTop() {
+        if (m_session)
+            m_session->popWindow(m_window);
+    }
     WindowOnTop(const WindowOnTop&) = delete;
     WindowOnTop& operator=(const WindowOnTop&) = delete;
     WindowOnTop(WindowOnTop&&) = delete;
     WindowOnTop& operator=(WindowOnTop&&) = delete;
 
   private:
-    LockSession& m_session;
+    QPointer<LockSession> m_session;
     QPointer<QWidget> m_window;
 };
 

@@ -1,22 +1,26 @@
 #include "shell/LockScreen.h"
 
-#include "autoload/AutoLoadInstaller.h"
 #include "config/AdminPassword.h"
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
-#include "config/ScreenSaverList.h"
 #include "config/SettingsStore.h"
 #include "config/SpecialPaths.h"
 #include "config/UserList.h"
-#include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
 #include "lock/ProgramLauncher.h"
-#include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
+#include "shell/AdminShortcut.h"
+#include "shell/AutoLoadOffer.h"
+#include "shell/ClockText.h"
+#include "shell/CommandWindow.h"
+#include "shell/CursorHider.h"
+#include "shell/FloppyExplorerRun.h"
 #include "shell/IdleWatcher.h"
+#include "shell/LockButtons.h"
 #include "shell/LoginPanel.h"
+#include "shell/ProgramRunner.h"
 #include "ui/AdminPasswordPrompt.h"
 #include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
@@ -27,37 +31,14 @@
 
 #include <QCloseEvent>
 #include <QDir>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
-#include <QLocale>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QStandardPaths>
-#include <QStyle>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 #include <QTimer>
 
-#include <utility>
-
-#include <limits>
-
 namespace wh {
-
-QString adminShortcutCaption(const QString& text) {
-    if (text.size() == 5)
-        return QLatin1Char('&') + text.right(1);
-    if (text.startsWith(QLatin1String("Alt+Space")))
-        return QStringLiteral("& ");
-    // "Alt+Shift+1 (!)": the shifted character in parentheses is the 14th.
-    return QLatin1Char('&') + text.mid(13, 1);
-}
 
 namespace {
 QFont sansSerif(double points, bool bold) {
@@ -71,7 +52,7 @@ QFont sansSerif(double points, bool bold) {
 
 LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget* parent)
     : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session),
-      m_mode(mode) {
+      m_mode(mode), m_cursor(std::make_unique<CursorHider>()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -125,12 +106,10 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget
     m_adminShortcutList->setCurrentRow(-1);
     m_adminShortcutList->hide();
 
-    auto* template0 = new QPushButton(this);
-    template0->setObjectName(QStringLiteral("cmdButton_0"));
-    template0->hide();
-    m_buttons.append(template0);
+    m_buttons = std::make_unique<LockButtons>(m_ctx, this, this);
+    connect(m_buttons.get(), &LockButtons::clicked, this, &LockScreen::onButtonClicked);
 
-    m_logInPanel = new LoginPanel(m_ctx, this);
+    m_logInPanel = new LoginPanel(m_ctx, &m_session, this);
     connect(m_logInPanel, &LoginPanel::loggedIn, this, [this] { createButtons(false); });
     connect(m_logInPanel, &LoginPanel::shutDownRequested, this,
             [this] { runSpecialPath(QStringLiteral("&ShutDown")); });
@@ -140,8 +119,7 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget
     m_idle = new IdleWatcher(*m_ctx.settings, m_ctx.clock, this);
     connect(m_idle, &IdleWatcher::saverDue, this, &LockScreen::runScreenSaver);
     connect(m_idle, &IdleWatcher::minuteChanged, this, &LockScreen::updateClock);
-    m_launcher = new ProgramLauncher(m_ctx.platform, this);
-    connect(m_launcher, &ProgramLauncher::finished, this, &LockScreen::onProgramFinished);
+    m_runner = new ProgramRunner(*this);
 }
 
 void LockScreen::watchActivity(QWidget* w) {
@@ -157,8 +135,6 @@ LockScreen::~LockScreen() {
     for (QObject* child : helpers)
         if (!child->isWidgetType())
             delete child;
-    while (m_cursorHidden > 0)
-        showCursor();
 }
 
 void LockScreen::load() {
@@ -216,7 +192,7 @@ void LockScreen::load() {
     m_buildNumberLabel->show();
     m_buildNumberLabel->raise();
 
-    hideCursor(); // 13
+    m_cursor->hide(); // 13
 
     m_unlockLabel->show(); // 14
     m_titleLabel->show();
@@ -236,10 +212,10 @@ void LockScreen::load() {
 
     // 20: the button font is read from the settings whenever a button is made.
 
-    showCursor(); // 21
+    m_cursor->show(); // 21
 
-    if (!isLayoutEditing() && shellHooks().installAutoLoadFile) // 22
-        shellHooks().installAutoLoadFile(*this);
+    if (!isLayoutEditing()) // 22
+        offerAutoLoadFile(*this);
     if (m_unloading)
         return;
 
@@ -261,7 +237,8 @@ void LockScreen::load() {
             MessageBox::show(this,
                              QStringLiteral("The computer was shut down incorrectly.\n"
                                             "Be sure to shut down correctly next time!"),
-                             QStringLiteral("Wardenhouse"), MessageBox::Icon::Information);
+                             QStringLiteral("Wardenhouse"), MessageBox::Icon::Information,
+                             MessageBox::Buttons::Ok, &m_session);
         settings.setCurrentlyRunning(true);
     }
 
@@ -273,8 +250,7 @@ void LockScreen::unload() {
         return;
     m_unloading = true;
     m_idle->finish();
-    while (m_cursorHidden > 0)
-        showCursor();
+    m_cursor->showAll();
     close();
     emit unloaded();
     deleteLater();
@@ -287,15 +263,7 @@ void LockScreen::closeEvent(QCloseEvent* event) {
 }
 
 bool LockScreen::isAdminShortcut(const QKeyEvent& event) const {
-    const QKeySequence mnemonic = QKeySequence::mnemonic(m_adminButton->text());
-    if (mnemonic.isEmpty() || !m_adminButton->isVisible() || !m_adminButton->isEnabled())
-        return false;
-    const QString key = m_adminButton->text().mid(1, 1);
-    Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
-    // The shifted characters ("Alt+Shift+1 (!)") arrive with Shift held; letters must come without it.
-    if (!key.at(0).isLetter())
-        mods &= ~Qt::ShiftModifier;
-    return mods == Qt::AltModifier && event.key() == mnemonic[0].key();
+    return isAccessKeyPress(*m_adminButton, event);
 }
 
 bool LockScreen::event(QEvent* event) {
@@ -336,66 +304,20 @@ void LockScreen::paintBackground() {
     m_background->paint(*m_ctx.settings);
 }
 
-QPushButton* LockScreen::newButton() {
-    // The new element takes the number one above the highest existing one.
-    const int index = static_cast<int>(m_buttons.size());
-    auto* b = new QPushButton(this);
-    b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
-    b->setFocusPolicy(Qt::TabFocus);
-    watchActivity(b);
-    m_buttons.append(b);
-    connect(b, &QPushButton::clicked, this, [this, index] { onButtonClicked(index); });
-    return b;
+void LockScreen::createButtons(bool withToolTips) {
+    m_buttons->create(static_cast<int>(std::lround(widthTwips())),
+                      static_cast<int>(std::lround(heightTwips())), withToolTips);
 }
 
-void LockScreen::createButtons(bool withToolTips) {
-    ButtonModel& model = *m_ctx.buttons;
-    model.load(static_cast<int>(std::lround(widthTwips())), static_cast<int>(std::lround(heightTwips())));
-    if (model.count() == 0) {
-        QPushButton* b = newButton();
-        b->setText(QStringLiteral("&Admin (Default)"));
-        if (withToolTips)
-            b->setToolTip(QStringLiteral("&Admin (Default)"));
-        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
-        b->setGeometry(twipsRect(0, 0, 2200, 400));
-        b->show();
-        return;
-    }
-    // On-screen button i (from 1) shows record i - 1.
-    for (const ButtonRecord& rec : model.records()) {
-        QPushButton* b = newButton();
-        b->setText(rec.Caption);
-        if (withToolTips)
-            b->setToolTip(rec.Caption);
-        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
-        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
-        b->show();
-    }
+QList<QPushButton*>& LockScreen::buttons() {
+    return m_buttons->list();
 }
 
 void LockScreen::updateClock() {
     const QDateTime now = m_idle->now();
     m_idle->setShownMinute(now);
-    const int hour = now.time().hour();
-    QString hourText;
-    QString suffix;
-    if (hour == 0) {
-        hourText = QStringLiteral("12");
-        suffix = QStringLiteral(" AM");
-    } else if (hour < 12) {
-        hourText = QString::number(hour);
-        suffix = QStringLiteral(" AM");
-    } else if (hour == 12) {
-        hourText = QStringLiteral("12");
-        suffix = QStringLiteral(" PM");
-    } else {
-        hourText = QString::number(hour - 12);
-        suffix = QStringLiteral(" PM");
-    }
-    m_clockLabel->setText(hourText + QLatin1Char(':') +
-                          QStringLiteral("%1").arg(now.time().minute(), 2, 10, QLatin1Char('0')) + suffix);
-    m_clockLabel->setToolTip(QLocale(QLocale::English, QLocale::UnitedStates)
-                                 .toString(now.date(), QStringLiteral("dddd, MMMM dd, yyyy")));
+    m_clockLabel->setText(clockCaption(now.time()));
+    m_clockLabel->setToolTip(clockToolTip(now.date()));
     m_clockLabel->adjustSize();
 }
 
@@ -408,76 +330,11 @@ QTimer* LockScreen::idleTimer() const {
 }
 
 void LockScreen::runScreenSaver(const QString& saver) {
-    // No tick while the saver runs: it is one tick, however long it lasts.
-    const bool timerWasActive = m_idle->isActive();
-    m_idle->stop();
-    eventLog(m_ctx).record(EventCode::ScreenSaverStarted);
-    const auto saverEnded = [this, timerWasActive] {
-        eventLog(m_ctx).record(EventCode::ScreenSaverExited);
-        m_idle->reset();
-        if (timerWasActive && !m_unloading)
-            m_idle->start();
-    };
-    if (saver == QLatin1String("Blank Screen")) {
-        auto* blank = new BlankSaver(this);
-        blank->setAttribute(Qt::WA_DeleteOnClose);
-        connect(blank, &QDialog::finished, this, saverEnded);
-        // On top of the lock, with the grabs, until it closes (a closed saver leaves the stack as it goes).
-        connect(blank, &QDialog::finished, this, [this, blank] { m_session.popWindow(blank); });
-        m_session.pushWindow(blank);
-        blank->start();
-        return;
-    }
-    // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
-    const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
-    if (!screenSaverEntries(folders).contains(saver)) {
-        saverEnded();
-        return;
-    }
-    runProgram(screenSaverCommand(saver, folders) + QStringLiteral(" /s"), QDir::currentPath(), saverEnded);
+    m_runner->runScreenSaver(saver);
 }
 
-void LockScreen::runProgram(const QString& commandLine, const QString& workingFolder,
-                            std::function<void()> afterwards) {
-    // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
-    m_programTimerWasActive = m_idle->isActive();
-    m_idle->stop();
-    setEnabled(false);
-    m_afterProgram = std::move(afterwards);
-    m_launcher->start(commandLine, workingFolder);
-}
-
-void LockScreen::onProgramFinished() {
-    std::function<void()> afterwards = std::exchange(m_afterProgram, {});
-    if (!m_unloading) {
-        setEnabled(true);
-        if (m_programTimerWasActive)
-            m_idle->start();
-    }
-    if (afterwards)
-        afterwards();
-}
-
-int LockScreen::buttonCountOnFile() const {
-    // The count the file holds right now, the list in memory when the file cannot be read.
-    return readButtonFileCount(m_ctx.buttons->fileName()).value_or(m_ctx.buttons->count());
-}
-
-void LockScreen::setButtonsEnabled(int count, bool on) {
-    for (int i = 1; i <= count && i < m_buttons.size(); ++i)
-        m_buttons[i]->setEnabled(on);
-}
-
-void LockScreen::hideCursor() {
-    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    ++m_cursorHidden;
-}
-
-void LockScreen::showCursor() {
-    if (m_cursorHidden <= 0)
-        return;
-    QGuiApplication::restoreOverrideCursor();
-    --m_cursorHidden;
+ProgramLauncher* LockScreen::launcher() const {
+    return m_runner->launcher();
 }
 
 bool LockScreen::eventFilter(QObject* watched, QEvent* event) {
@@ -508,9 +365,9 @@ void LockScreen::onUnlockClicked() {
 }
 
 void LockScreen::onButtonClicked(int index) {
-    if (isLayoutEditing() || index <= 0 || index >= m_buttons.size())
+    if (isLayoutEditing() || index <= 0 || index >= buttons().size())
         return;
-    const QString caption = m_buttons[index]->text();
+    const QString caption = buttons()[index]->text();
     eventLog(m_ctx).record(EventCode::ProgramRun, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
         runSpecialPath(QStringLiteral("&Admin"));
@@ -525,10 +382,10 @@ void LockScreen::onButtonClicked(int index) {
         return;
     // Program buttons: the buttons the list file counts wait while the program runs, which starts in its own
     // folder.
-    const int count = buttonCountOnFile();
-    setButtonsEnabled(count, false);
-    runProgram(path, QDir::cleanPath(programFolder(path, m_ctx.AppPath)),
-               [this, count] { setButtonsEnabled(count, true); });
+    const int count = m_buttons->countOnFile();
+    m_buttons->setEnabled(count, false);
+    m_runner->run(path, QDir::cleanPath(programFolder(path, m_ctx.AppPath)),
+                  [this, count] { m_buttons->setEnabled(count, true); });
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
@@ -546,13 +403,13 @@ void LockScreen::runSpecialPath(const QString& path) {
         logOut();
         break;
     case SpecialAction::Explore:
-        runExplorer();
+        runFloppyExplorer(*this);
         break;
     case SpecialAction::ShutDown:
     case SpecialAction::Restart: {
         const bool shutdown = *action == SpecialAction::ShutDown;
         eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
-        if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart).accepted()) {
+        if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart, {}, &m_session).accepted()) {
             eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
             m_ctx.settings->setCurrentlyRunning(false);
             m_session.unlock();
@@ -566,7 +423,7 @@ void LockScreen::runSpecialPath(const QString& path) {
 void LockScreen::runAdminLogIn() {
     eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
     const std::optional<AdminPasswordCheck> check =
-        askAdminPassword(m_ctx, this, CancelledPrompt::CheckedAsFalse);
+        askAdminPassword(m_ctx, this, CancelledPrompt::CheckedAsFalse, &m_session);
     if (!check)
         return;
     if (check->definable)
@@ -580,51 +437,14 @@ void LockScreen::runAdminLogIn() {
 }
 
 void LockScreen::runMsDos() {
-    QPointer<LockScreen> guard(this);
-    eventLog(m_ctx).record(EventCode::DosModeEntered);
-    const bool confirmed = askPrompt(this, DialogUse::MsDos).accepted();
-    if (!guard || !confirmed)
-        return;
-    QString command = m_ctx.conf.CommandShell.trimmed();
-    // The default terminal, else the one every X installation has.
-    if (command.isEmpty() || (command == QLatin1String("x-terminal-emulator") &&
-                              QStandardPaths::findExecutable(command).isEmpty()))
-        command = QStringLiteral("xterm");
-    runProgram(command, QDir::currentPath());
-}
-
-void LockScreen::runExplorer() {
-    QPointer<LockScreen> guard(this);
-    eventLog(m_ctx).record(EventCode::FloppyExplorerOpened);
-    const int count = buttonCountOnFile();
-    setButtonsEnabled(count, false);
-    if (shellHooks().showFloppyExplorer)
-        shellHooks().showFloppyExplorer(*this);
-    if (!guard)
-        return;
-    setButtonsEnabled(count, true);
-}
-
-void LockScreen::removeButtons() {
-    while (m_buttons.size() > 1) {
-        QPushButton* b = m_buttons.takeLast();
-        b->hide();
-        // The clicked button may be the log-out button itself, still in its click handler.
-        b->deleteLater();
-    }
+    if (const std::optional<QString> command = askCommandWindow(m_ctx, this, &m_session))
+        m_runner->run(*command, QDir::currentPath());
 }
 
 void LockScreen::logOut() {
     eventLog(m_ctx).record(EventCode::LoggedOut);
-    removeButtons();
+    m_buttons->removeAll();
     m_logInPanel->showPanel();
-}
-
-bool installAutoLoadFile(LockScreen& mainScreen) {
-    return installAutoLoadFile(mainScreen.context(), &mainScreen, [&mainScreen] {
-        mainScreen.paintBackground();
-        mainScreen.applyTitle();
-    });
 }
 
 } // namespace wh

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class QKeyEvent;
@@ -19,15 +18,14 @@ class QTimer;
 namespace wh {
 
 class BackgroundPainter;
+class CursorHider;
 class IdleWatcher;
+class LockButtons;
 class LoginPanel;
 class LockSession;
 class ProgramLauncher;
+class ProgramRunner;
 struct AppContext;
-
-// The access-key caption of the hidden admin button for the selected admin shortcut text ("" when the
-// list has no selection): "Alt+A" gives "&A", "Alt+Space" "& ", "Alt+Shift+1 (!)" "&!".
-QString adminShortcutCaption(const QString& shortcutText);
 
 class LockScreen final : public PaintSurface {
     Q_OBJECT
@@ -77,11 +75,12 @@ class LockScreen final : public PaintSurface {
     QLabel* backgroundPicture() const { return m_backgroundPicture; }
     QPushButton* adminButton() const { return m_adminButton; }
     // The button control array; element 0 is the hidden template.
-    QList<QPushButton*>& buttons() { return m_buttons; }
+    QList<QPushButton*>& buttons();
+    LockButtons& lockButtons() { return *m_buttons; }
     LoginPanel* logInPanel() const { return m_logInPanel; }
     IdleWatcher* idleWatcher() const { return m_idle; }
     QTimer* idleTimer() const;
-    ProgramLauncher* launcher() const { return m_launcher; }
+    ProgramLauncher* launcher() const;
 
   signals:
     void unloaded();
@@ -96,29 +95,14 @@ class LockScreen final : public PaintSurface {
 
   private:
     void onButtonClicked(int index);
-    // Starts a program; while it runs the screen takes no input (what arrives is dropped, not kept for
-    // later) and its idle timer waits. afterwards runs once it has ended (or failed to start).
-    void runProgram(const QString& commandLine, const QString& workingFolder,
-                    std::function<void()> afterwards = {});
-    void onProgramFinished();
-    // Enables (or disables) buttons 1 to count.
-    void setButtonsEnabled(int count, bool on);
-    // How many buttons the button list file holds right now (the list in memory when it cannot be read).
-    int buttonCountOnFile() const;
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
-    // Removes every button made at run time (all but the template element 0).
-    void removeButtons();
-    void runExplorer();
     void runMsDos();
     void logOut();
     // Mouse moves and key presses on the lock screen count as activity.
     void watchActivity(QWidget* w);
-    void hideCursor();
-    void showCursor();
     void runAdminLogIn();
-    QPushButton* newButton();
 
     AppContext& m_ctx;
     LockSession& m_session;
@@ -126,7 +110,7 @@ class LockScreen final : public PaintSurface {
     std::unique_ptr<BackgroundPainter> m_background;
     bool m_loaded = false;
     bool m_unloading = false;
-    int m_cursorHidden = 0;
+    std::unique_ptr<CursorHider> m_cursor; // hidden while the screen is being built
 
   private:
     // Controls (their object names are those the tests look up).
@@ -137,16 +121,10 @@ class LockScreen final : public PaintSurface {
     QLabel* m_backgroundPicture = nullptr;
     QPushButton* m_adminButton = nullptr;
     QListWidget* m_adminShortcutList = nullptr;
-    QList<QPushButton*> m_buttons;
+    std::unique_ptr<LockButtons> m_buttons;
     LoginPanel* m_logInPanel = nullptr;
     IdleWatcher* m_idle = nullptr;
-    ProgramLauncher* m_launcher = nullptr;
-    std::function<void()> m_afterProgram; // what follows the running program's end
-    bool m_programTimerWasActive = false;
+    ProgramRunner* m_runner = nullptr;
 };
-
-// Offers to install an auto-load file from drive A: over the lock screen; a new installation's background,
-// button font and title are applied to it at once.
-bool installAutoLoadFile(LockScreen& mainScreen);
 
 } // namespace wh

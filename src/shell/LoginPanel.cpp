@@ -53,7 +53,8 @@ QString maskedSecret(const QString& typed) {
 }
 } // namespace
 
-LoginPanel::LoginPanel(AppContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+LoginPanel::LoginPanel(AppContext& ctx, LockSession* session, QWidget* parent)
+    : QWidget(parent), m_ctx(ctx), m_session(session) {
     setObjectName(QStringLiteral("pctLogIn"));
     resize(twipsToPixels(2412), twipsToPixels(2172));
     setAutoFillBackground(true);
@@ -143,7 +144,8 @@ void LoginPanel::logIn() {
         eventLog(m_ctx).record(EventCode::UserLoginFailed,
                                name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(window(), QStringLiteral("Invalid username and/or password!"),
-                         QStringLiteral("Error"), MessageBox::Icon::Critical);
+                         QStringLiteral("Error"), MessageBox::Icon::Critical, MessageBox::Buttons::Ok,
+                         m_session);
         return;
     }
     eventLog(m_ctx).record(EventCode::UserLogin, name);

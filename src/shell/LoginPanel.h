@@ -11,11 +11,13 @@ class QPushButton;
 namespace wh {
 
 struct AppContext;
+class LockSession;
 
 class LoginPanel final : public QWidget {
     Q_OBJECT
   public:
-    LoginPanel(AppContext& ctx, QWidget* parent);
+    // Over the lock (a session given) its message is shown on top of the lock.
+    LoginPanel(AppContext& ctx, LockSession* session, QWidget* parent);
 
     // Shows the panel on top of its siblings, its user name box ready for typing.
     void showPanel();
@@ -43,6 +45,7 @@ class LoginPanel final : public QWidget {
     void loadIcons();
 
     AppContext& m_ctx;
+    LockSession* m_session;
     bool m_iconsLoaded = false;
 
     QLabel* m_logInLabel = nullptr;

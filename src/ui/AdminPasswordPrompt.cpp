@@ -10,10 +10,10 @@
 
 namespace wh {
 
-std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner,
-                                                   CancelledPrompt cancelled) {
+std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner, CancelledPrompt cancelled,
+                                                   LockSession* session) {
     const QPointer<QWidget> guard(owner);
-    const PromptAnswer answer = askPrompt(owner, DialogUse::AdminPassword);
+    const PromptAnswer answer = askPrompt(owner, DialogUse::AdminPassword, {}, session);
     if (owner && !guard)
         return std::nullopt;
     AdminPasswordCheck check;
@@ -25,7 +25,7 @@ std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* own
         return check;
     eventLog(ctx).record(EventCode::AdminLoginFailed, answer.logged());
     MessageBox::show(owner, QStringLiteral("Invalid password."), QStringLiteral("Invalid Password"),
-                     MessageBox::Icon::Critical);
+                     MessageBox::Icon::Critical, MessageBox::Buttons::Ok, session);
     return std::nullopt;
 }
 

@@ -11,6 +11,7 @@ class QWidget;
 namespace wh {
 
 struct AppContext;
+class LockSession;
 
 // What a cancelled prompt means: at the lock screen's unlock its answer "False" is checked like any typed
 // text; the auto-load offer takes it as a refusal.
@@ -20,8 +21,8 @@ enum class CancelledPrompt { CheckedAsFalse, Refused };
 // (a wrong or empty one, Cancel, or a close by other means) is logged as a failed admin log-in ("False"
 // after Cancel, "********" for a typed text, never the text itself, else nothing) and told with "Invalid
 // password."; the answer then has no value. Nothing is logged or told when the owner went away while the
-// prompt was up.
-std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner,
-                                                   CancelledPrompt cancelled);
+// prompt was up. Over the lock (a session given) the prompt and the message are the session's window on top.
+std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner, CancelledPrompt cancelled,
+                                                   LockSession* session = nullptr);
 
 } // namespace wh

@@ -1,5 +1,7 @@
 #include "ui/MessageBox.h"
 
+#include "lock/LockSession.h"
+
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -75,7 +77,7 @@ MessageBox::Answer refusal(MessageBox::Buttons b) {
 } // namespace
 
 MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                                    Buttons buttons) {
+                                    Buttons buttons, LockSession* session) {
     shown().append(title + QLatin1Char('|') + text);
     if (!answers().isEmpty())
         return answers().dequeue();
@@ -107,11 +109,12 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
     }
     box.setStandardButtons(toStandard(buttons));
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const WindowOnTop onTop(session, &box);
     return fromStandard(box.exec());
 }
 
 std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                                            const QString& defaultText) {
+                                            const QString& defaultText, LockSession* session) {
     shown().append(title + QLatin1Char('|') + prompt);
     if (!inputs().isEmpty())
         return inputs().dequeue();
@@ -125,6 +128,7 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
     dlg.setLabelText(QString(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
     dlg.setTextValue(defaultText);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
+    const WindowOnTop onTop(session, &dlg);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;
     return dlg.textValue();

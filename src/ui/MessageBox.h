@@ -11,6 +11,9 @@ class QWidget;
 
 namespace wh {
 
+class LockSession;
+
+// Over the lock (a session given) each box is the session's window on top, with the grabs, while it is up.
 class MessageBox {
   public:
     enum class Icon { None, Information, Question, Warning, Critical };
@@ -19,11 +22,11 @@ class MessageBox {
 
     // Shows a modal message box: the text (lines joined by "\n"), the title, an icon and buttons.
     static Answer show(QWidget* parent, const QString& text, const QString& title, Icon icon,
-                       Buttons buttons = Buttons::Ok);
+                       Buttons buttons = Buttons::Ok, LockSession* session = nullptr);
 
     // An input box: the prompt, the title and the default text. No value when it was cancelled.
     static std::optional<QString> inputBox(QWidget* parent, const QString& prompt, const QString& title,
-                                           const QString& defaultText = {});
+                                           const QString& defaultText = {}, LockSession* session = nullptr);
 
     // Test seam. While answers are queued, show() and inputBox() take the next one instead of opening a
     // window. Each call, real or not, is recorded as "title|text".

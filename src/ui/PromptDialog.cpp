@@ -1,5 +1,6 @@
 #include "ui/PromptDialog.h"
 
+#include "lock/LockSession.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -155,9 +156,10 @@ void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) 
     }
 }
 
-PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text) {
+PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text, LockSession* session) {
     PromptDialog dialog(owner);
     configurePromptDialog(dialog, use, text);
+    const WindowOnTop onTop(session, &dialog);
     dialog.exec();
     return dialog.answer();
 }

@@ -13,6 +13,8 @@ class QPushButton;
 
 namespace wh {
 
+class LockSession;
+
 // How a prompt was closed. OK gives the typed text (no text box: the text is empty); Cancel (or Esc) and a
 // close by other means give none, and only Cancel says so.
 struct PromptAnswer {
@@ -70,9 +72,11 @@ class PromptDialog final : public QDialog {
 };
 
 // The five ways the lock shell uses the dialog. Each shows a freshly built dialog modally over the owner
-// and returns its answer when it has closed.
+// and returns its answer when it has closed; over the lock (a session given) the dialog is the session's
+// window on top, with the grabs, while it is up.
 enum class DialogUse { AdminPassword, ShutDown, Restart, MsDos, InstallAutoLoad };
-PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text = {});
+PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text = {},
+                       LockSession* session = nullptr);
 // Sets up a new dialog for one of the uses (caption, picture, text, buttons, text box) without showing it.
 void configurePromptDialog(PromptDialog& dialog, DialogUse use, const QString& text = {});
 

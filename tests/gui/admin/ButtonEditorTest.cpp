@@ -247,7 +247,8 @@ class ButtonEditorTest : public QObject {
         QCOMPARE(t->read(QStringLiteral("butticon.lst")),
                  QByteArray(" 2 \r\n\"&One\"\r\n 0 \r\n 100 \r\n 1000 \r\n 400 \r\n\"/bin/one\"\r\n"
                             "\"Three\"\r\n 3000 \r\n 100 \r\n 1000 \r\n 400 \r\n\"&explore\"\r\n"));
-        QCOMPARE(t->platform.unlockCount, 1);
+        // The editor works in layout mode, where no lock is up: the lock is left alone.
+        QCOMPARE(t->platform.unlockCount, 0);
     }
 
     void deleteTheOnlyButton() {

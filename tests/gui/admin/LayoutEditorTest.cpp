@@ -167,7 +167,8 @@ class LayoutEditorTest : public QObject {
         QCOMPARE(main->buttons().size(), 3);
         QCOMPARE(button(1)->text(), QStringLiteral("&Write"));
         QCOMPARE(button(2)->text(), QStringLiteral("&Quit"));
-        QCOMPARE(t->platform.unlockCount, 1);
+        QCOMPARE(t->platform.lockCount, 0); // layout mode puts up no lock, and lets none go
+        QCOMPARE(t->platform.unlockCount, 0);
         QVERIFY(!main->isUnloading());
 
         // Dragging the last button moves the last record, not one past the end.

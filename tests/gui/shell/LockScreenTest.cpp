@@ -4,15 +4,17 @@
 
 #include "shell/LockScreen.h"
 #include "admin/AdminScreen.h"
+#include "autoload/AutoLoadFile.h"
 #include "config/ButtonModel.h"
 #include "config/PasswordScrambler.h"
 #include "config/SettingsStore.h"
+#include "explorer/FloppyExplorer.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
 #include "lock/ProgramLauncher.h"
-#include "lock/ShellHooks.h"
 #include "log/EventLog.h"
 #include "platform/x11/CommandLine.h"
+#include "shell/AdminShortcut.h"
 #include "shell/ApplicationController.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LoginPanel.h"
@@ -107,6 +109,14 @@ class ShellTest : public QObject {
         return main;
     }
 
+    // An auto-load file on drive A:, so that the load offers it.
+    void putAutoLoadFile() const {
+        QVERIFY(QDir().mkpath(t->ctx.conf.DriveA));
+        QFile f(autoLoadFilePath(t->ctx));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"v02.00.0028\"\r\n");
+    }
+
   private slots:
     void initTestCase() { MessageBox::setTestMode(true); }
 
@@ -114,14 +124,12 @@ class ShellTest : public QObject {
         t = new test::TempContext;
         session = new LockSession(&t->platform);
         MessageBox::reset();
-        shellHooks() = ShellHooks{};
     }
 
     void cleanup() {
         delete main;
         delete session;
         delete t;
-        shellHooks() = ShellHooks{};
     }
 
     // --- the prompt dialog -------------------------------------------------------------------------
@@ -385,9 +393,16 @@ class ShellTest : public QObject {
     // What has happened by the time the auto-load offer runs (step 22), and what has not.
     void loadOrder() {
         t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
+        putAutoLoadFile();
         bool offered = false;
-        shellHooks().installAutoLoadFile = [&](LockScreen& m) {
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QVERIFY2(d, w->metaObject()->className());
+            d->cancelButton()->click(); // "No": the load goes on
             offered = true;
+            QCOMPARE(d->windowTitle(), QStringLiteral("Install Auto-Load"));
+            QCOMPARE(t->platform.grabWindow, d->windowHandle()); // on top of the lock
+            auto& m = *main;
             QCOMPARE(t->platform.lockCount, 1);
             QCOMPARE(loggedCodes(*t), QStringList{QStringLiteral("01 Accessed")});
             QVERIFY(!m.drawing().isNull());             // background painted
@@ -396,7 +411,7 @@ class ShellTest : public QObject {
             QCOMPARE(m.buttons().size(), 1);            // no buttons yet
             QVERIFY(MessageBox::shown().isEmpty());     // the improper-shutdown message comes last
             QVERIFY(QGuiApplication::overrideCursor() == nullptr);
-        };
+        });
         LoadMain();
         QVERIFY(offered);
         QCOMPARE(MessageBox::shown(),
@@ -410,8 +425,17 @@ class ShellTest : public QObject {
         t->store.save(Key::CurrentlyRunning, QStringLiteral("True"));
         t->store.save(Key::EnableUsers, QStringLiteral("True"));
         t->write(QStringLiteral("users.lst"), " 1 \r\n\"ann\"\r\n\"pw\"\r\n");
+        putAutoLoadFile();
+        // An offer would come up as a prompt; none may, and none is left waiting.
         bool offered = false;
-        shellHooks().installAutoLoadFile = [&](LockScreen&) { offered = true; };
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (auto* d = qobject_cast<PromptDialog*>(QApplication::activeModalWidget())) {
+                offered = true;
+                d->cancelButton()->click();
+            }
+        });
+        watch.start(5);
         LoadMain(LockScreen::Mode::LayoutEditing);
         QCOMPARE(t->platform.lockCount, 0);
         QVERIFY(!offered);
@@ -992,14 +1016,19 @@ class ShellTest : public QObject {
     void floppyExplorer() {
         LoadWithButtons({ButtonRecord{QStringLiteral("&Files"), 0, 0, 1500, 600, QStringLiteral("&explore")},
                          ButtonRecord{QStringLiteral("Two"), 0, 900, 1500, 600, {}}});
+        QVERIFY(QDir().mkpath(t->ctx.conf.DriveA));
         int shown = 0;
-        shellHooks().showFloppyExplorer = [&](LockScreen& m) {
+        whenModal([&](QWidget* w) {
+            auto* explorer = qobject_cast<FloppyExplorer*>(w);
+            QVERIFY2(explorer, w->metaObject()->className());
+            explorer->close();
             ++shown;
-            QCOMPARE(&m, main.data());
-            QVERIFY(!m.buttons()[1]->isEnabled() && !m.buttons()[2]->isEnabled());
+            QCOMPARE(explorer->parentWidget(), main.data());
+            QCOMPARE(t->platform.grabWindow, explorer->windowHandle()); // on top of the lock
+            QVERIFY(!main->buttons()[1]->isEnabled() && !main->buttons()[2]->isEnabled());
             // The button list file went away meanwhile: the count stays, the same buttons come back.
             QFile::remove(t->path(QStringLiteral("butticon.lst")));
-        };
+        });
         main->buttons()[1]->click();
         QCOMPARE(shown, 1);
         QCOMPARE(loggedCodes(*t), strings({"09 Run Program - &Files", "25 Floppy Explorer Opened"}));

@@ -1,0 +1,77 @@
+#include "shell/LockButtons.h"
+
+#include "config/AppContext.h"
+#include "config/ButtonModel.h"
+#include "config/SettingsStore.h"
+#include "ui/Fonts.h"
+#include "ui/Twips.h"
+
+#include <QPushButton>
+
+namespace wh {
+
+LockButtons::LockButtons(AppContext& ctx, QWidget* screen, QObject* watcher)
+    : m_ctx(ctx), m_screen(screen), m_watcher(watcher) {
+    auto* template0 = new QPushButton(screen);
+    template0->setObjectName(QStringLiteral("cmdButton_0"));
+    template0->hide();
+    m_buttons.append(template0);
+}
+
+QPushButton* LockButtons::newButton() {
+    // The new element takes the number one above the highest existing one.
+    const int index = static_cast<int>(m_buttons.size());
+    auto* b = new QPushButton(m_screen);
+    b->setObjectName(QStringLiteral("cmdButton_%1").arg(index));
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setMouseTracking(true);
+    b->installEventFilter(m_watcher);
+    m_buttons.append(b);
+    connect(b, &QPushButton::clicked, this, [this, index] { emit clicked(index); });
+    return b;
+}
+
+void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
+    ButtonModel& model = *m_ctx.buttons;
+    model.load(widthTwips, heightTwips);
+    if (model.count() == 0) {
+        QPushButton* b = newButton();
+        b->setText(QStringLiteral("&Admin (Default)"));
+        if (withToolTips)
+            b->setToolTip(QStringLiteral("&Admin (Default)"));
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
+        b->setGeometry(twipsRect(0, 0, 2200, 400));
+        b->show();
+        return;
+    }
+    // On-screen button i (from 1) shows record i - 1.
+    for (const ButtonRecord& rec : model.records()) {
+        QPushButton* b = newButton();
+        b->setText(rec.Caption);
+        if (withToolTips)
+            b->setToolTip(rec.Caption);
+        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
+        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->show();
+    }
+}
+
+void LockButtons::removeAll() {
+    while (m_buttons.size() > 1) {
+        QPushButton* b = m_buttons.takeLast();
+        b->hide();
+        // The clicked button may be the log-out button itself, still in its click handler.
+        b->deleteLater();
+    }
+}
+
+void LockButtons::setEnabled(int count, bool on) {
+    for (int i = 1; i <= count && i < m_buttons.size(); ++i)
+        m_buttons[i]->setEnabled(on);
+}
+
+int LockButtons::countOnFile() const {
+    return readButtonFileCount(m_ctx.buttons->fileName()).value_or(m_ctx.buttons->count());
+}
+
+} // namespace wh
