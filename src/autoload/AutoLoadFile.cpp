@@ -4,6 +4,7 @@
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/ItemFile.h"
+#include "config/LogCategories.h"
 #include "config/SettingsStore.h"
 #include "config/UserList.h"
 
@@ -128,10 +129,25 @@ std::optional<QByteArray> Snapshot(const QString& fileName) {
 }
 
 void putBack(const QString& fileName, const std::optional<QByteArray>& before) {
-    if (before)
-        writeFileAtomically(fileName, *before);
-    else
-        QFile::remove(fileName);
+    QString reason;
+    if (before) {
+        if (!writeFileAtomically(fileName, *before, &reason))
+            qCWarning(lcAutoLoad).noquote() << "cannot put back" << fileName << "-" << reason;
+    } else if (QFile f(fileName); !f.remove()) {
+        qCWarning(lcAutoLoad).noquote()
+            << "cannot remove the installed" << fileName << "-" << f.errorString();
+    }
+}
+
+// Writes one file of the installation; a failure leaves the old file and one warning line (the file's
+// contents, users' passwords among them, are never part of it).
+bool installFile(const QString& fileName, const QByteArray& contents) {
+    QString reason;
+    if (writeFileAtomically(fileName, contents, &reason))
+        return true;
+    qCWarning(lcAutoLoad).noquote() << "auto-load file not installed: cannot write" << fileName << "-"
+                                    << reason;
+    return false;
 }
 
 // A count item: empty reads as 0; otherwise a whole number from 0 to kMaxCount.
@@ -398,18 +414,25 @@ QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& sele
 bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status) {
     Report(status, "Checking drive...");
-    if (!driveWritable(ctx))
+    if (!driveWritable(ctx)) {
+        qCWarning(lcAutoLoad).noquote() << "cannot write the auto-load file: the drive" << ctx.conf.DriveA
+                                        << "is not a folder that can be written";
         return false;
+    }
     const QString fileName = autoLoadFilePath(ctx);
     // A link of that name is replaced by the file itself: writing through it could reach outside the drive.
-    if (QFileInfo(fileName).isSymLink() && !QFile::remove(fileName))
+    if (QFile link(fileName); QFileInfo(fileName).isSymLink() && !link.remove()) {
+        qCWarning(lcAutoLoad).noquote() << "cannot replace the link" << fileName << "-" << link.errorString();
         return false;
+    }
     const QDateTime now = ctx.clock ? ctx.clock->now() : QDateTime::currentDateTime();
     const QByteArray contents = buildFile(ctx, selection, now, status);
     // The file is written beside the old one and renamed over it: a full disk leaves the old file whole
     // and is reported, rather than leaving half a file behind a "Done!".
-    if (!writeFileAtomically(fileName, contents))
+    if (QString reason; !writeFileAtomically(fileName, contents, &reason)) {
+        qCWarning(lcAutoLoad).noquote() << "cannot write the auto-load file" << fileName << "-" << reason;
         return false;
+    }
     Report(status, "Done!");
     return true;
 }
@@ -490,12 +513,12 @@ bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
     if (contents.buttons) {
-        ok = writeFileAtomically(buttonFile, buttonListFileBytes(*contents.buttons));
+        ok = installFile(buttonFile, buttonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }
     Report(progress, "Reading user list...");
     if (ok && contents.users)
-        ok = writeFileAtomically(userFile, userListFileBytes(*contents.users));
+        ok = installFile(userFile, userListFileBytes(*contents.users));
 
     if (!ok) {
         // Half an installation is worse than none: put everything back as it was.

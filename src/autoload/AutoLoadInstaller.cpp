@@ -98,8 +98,7 @@ bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::functi
         ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
     progress.reset();
     if (!installed) {
-        qCWarning(lcAutoLoad)
-            << "auto-load file not installed: the button list or the user list could not be written";
+        // The file that could not be written has had its warning line.
         MessageBox::show(mainScreen,
                          QStringLiteral("The button list or the user list could not be written.\n"
                                         "Nothing was installed."),

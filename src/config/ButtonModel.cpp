@@ -94,9 +94,10 @@ void ButtonModel::load(int screenWidthTwips, int screenHeightTwips) {
 }
 
 bool ButtonModel::save() const {
-    const bool ok = writeFileAtomically(m_fileName, buttonListFileBytes(m_records));
+    QString reason;
+    const bool ok = writeFileAtomically(m_fileName, buttonListFileBytes(m_records), &reason);
     if (!ok)
-        qCWarning(lcConfig) << "cannot write the button list" << m_fileName;
+        qCWarning(lcConfig).noquote() << "cannot write the button list" << m_fileName << "-" << reason;
     return ok;
 }
 

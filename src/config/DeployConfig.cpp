@@ -1,5 +1,7 @@
 #include "config/DeployConfig.h"
 
+#include "config/LogCategories.h"
+
 #include <QDir>
 #include <QSettings>
 
@@ -41,7 +43,8 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
     }
     if (sandbox) {
         c.DriveA = appPath + QStringLiteral("floppy");
-        QDir().mkpath(c.DriveA);
+        if (!QDir().mkpath(c.DriveA))
+            qCWarning(lcConfig).noquote() << "cannot create the drive A: folder" << c.DriveA;
     }
     return c;
 }

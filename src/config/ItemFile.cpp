@@ -187,18 +187,24 @@ ItemWriter& ItemWriter::number(qint64 value) {
     return *this;
 }
 
-bool writeFileAtomically(const QString& fileName, const QByteArray& contents) {
+bool writeFileAtomically(const QString& fileName, const QByteArray& contents, QString* reason) {
     QSaveFile f(fileName);
+    const auto fail = [&f, reason] {
+        if (reason)
+            *reason = f.errorString();
+        return false;
+    };
     // Unbuffered, so that a write that fails (a full disk) is seen here: a buffered one only fails when
     // commit() flushes, and commit() then still puts the cut-short file in place of the old one.
     if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
+        return fail();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(contents) != contents.size()) {
+        const bool failed = fail(); // cancelWriting() leaves its own text in place of the write's
         f.cancelWriting();
-        return false;
+        return failed;
     }
-    return f.commit();
+    return f.commit() || fail();
 }
 
 } // namespace wh

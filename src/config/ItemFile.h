@@ -58,7 +58,8 @@ QString sanitizeItemText(const QString& text);
 // True when the text can be stored as a quoted item as it stands.
 bool isStorableItemText(const QString& text);
 
-// Replaces a file atomically (temporary file in the same folder, flush, rename) with mode 0600.
-bool writeFileAtomically(const QString& fileName, const QByteArray& contents);
+// Replaces a file atomically (temporary file in the same folder, flush, rename) with mode 0600. On failure
+// the old file stays and, when asked for, `reason` says why (for the caller's warning).
+bool writeFileAtomically(const QString& fileName, const QByteArray& contents, QString* reason = nullptr);
 
 } // namespace wh

@@ -137,21 +137,28 @@ QString IniSettingsStore::read(const QString& section, const QString& key) const
 bool IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
     bool ok = false;
     QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    QString reason;
     if (!QFile::exists(m_fileName)) {
         QFile f(m_fileName);
         if (f.open(QIODevice::WriteOnly))
             f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        else
+            reason = f.errorString();
     }
     {
         QSettings s(m_fileName, QSettings::IniFormat);
         s.setValue(section + QLatin1Char('/') + key, value);
         s.sync();
         ok = s.status() == QSettings::NoError;
+        if (!ok && reason.isEmpty())
+            reason = s.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
+                                                          : QStringLiteral("the file is not in INI format");
     }
     QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    // The key is named, never its value: "Password" holds the scrambled administrator password.
     if (!ok)
-        qCWarning(lcConfig) << "cannot write the setting" << section + QLatin1Char('/') + key << "to"
-                            << m_fileName;
+        qCWarning(lcConfig).noquote() << "cannot write the setting" << section + QLatin1Char('/') + key
+                                      << "to" << m_fileName << "-" << reason;
     return ok;
 }
 

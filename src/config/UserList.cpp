@@ -16,9 +16,11 @@ QString UserFile(const AppContext& ctx) {
 }
 
 bool writeUserFile(const AppContext& ctx, const QByteArray& contents) {
-    const bool ok = writeFileAtomically(UserFile(ctx), contents);
+    // The warning names the file and the reason only: the list holds the users' passwords.
+    QString reason;
+    const bool ok = writeFileAtomically(UserFile(ctx), contents, &reason);
     if (!ok)
-        qCWarning(lcConfig) << "cannot write the user list" << UserFile(ctx);
+        qCWarning(lcConfig).noquote() << "cannot write the user list" << UserFile(ctx) << "-" << reason;
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "explorer/FloppyExplorer.h"
 
 #include "config/AppContext.h"
+#include "config/LogCategories.h"
 #include "explorer/DriveAFiles.h"
 #include "explorer/ExplorerIcons.h"
 #include "explorer/FileList.h"
@@ -33,6 +34,11 @@ constexpr int kStatusLabelLeft = 60;
 
 QString Text(const char* s) {
     return QString::fromLatin1(s);
+}
+
+// The one warning line of a file operation that failed: what, on which path, and why.
+void warnFailed(const char* what, const QString& path, const QString& reason) {
+    qCWarning(lcExplorer).noquote() << "cannot" << what << path << "-" << reason;
 }
 
 } // namespace
@@ -350,13 +356,15 @@ void FloppyExplorer::newFolder() {
         return;
     }
     setStatus(QStringLiteral("Creating folder ") + name + QStringLiteral("..."));
-    if (plain && DriveAFiles::createFolder(m_drive, newPath)) {
+    QString reason = Text("not a single folder name");
+    if (plain && DriveAFiles::createFolder(m_drive, newPath, &reason)) {
         m_folderTree->setPath(newPath);
         m_folderTree->refresh();
         m_fileList->setPath(newPath);
         m_fileList->refresh();
         setStatus(newPath);
     } else {
+        warnFailed("create the folder", newPath, reason);
         setStatus(parent);
     }
 }
@@ -372,7 +380,8 @@ void FloppyExplorer::deleteFolderKey(int key) {
                          m_session) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
-    DriveAFiles::deleteFolder(m_drive, path);
+    if (QString reason; !DriveAFiles::deleteFolder(m_drive, path, &reason))
+        warnFailed("delete the folder", path, reason);
     m_folderTree->setPath(DriveA::root());
     m_folderTree->refresh();
     m_fileList->setPath(DriveA::root());
@@ -395,7 +404,8 @@ void FloppyExplorer::copyFile() {
                          MessageBox::Buttons::YesNo, m_session) != MessageBox::Answer::Yes)
         return;
     setStatus(QStringLiteral("Copying file ") + source + QStringLiteral("..."));
-    DriveAFiles::copyFile(m_drive, source, destination);
+    if (QString reason; !DriveAFiles::copyFile(m_drive, source, destination, &reason))
+        warnFailed("copy", source + QStringLiteral(" to ") + destination, reason);
     m_fileList->refresh();
     setStatus(source);
 }
@@ -411,7 +421,8 @@ void FloppyExplorer::deleteFileKey(int key) {
         return;
     const QString path = withBackslash(m_fileList->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
-    DriveAFiles::deleteFile(m_drive, path);
+    if (QString reason; !DriveAFiles::deleteFile(m_drive, path, &reason))
+        warnFailed("delete", path, reason);
     m_fileList->refresh();
     setStatus(m_folderTree->path());
 }
@@ -437,10 +448,15 @@ void FloppyExplorer::renameFile() {
         return;
     setStatus(QStringLiteral("Renaming ") + name + QStringLiteral(" to ") + newName + QStringLiteral("..."));
     // The source goes only once its copy is made.
-    const bool copied = plain && DriveAFiles::copyFile(m_drive, source, destination);
+    QString reason = Text("not a single file name");
+    const bool copied = plain && DriveAFiles::copyFile(m_drive, source, destination, &reason);
+    // Cancel gives an empty name, which names the file itself: nothing was asked for, nothing failed.
+    if (!copied && !newName.isEmpty())
+        warnFailed("rename", source + QStringLiteral(" to ") + destination, reason);
     m_fileList->refresh();
     if (copied) {
-        DriveAFiles::deleteFile(m_drive, source);
+        if (!DriveAFiles::deleteFile(m_drive, source, &reason))
+            warnFailed("remove the renamed", source, reason);
         m_fileList->refresh();
     }
     setStatus(destination);
@@ -467,8 +483,10 @@ void FloppyExplorer::moveFile() {
               QStringLiteral("..."));
     const QString source = withBackslash(m_folderTree->path()) + name;
     const QString destination = withBackslash(MoveDestination) + name;
-    if (DriveAFiles::copyFile(m_drive, source, destination))
-        DriveAFiles::deleteFile(m_drive, source);
+    if (QString reason; !DriveAFiles::copyFile(m_drive, source, destination, &reason))
+        warnFailed("move", source + QStringLiteral(" to ") + destination, reason);
+    else if (!DriveAFiles::deleteFile(m_drive, source, &reason))
+        warnFailed("remove the moved", source, reason);
     m_fileList->refresh();
     setStatus(m_folderTree->path());
 }

@@ -23,6 +23,7 @@ bool ProgramLauncher::start(const QString& commandLine, const QString& workingFo
         return false;
     }
     if (!m_platform) {
+        qCWarning(lcLaunch).noquote() << "could not start" << commandLine << "- no platform to start it on";
         emit finished(false);
         return false;
     }

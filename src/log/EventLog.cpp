@@ -4,6 +4,7 @@
 
 #include "config/Clock.h"
 #include "config/ItemFile.h"
+#include "config/LogCategories.h"
 #include "config/Settings.h"
 
 #include <QFile>
@@ -249,6 +250,8 @@ bool writeAllAt(int fd, const char* data, qsizetype size, off_t offset) {
         const ssize_t n = ::pwrite(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC; // nothing taken and no error given: the disk has no room for it
         if (n <= 0)
             return false;
         data += n;
@@ -263,6 +266,8 @@ bool readAllAt(int fd, char* data, qsizetype size, off_t offset) {
         const ssize_t n = ::pread(fd, data, static_cast<size_t>(size), offset);
         if (n < 0 && errno == EINTR)
             continue;
+        if (n == 0)
+            errno = ENOSPC; // nothing taken and no error given: the disk has no room for it
         if (n <= 0)
             return false;
         data += n;
@@ -299,6 +304,8 @@ Append appendToKnownLog(const QString& path, const QByteArray& entry) {
         return Append::NeedsFullWrite; // the count grows a digit
 
     if (!writeAllAt(fd.get(), entry.constData(), entry.size(), st.st_size)) {
+        // The entry's text may hold what was typed at a prompt: the warning names the file and the reason.
+        qCWarning(lcLog).noquote() << "cannot add an entry to" << path << "-" << qt_error_string(errno);
         // A full disk: take back whatever part of the entry was written; the log stays as it was.
         // When the cut or the look at the file fails, the next write rescans and repairs.
         if (::ftruncate(fd.get(), st.st_size) == 0 && ::fstat(fd.get(), &st) == 0)
@@ -308,6 +315,8 @@ Append appendToKnownLog(const QString& path, const QByteArray& entry) {
         return Append::Done;
     }
     if (!writeAllAt(fd.get(), countLine.constData(), countLine.size(), 0) || ::fstat(fd.get(), &st) != 0) {
+        qCWarning(lcLog).noquote() << "cannot update the count line of" << path << "-"
+                                   << qt_error_string(errno);
         forget(path); // the count line lags behind the entries: the next write repairs it
         return Append::Done;
     }
@@ -322,15 +331,20 @@ Append appendToKnownLog(const QString& path, const QByteArray& entry) {
 bool replaceLog(const QString& path, const QByteArray& contents) {
     const qsizetype head = contents.indexOf('\n') + 1;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    const auto fail = [&f, &path] {
+        qCWarning(lcLog).noquote() << "cannot write" << path << "-" << f.errorString();
         return false;
+    };
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return fail();
     f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (f.write(contents.constData(), head) != head ||
         f.write(contents.constData() + head, contents.size() - head) != contents.size() - head) {
+        fail(); // before cancelWriting(), which puts its own text in place of the write's
         f.cancelWriting();
         return false;
     }
-    return f.commit();
+    return f.commit() || fail();
 }
 
 // Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
@@ -339,11 +353,14 @@ void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
     QByteArray data;
     QFile file(path);
     if (file.exists()) {
-        if (!file.open(QIODevice::ReadOnly))
-            return; // a log that cannot be read is left alone rather than replaced
-        data = file.readAll();
-        if (file.error() != QFileDevice::NoError)
+        // A log that cannot be read is left alone rather than replaced; the entry is lost.
+        if (file.open(QIODevice::ReadOnly))
+            data = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            qCWarning(lcLog).noquote()
+                << "cannot add an entry to" << path << "- it cannot be read:" << file.errorString();
             return;
+        }
         file.close();
     }
 

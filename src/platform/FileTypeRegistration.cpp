@@ -1,6 +1,7 @@
 #include "platform/FileTypeRegistration.h"
 
 #include "config/ItemFile.h"
+#include "config/LogCategories.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,12 +51,19 @@ void installIcon(const QString& iconFile, const QString& iconName) {
     const QString suffix = QFileInfo(picture).suffix().toLower();
     const QString folder = iconFolder(suffix);
     QFile in(picture);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.open(QIODevice::ReadOnly)) {
+        qCWarning(lcAutoLoad).noquote()
+            << "cannot read the file-type icon" << picture << "-" << in.errorString();
         return;
+    }
     const QString target = dataHome() + folder;
-    if (!QDir().mkpath(target))
+    if (!QDir().mkpath(target)) {
+        qCWarning(lcAutoLoad).noquote() << "cannot create the icon folder" << target;
         return;
-    writeFileAtomically(target + iconName + QLatin1Char('.') + suffix, in.readAll());
+    }
+    const QString fileName = target + iconName + QLatin1Char('.') + suffix;
+    if (QString reason; !writeFileAtomically(fileName, in.readAll(), &reason))
+        qCWarning(lcAutoLoad).noquote() << "cannot write the file-type icon" << fileName << "-" << reason;
 }
 
 void updateMimeDatabase(const QString& mimeFolder) {
@@ -68,7 +76,8 @@ void updateMimeDatabase(const QString& mimeFolder) {
     p.setArguments({mimeFolder});
     p.setStandardOutputFile(QProcess::nullDevice());
     p.setStandardErrorFile(QProcess::nullDevice());
-    p.startDetached();
+    if (!p.startDetached())
+        qCWarning(lcAutoLoad).noquote() << "could not start" << exe << "-" << p.errorString();
 }
 
 } // namespace
@@ -123,8 +132,10 @@ void registerFileType(const QString& extension, const QString& className, const 
     w.writeEndDocument();
 
     const QString fileName = fileTypeFileName(className);
-    if (!QDir().mkpath(QFileInfo(fileName).absolutePath()))
+    if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {
+        qCWarning(lcAutoLoad).noquote() << "cannot create the folder of" << fileName;
         return;
+    }
     // The database needs updating only when the package changed or the database lacks the type; updating it
     // costs a process started beside the lock screen at every start.
     QByteArray before;
@@ -134,8 +145,11 @@ void registerFileType(const QString& extension, const QString& className, const 
     const bool current =
         before == xml && QFileInfo::exists(mimeFolder + QLatin1Char('/') + fileTypeMimeType(className) +
                                            QStringLiteral(".xml"));
-    if (!writeFileAtomically(fileName, xml))
+    if (QString reason; !writeFileAtomically(fileName, xml, &reason)) {
+        qCWarning(lcAutoLoad).noquote()
+            << "cannot register the file type: cannot write" << fileName << "-" << reason;
         return;
+    }
     // Other programs of this user read the package and the icon.
     QFile::setPermissions(fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                         QFileDevice::ReadGroup | QFileDevice::ReadOther);

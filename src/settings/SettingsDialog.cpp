@@ -1,5 +1,6 @@
 #include "settings/SettingsDialog.h"
 
+#include "config/LogCategories.h"
 #include "log/EventLog.h"
 #include "platform/Platform.h"
 #include "settings/BackgroundPage.h"
@@ -216,8 +217,11 @@ void SettingsDialog::commit() {
     m_fonts->commitFonts(s);
     m_background->commitGradient(s);
     m_general->commitRecordLog(s);
-    if (!m_general->recordLog())
-        QFile::remove(m_ctx.dataFile(QStringLiteral("usage.log")));
+    if (!m_general->recordLog()) {
+        QFile log(m_ctx.dataFile(QStringLiteral("usage.log")));
+        if (log.exists() && !log.remove())
+            qCWarning(lcSettings).noquote() << "cannot delete" << log.fileName() << "-" << log.errorString();
+    }
     m_background->commitType(s);
     m_fonts->commitTitleCaption(s);
     m_background->commitPicturePath(s);

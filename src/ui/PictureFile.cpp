@@ -1,5 +1,7 @@
 #include "ui/PictureFile.h"
 
+#include "config/LogCategories.h"
+
 #include <QFileInfo>
 #include <QImageReader>
 #include <QProcess>
@@ -27,12 +29,21 @@ QImage readMetafile(const QString& path) {
                   {QStringLiteral("wmf:") + QFileInfo(path).absoluteFilePath(), QStringLiteral("png:-")});
     // A damaged file must not hold up the lock screen for long.
     if (!process.waitForFinished(10000)) {
+        qCWarning(lcLaunch).noquote()
+            << "could not convert the picture" << path << "with" << converter << "-"
+            << (process.error() == QProcess::Timedout ? QStringLiteral("no answer in 10 s")
+                                                      : process.errorString());
         process.kill();
         process.waitForFinished(1000);
         return {};
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        qCWarning(lcLaunch).noquote() << "could not convert the picture" << path << "with" << converter << "-"
+                                      << (process.exitStatus() == QProcess::NormalExit
+                                              ? QStringLiteral("exit code %1").arg(process.exitCode())
+                                              : process.errorString());
         return {};
+    }
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 } // namespace

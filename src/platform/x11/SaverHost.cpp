@@ -89,10 +89,15 @@ void SaverHost::holdInput(bool on) {
     if (!m_grabRetry.isActive())
         m_grabClock.start();
     // Retried until the window is on screen and the grabs hold (briefly: the screen is covered anyway).
-    if ((w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true)) || m_grabClock.elapsed() > 1000)
+    const bool held = w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
+    if (held || m_grabClock.elapsed() > 1000) {
+        if (!held)
+            qCWarning(lcLock).noquote()
+                << "the screen saver window" << m_program << "could not grab the keyboard and pointer in 1 s";
         m_grabRetry.stop();
-    else if (!m_grabRetry.isActive())
+    } else if (!m_grabRetry.isActive()) {
         m_grabRetry.start();
+    }
 }
 
 unsigned long SaverHost::createDrawingWindow() {

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusInterface>
 #include <QDir>
 #include <QEvent>
@@ -278,14 +279,18 @@ void X11Platform::exitWindows(PowerAction action) {
             log.write(shutdown ? "shutdown\n" : "restart\n");
             log.close();
         }
+        if (log.error() != QFileDevice::NoError)
+            qCWarning(lcLaunch).noquote()
+                << "cannot record the request in" << log.fileName() << "-" << log.errorString();
         QCoreApplication::exit(0);
         return;
     }
     const QString command = shutdown ? m_conf.ShutdownCommand : m_conf.RestartCommand;
     if (!command.trimmed().isEmpty()) {
         const QStringList words = QProcess::splitCommand(command);
-        if (!words.isEmpty())
-            QProcess::startDetached(words.first(), words.mid(1));
+        if (!words.isEmpty() && !QProcess::startDetached(words.first(), words.mid(1)))
+            qCWarning(lcLaunch).noquote()
+                << "could not start" << words.first() << "to" << (shutdown ? "shut down" : "restart");
         return;
     }
     QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
@@ -293,6 +298,9 @@ void X11Platform::exitWindows(PowerAction action) {
                            QStringLiteral("org.freedesktop.login1.Manager"), QDBusConnection::systemBus());
     if (manager.isValid())
         manager.asyncCall(shutdown ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"), true);
+    else
+        qCWarning(lcLaunch).noquote() << "cannot" << (shutdown ? "shut down" : "restart")
+                                      << "- logind:" << manager.lastError().message();
 }
 
 void X11Platform::createAssociation(const QString& extension, const QString& typeName,

@@ -3,6 +3,8 @@
 #include "config/SettingsStore.h"
 #include "platform/fake/FakePlatform.h"
 
+#include "../../support/WarningCapture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -258,6 +261,49 @@ TEST_F(LogWriter, FullDiskLeavesTheLogAsItWas) {
         eventLog(ctx).write(EventCode::LoggedOut);
         EXPECT_EQ(entries().size(), static_cast<size_t>(n + 1));
         EXPECT_TRUE(readBytes(logPath()).startsWith(" " + QByteArray::number(n + 1) + " \r\n"));
+    }
+}
+
+TEST_F(LogWriter, FailedWritesWarnOnceWithoutTheTypedText) {
+    // What was typed at a failed admin log-in goes into the entry, never into the warning.
+    const QString typed = QStringLiteral("Typed-Secret-Pw");
+    const QString blocked = dir.path() + QStringLiteral("/blocker");
+    writeBytes(blocked, "x"); // a file where a folder should be: no write below it succeeds, for root either
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+    };
+    const std::vector<Case> cases{
+        {"appended in place on a full disk",
+         [&] {
+             ASSERT_TRUE(eventLog(ctx).reset());
+             eventLog(ctx).write(EventCode::Accessed);
+             struct rlimit saved {};
+             getrlimit(RLIMIT_FSIZE, &saved);
+             std::signal(SIGXFSZ, SIG_IGN);
+             rlimit lower = saved;
+             lower.rlim_cur = static_cast<rlim_t>(readBytes(logPath()).size() + 10);
+             setrlimit(RLIMIT_FSIZE, &lower);
+             eventLog(ctx).write(EventCode::AdminLoginFailed, typed);
+             setrlimit(RLIMIT_FSIZE, &saved);
+         }},
+        {"rewritten where no file can be",
+         [&] {
+             EventLog(blocked + QLatin1Char('/'), &settings, &clock)
+                 .write(EventCode::AdminLoginFailed, typed);
+         }},
+        {"reset where no file can be",
+         [&] { EXPECT_FALSE(EventLog(blocked + QLatin1Char('/'), &settings, &clock).reset()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::WarningCapture capture;
+        c.write();
+        ASSERT_EQ(capture.logged().size(), 1u);
+        EXPECT_EQ(capture.logged().front().category, QByteArrayLiteral("wh.log"));
+        EXPECT_TRUE(capture.logged().front().text.contains(QStringLiteral("usage.log")));
+        EXPECT_FALSE(capture.logged().front().text.contains(typed))
+            << capture.logged().front().text.toStdString();
     }
 }
 
