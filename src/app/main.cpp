@@ -4,6 +4,7 @@
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
+#include "config/LogCategories.h"
 #include "config/SettingsStore.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
@@ -114,8 +115,8 @@ int main(int argc, char* argv[]) {
     ctx.AppPath = wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
                                      QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
     if (!QDir().mkpath(ctx.AppPath))
-        std::fprintf(stderr, "wardenhouse: cannot create the data folder %s; nothing will be saved\n",
-                     qPrintable(ctx.AppPath));
+        qCWarning(wh::lcConfig) << "cannot create the data folder" << ctx.AppPath
+                                << "- nothing will be saved";
     const bool sandbox = parser.isSet(sandboxOption);
     const QString confFile = parser.isSet(configOption) ? parser.value(configOption)
                                                         : ctx.AppPath + QStringLiteral("wardenhouse.conf");

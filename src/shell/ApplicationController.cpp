@@ -6,6 +6,7 @@
 #include "autoload/AutoLoadDiskDialog.h"
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "config/LogCategories.h"
 #include "lock/LockSession.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Platform.h"
@@ -97,6 +98,7 @@ QString ApplicationController::programIconFile() const {
         return picture;
     if (QDir().mkpath(folder) && programIcon().pixmap(48, 48).save(picture, "PNG"))
         return picture;
+    qCWarning(lcShell) << "cannot write the program icon" << picture;
     return program;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/ProgramRunner.h"
 
 #include "config/AppContext.h"
+#include "config/LogCategories.h"
 #include "config/ScreenSaverList.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
@@ -69,6 +70,7 @@ void ProgramRunner::runScreenSaver(const QString& saver) {
     // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
     const SaverFolders folders = SaverFolders::from(ctx.conf, ctx.AppPath);
     if (!screenSaverEntries(folders).contains(saver)) {
+        qCWarning(lcShell) << "screen saver" << saver << "is not in the saver folders";
         saverEnded();
         return;
     }
