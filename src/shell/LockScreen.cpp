@@ -5,28 +5,23 @@
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/SettingsStore.h"
-#include "config/SpecialPaths.h"
 #include "config/UserList.h"
 #include "lock/LockSession.h"
 #include "lock/ProgramLauncher.h"
 #include "log/EventLog.h"
-#include "platform/Platform.h"
 #include "shell/AdminShortcut.h"
 #include "shell/AutoLoadOffer.h"
 #include "shell/ClockText.h"
-#include "shell/CommandWindow.h"
 #include "shell/CursorHider.h"
-#include "shell/FloppyExplorerRun.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LockButtons.h"
 #include "shell/LoginPanel.h"
 #include "shell/ProgramRunner.h"
-#include "ui/AdminPasswordPrompt.h"
+#include "shell/SpecialActions.h"
 #include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
-#include "ui/PromptDialog.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -120,6 +115,11 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget
     connect(m_idle, &IdleWatcher::saverDue, this, &LockScreen::runScreenSaver);
     connect(m_idle, &IdleWatcher::minuteChanged, this, &LockScreen::updateClock);
     m_runner = new ProgramRunner(*this);
+    m_actions = new SpecialActions(*this);
+    connect(m_actions, &SpecialActions::adminUnlocked, this, [this] {
+        emit adminUnlocked();
+        unload();
+    });
 }
 
 void LockScreen::watchActivity(QWidget* w) {
@@ -389,62 +389,7 @@ void LockScreen::onButtonClicked(int index) {
 }
 
 void LockScreen::runSpecialPath(const QString& path) {
-    const std::optional<SpecialAction> action = specialAction(path);
-    if (!action)
-        return;
-    switch (*action) {
-    case SpecialAction::AdminLogIn:
-        runAdminLogIn();
-        break;
-    case SpecialAction::MsDos:
-        runMsDos();
-        break;
-    case SpecialAction::LogOut:
-        logOut();
-        break;
-    case SpecialAction::Explore:
-        runFloppyExplorer(*this);
-        break;
-    case SpecialAction::ShutDown:
-    case SpecialAction::Restart: {
-        const bool shutdown = *action == SpecialAction::ShutDown;
-        eventLog(m_ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
-        if (askPrompt(this, shutdown ? DialogUse::ShutDown : DialogUse::Restart, {}, &m_session).accepted()) {
-            eventLog(m_ctx).record(shutdown ? EventCode::ShutdownCompleted : EventCode::RestartCompleted);
-            m_ctx.settings->setCurrentlyRunning(false);
-            m_session.unlock();
-            m_ctx.platform->exitWindows(shutdown ? PowerAction::Shutdown : PowerAction::Restart);
-        }
-        break;
-    }
-    }
-}
-
-void LockScreen::runAdminLogIn() {
-    eventLog(m_ctx).record(EventCode::AdminLoginAttempted);
-    const std::optional<AdminPasswordCheck> check =
-        askAdminPassword(m_ctx, this, CancelledPrompt::CheckedAsFalse, &m_session);
-    if (!check)
-        return;
-    if (check->definable)
-        eventLog(m_ctx).record(EventCode::AdminLogin);
-    if (check->root)
-        eventLog(m_ctx).record(EventCode::RootLogin);
-    m_ctx.settings->setCurrentlyRunning(false);
-    m_session.unlock();
-    emit adminUnlocked();
-    unload();
-}
-
-void LockScreen::runMsDos() {
-    if (const std::optional<QString> command = askCommandWindow(m_ctx, this, &m_session))
-        m_runner->run(*command, QDir::currentPath());
-}
-
-void LockScreen::logOut() {
-    eventLog(m_ctx).record(EventCode::LoggedOut);
-    m_buttons->removeAll();
-    m_logInPanel->showPanel();
+    m_actions->run(path);
 }
 
 } // namespace wh

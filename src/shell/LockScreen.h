@@ -25,6 +25,7 @@ class LoginPanel;
 class LockSession;
 class ProgramLauncher;
 class ProgramRunner;
+class SpecialActions;
 struct AppContext;
 
 class LockScreen final : public PaintSurface {
@@ -81,6 +82,7 @@ class LockScreen final : public PaintSurface {
     IdleWatcher* idleWatcher() const { return m_idle; }
     QTimer* idleTimer() const;
     ProgramLauncher* launcher() const;
+    ProgramRunner& runner() { return *m_runner; }
 
   signals:
     void unloaded();
@@ -98,11 +100,8 @@ class LockScreen final : public PaintSurface {
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
     void onUnlockClicked();
-    void runMsDos();
-    void logOut();
     // Mouse moves and key presses on the lock screen count as activity.
     void watchActivity(QWidget* w);
-    void runAdminLogIn();
 
     AppContext& m_ctx;
     LockSession& m_session;
@@ -125,6 +124,7 @@ class LockScreen final : public PaintSurface {
     LoginPanel* m_logInPanel = nullptr;
     IdleWatcher* m_idle = nullptr;
     ProgramRunner* m_runner = nullptr;
+    SpecialActions* m_actions = nullptr;
 };
 
 } // namespace wh
