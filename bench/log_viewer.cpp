@@ -79,11 +79,13 @@ void BM_OpenLogViewer(benchmark::State& state) {
     FakePlatform platform;
     FakeClock clock;
     AppContext ctx;
+    EventLog eventLog{dir.path() + QLatin1Char('/'), &settings, &clock};
     ctx.store = &store;
     ctx.settings = &settings;
     ctx.platform = &platform;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');
+    ctx.log = &eventLog;
     store.save(Key::RecordLog, QStringLiteral("1")); // the viewer records its opening, as in use
     {
         const QByteArray log = makeLog(entries);

@@ -94,11 +94,13 @@ struct Folder {
     Settings settings{store};
     FakeClock clock;
     AppContext ctx;
+    EventLog eventLog{dir.path() + QLatin1Char('/'), &settings, &clock};
     Folder() {
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.log = &eventLog;
     }
     QString log() const { return ctx.dataFile(QStringLiteral("usage.log")); }
 };

@@ -6,6 +6,7 @@
 #include "config/DeployConfig.h"
 #include "config/LogCategories.h"
 #include "config/SettingsStore.h"
+#include "log/EventLog.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "shell/ApplicationController.h"
@@ -131,6 +132,8 @@ int main(int argc, char* argv[]) {
     ctx.settings = &settings;
     ctx.clock = &clock;
     ctx.buttons = &buttons;
+    wh::EventLog log(ctx.AppPath, &settings, &clock);
+    ctx.log = &log;
     platform.adoptEarlyCover(std::move(early));
     ctx.platform = &platform;
 

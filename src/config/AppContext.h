@@ -13,6 +13,7 @@ namespace wh {
 
 class ButtonModel;
 class Clock;
+class EventLog;
 class Platform;
 
 struct AppContext {
@@ -28,6 +29,8 @@ struct AppContext {
 
     // The button list.
     ButtonModel* buttons = nullptr;
+    // usage.log in the data folder.
+    EventLog* log = nullptr;
 
     QString dataFile(const QString& name) const { return AppPath + name; }
 };

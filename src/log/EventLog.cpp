@@ -187,10 +187,14 @@ struct KnownLog {
 
 constexpr qsizetype kTailBytes = 64;
 
-std::map<QString, KnownLog>& KnownLogs() {
-    static std::map<QString, KnownLog> logs;
-    return logs;
-}
+} // namespace
+
+// What one event log remembers of the files it wrote.
+struct LogMemory {
+    std::map<QString, KnownLog> files;
+};
+
+namespace {
 
 bool sameTime(const timespec& a, const timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -201,7 +205,7 @@ bool sameFile(const KnownLog& k, const struct stat& st) {
            sameTime(k.modified, st.st_mtim) && sameTime(k.changed, st.st_ctim);
 }
 
-void Remember(const QString& path, const struct stat& st, qint64 count, QByteArray tail) {
+void Remember(LogMemory& memory, const QString& path, const struct stat& st, qint64 count, QByteArray tail) {
     KnownLog k;
     k.device = st.st_dev;
     k.inode = st.st_ino;
@@ -211,20 +215,20 @@ void Remember(const QString& path, const struct stat& st, qint64 count, QByteArr
     k.count = count;
     k.countLine = CountLine(count);
     k.tail = tail.size() > kTailBytes ? tail.right(kTailBytes) : std::move(tail);
-    KnownLogs()[path] = std::move(k);
+    memory.files[path] = std::move(k);
 }
 
-void forget(const QString& path) {
-    KnownLogs().erase(path);
+void forget(LogMemory& memory, const QString& path) {
+    memory.files.erase(path);
 }
 
 // Remembers the file as it stands on disk after this run wrote it whole.
-void rememberFile(const QString& path, qint64 count, const QByteArray& contents) {
+void rememberFile(LogMemory& memory, const QString& path, qint64 count, const QByteArray& contents) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == contents.size())
-        Remember(path, st, count, contents.right(kTailBytes));
+        Remember(memory, path, st, count, contents.right(kTailBytes));
     else
-        forget(path);
+        forget(memory, path);
 }
 
 // ----- small POSIX helpers -----
@@ -285,9 +289,9 @@ bool bytesAt(int fd, off_t offset, const QByteArray& expected) {
 enum class Append { Done, NeedsFullWrite };
 
 // Appends to a log this run knows: the entry goes at the end, then the count line is rewritten in place.
-Append appendToKnownLog(const QString& path, const QByteArray& entry) {
-    auto it = KnownLogs().find(path);
-    if (it == KnownLogs().end())
+Append appendToKnownLog(LogMemory& memory, const QString& path, const QByteArray& entry) {
+    auto it = memory.files.find(path);
+    if (it == memory.files.end())
         return Append::NeedsFullWrite;
     const KnownLog known = it->second;
 
@@ -296,7 +300,7 @@ Append appendToKnownLog(const QString& path, const QByteArray& entry) {
     if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !sameFile(known, st) ||
         !bytesAt(fd.get(), 0, known.countLine) ||
         !bytesAt(fd.get(), st.st_size - known.tail.size(), known.tail)) {
-        forget(path);
+        forget(memory, path);
         return Append::NeedsFullWrite;
     }
     const QByteArray countLine = CountLine(known.count + 1);
@@ -309,18 +313,18 @@ Append appendToKnownLog(const QString& path, const QByteArray& entry) {
         // A full disk: take back whatever part of the entry was written; the log stays as it was.
         // When the cut or the look at the file fails, the next write rescans and repairs.
         if (::ftruncate(fd.get(), st.st_size) == 0 && ::fstat(fd.get(), &st) == 0)
-            Remember(path, st, known.count, known.tail);
+            Remember(memory, path, st, known.count, known.tail);
         else
-            forget(path);
+            forget(memory, path);
         return Append::Done;
     }
     if (!writeAllAt(fd.get(), countLine.constData(), countLine.size(), 0) || ::fstat(fd.get(), &st) != 0) {
         qCWarning(lcLog).noquote() << "cannot update the count line of" << path << "-"
                                    << qt_error_string(errno);
-        forget(path); // the count line lags behind the entries: the next write repairs it
+        forget(memory, path); // the count line lags behind the entries: the next write repairs it
         return Append::Done;
     }
-    Remember(path, st, known.count + 1, known.tail + entry);
+    Remember(memory, path, st, known.count + 1, known.tail + entry);
     return Append::Done;
 }
 
@@ -349,7 +353,7 @@ bool replaceLog(const QString& path, const QByteArray& contents) {
 
 // Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
 // from the entries actually present, atomically. The new entry is written in either case.
-void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
+void writeCheckingWholeLog(LogMemory& memory, const QString& path, const QByteArray& entry) {
     QByteArray data;
     QFile file(path);
     if (file.exists()) {
@@ -369,8 +373,8 @@ void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
     if (const auto wellFormed = wellFormedCount(data)) {
         // Sound as it stands: remember it and append in place (unless the count grows a digit).
         count = *wellFormed;
-        rememberFile(path, count, data);
-        if (appendToKnownLog(path, entry) == Append::Done)
+        rememberFile(memory, path, count, data);
+        if (appendToKnownLog(memory, path, entry) == Append::Done)
             return;
         rebuilt = std::move(data);
     } else {
@@ -384,9 +388,9 @@ void writeCheckingWholeLog(const QString& path, const QByteArray& entry) {
     contents.append(QByteArrayView(rebuilt).sliced(CountLine(count).size())).append(entry);
     rebuilt.clear();
     if (replaceLog(path, contents))
-        rememberFile(path, count + 1, contents);
+        rememberFile(memory, path, count + 1, contents);
     else
-        forget(path);
+        forget(memory, path);
 }
 
 QByteArray entryBytes(EventCode code, const QString& eventText, const QDateTime& when) {
@@ -421,7 +425,8 @@ QString logTimestamp(const QDateTime& when) {
 }
 
 EventLog::EventLog(QString dataFolder, const Settings* settings, const Clock* clock)
-    : m_folder(std::move(dataFolder)), m_settings(settings), m_clock(clock) {}
+    : m_folder(std::move(dataFolder)), m_settings(settings), m_clock(clock),
+      m_memory(std::make_shared<LogMemory>()) {}
 
 QString EventLog::fileName() const {
     return m_folder + QLatin1String(kLogFileName);
@@ -439,8 +444,9 @@ void EventLog::write(EventCode code, const QString& text) const {
     const QByteArray entry = entryBytes(code, entryText, now);
 
     const QString path = fileName();
-    if (appendToKnownLog(path, entry) == Append::NeedsFullWrite)
-        writeCheckingWholeLog(path, entry);
+    LogMemory& memory = *m_memory;
+    if (appendToKnownLog(memory, path, entry) == Append::NeedsFullWrite)
+        writeCheckingWholeLog(memory, path, entry);
     removeTempFile(m_folder);
 }
 
@@ -451,18 +457,19 @@ void EventLog::record(EventCode code, const QString& text) const {
 
 bool EventLog::reset() const {
     const QString path = fileName();
+    LogMemory& memory = *m_memory;
     const QByteArray contents = CountLine(0);
     const bool ok = replaceLog(path, contents);
     if (ok)
-        rememberFile(path, 0, contents);
+        rememberFile(memory, path, 0, contents);
     else
-        forget(path);
+        forget(memory, path);
     removeTempFile(m_folder);
     return ok;
 }
 
-EventLog eventLog(const AppContext& ctx) {
-    return EventLog(ctx.AppPath, ctx.settings, ctx.clock);
+EventLog& eventLog(const AppContext& ctx) {
+    return *ctx.log;
 }
 
 std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {

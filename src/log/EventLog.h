@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace wh {
 
 class Clock;
 class Settings;
+struct LogMemory;
 
 // The fixed text of an event code.
 QString eventText(EventCode code);
@@ -23,7 +25,8 @@ QString eventCodeField(EventCode code);
 QString logTimestamp(const QDateTime& when);
 
 // The event log of one data folder: usage.log there, stamped by the clock, written while the settings'
-// logging test passes.
+// logging test passes. It remembers what it last left in the file, so that while nobody else has touched
+// the file an entry is appended without reading it; one instance serves the whole run.
 class EventLog {
   public:
     // dataFolder ends with "/". Without settings the logging test never passes; without a clock the
@@ -47,10 +50,11 @@ class EventLog {
     QString m_folder;
     const Settings* m_settings;
     const Clock* m_clock;
+    std::shared_ptr<LogMemory> m_memory;
 };
 
-// The event log of the context's data folder.
-EventLog eventLog(const AppContext& ctx);
+// The run's event log.
+EventLog& eventLog(const AppContext& ctx);
 
 struct LogEntry {
     QString code;

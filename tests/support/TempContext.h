@@ -4,6 +4,7 @@
 
 #include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
 
 #include <QByteArray>
@@ -19,6 +20,7 @@ struct TempContext {
     FakePlatform platform;
     FakeClock clock;
     ButtonModel buttons{dir.path() + QStringLiteral("/butticon.lst")};
+    EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
     AppContext ctx;
 
     TempContext() {
@@ -27,6 +29,7 @@ struct TempContext {
         ctx.platform = &platform;
         ctx.clock = &clock;
         ctx.buttons = &buttons;
+        ctx.log = &log;
         ctx.AppPath = dir.path() + QLatin1Char('/');
         ctx.conf.DriveA = dir.path() + QStringLiteral("/floppy");
         ctx.conf.SaverFolderW = ctx.AppPath + QStringLiteral("savers/");

@@ -70,6 +70,7 @@ class LogWriter : public ::testing::Test {
         ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.log = &log;
     }
     QString logPath() const { return ctx.dataFile(QStringLiteral("usage.log")); }
     QString tempPath() const { return ctx.dataFile(QStringLiteral("temp.tmp")); }
@@ -80,6 +81,7 @@ class LogWriter : public ::testing::Test {
     Settings settings{store};
     FakeClock clock; // 2001/01/31 03:07:09 PM
     AppContext ctx;
+    EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
 };
 
 } // namespace
@@ -358,10 +360,12 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         Settings settings{store};
         FakeClock clock;
         AppContext ctx;
+        EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.log = &log;
         const QString path = ctx.dataFile(QStringLiteral("usage.log"));
         if (c.contents)
             writeBytes(path, *c.contents);
@@ -391,10 +395,12 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     Settings settings{store};
     FakeClock clock;
     AppContext ctx;
+    EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
     ctx.store = &store;
     ctx.settings = &settings;
     ctx.clock = &clock;
     ctx.AppPath = dir.path() + QLatin1Char('/');
+    ctx.log = &log;
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
     const auto storable = [](QString t) { return sanitizeItemText(t); };
     for (int round = 0; round < 200; ++round) {
@@ -444,10 +450,12 @@ TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
         Settings settings{store};
         FakeClock clock;
         AppContext ctx;
+        EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
         ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.log = &log;
         store.save(Key::RecordLog, QLatin1String(c.recordLog));
         EXPECT_EQ(eventLog(ctx).loggingOn(), c.on);
         eventLog(ctx).record(EventCode::Accessed);

@@ -41,12 +41,14 @@ struct SettingsFixture {
     TempContext t;
     RecordingStore store;
     Settings settings{store};
+    EventLog log{t.path(QString()), &settings, &t.clock};
     QPointer<SettingsDialog> dlg;
     std::unique_ptr<QSignalSpy> returned;
 
     SettingsFixture() {
         t.ctx.store = &store;
         t.ctx.settings = &settings;
+        t.ctx.log = &log;
         t.ctx.conf.SaverFolderS = t.path(QStringLiteral("system-savers"));
         writeDefaultSettings(store);
         store.saves.clear();
