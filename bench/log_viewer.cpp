@@ -78,13 +78,13 @@ void BM_OpenLogViewer(benchmark::State& state) {
     Settings settings{store};
     FakePlatform platform;
     FakeClock clock;
-    AppContext ctx;
+    Services ctx;
     EventLog eventLog{dir.path() + QLatin1Char('/'), &settings, &clock};
     ctx.store = &store;
     ctx.settings = &settings;
     ctx.platform = &platform;
     ctx.clock = &clock;
-    ctx.AppPath = dir.path() + QLatin1Char('/');
+    ctx.dataFolder = dir.path() + QLatin1Char('/');
     ctx.log = &eventLog;
     store.save(Key::RecordLog, QStringLiteral("1")); // the viewer records its opening, as in use
     {

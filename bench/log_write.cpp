@@ -93,13 +93,13 @@ struct Folder {
     MemorySettingsStore store;
     Settings settings{store};
     FakeClock clock;
-    AppContext ctx;
+    Services ctx;
     EventLog eventLog{dir.path() + QLatin1Char('/'), &settings, &clock};
     Folder() {
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
-        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.dataFolder = dir.path() + QLatin1Char('/');
         ctx.log = &eventLog;
     }
     QString log() const { return ctx.dataFile(QStringLiteral("usage.log")); }
@@ -133,7 +133,7 @@ void BM_ReferenceWriteLog(benchmark::State& state) {
         state.PauseTiming();
         storeLog(f.log(), base); // the same log size for every iteration
         state.ResumeTiming();
-        referenceWriteLog(f.ctx.AppPath, EventCode::ProgramRun, QStringLiteral("Notepad"), f.clock.now());
+        referenceWriteLog(f.ctx.dataFolder, EventCode::ProgramRun, QStringLiteral("Notepad"), f.clock.now());
     }
     state.counters["entries"] = static_cast<double>(state.range(0));
 }

@@ -48,7 +48,7 @@ void centreOnScreen(QWidget* w) {
 }
 } // namespace
 
-AdminScreen::AdminScreen(AppContext& ctx) : QWidget(nullptr), m_ctx(ctx) {
+AdminScreen::AdminScreen(const Services& ctx) : QWidget(nullptr), m_services(ctx) {
     setObjectName(QStringLiteral("frmAdmin"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -115,14 +115,14 @@ void AdminScreen::onAddClicked() {
         MessageBox::show(this, problem, QStringLiteral("Error"), MessageBox::Icon::Critical);
         return;
     }
-    if (m_ctx.buttons->count() >= 32767) {
+    if (m_services.buttons->count() >= 32767) {
         MessageBox::show(this, QStringLiteral("No more buttons can be added."), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    eventLog(m_ctx).record(EventCode::ButtonAdded, *name);
-    m_ctx.buttons->append(ButtonRecord{*name, 10, 10, 1000, 400, QString()});
-    m_ctx.buttons->save();
+    eventLog(m_services).record(EventCode::ButtonAdded, *name);
+    m_services.buttons->append(ButtonRecord{*name, 10, 10, 1000, 400, QString()});
+    m_services.buttons->save();
     MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
@@ -143,12 +143,12 @@ void AdminScreen::onAboutClicked() {
 }
 
 void AdminScreen::onExitClicked() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     emit exitRequested();
 }
 
 void AdminScreen::onReturnClicked() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     emit lockRequested();
 }
 

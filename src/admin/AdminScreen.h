@@ -3,7 +3,7 @@
 // other button asks, by a signal, for a window somebody else owns (the application controller shows it and
 // unloads the admin screen).
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ namespace wh {
 class AdminScreen final : public QWidget {
     Q_OBJECT
   public:
-    explicit AdminScreen(AppContext& ctx);
+    explicit AdminScreen(const Services& ctx);
 
     QAbstractButton* button(const char* name) const;
 
@@ -36,7 +36,7 @@ class AdminScreen final : public QWidget {
     void onExitClicked();
     void onReturnClicked();
 
-    AppContext& m_ctx;
+    const Services& m_services;
 };
 
 } // namespace wh

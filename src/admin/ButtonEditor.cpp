@@ -70,8 +70,8 @@ std::optional<int> sizeInPixels(const QString& text) {
 }
 } // namespace
 
-ButtonEditor::ButtonEditor(AppContext& ctx, int index, QWidget* owner)
-    : QDialog(owner), m_ctx(ctx), m_index(index) {
+ButtonEditor::ButtonEditor(const Services& ctx, int index, QWidget* owner)
+    : QDialog(owner), m_services(ctx), m_index(index) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -155,10 +155,10 @@ ButtonEditor::ButtonEditor(AppContext& ctx, int index, QWidget* owner)
 
     // Load: the sample takes the button font, then the record fills the boxes (the change handlers pass
     // the caption and the size on to the sample).
-    m_sample->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
+    m_sample->setFont(buttonFontOf(m_services.settings->buttonFont()));
     setWindowTitle(QStringLiteral("Button Info - "));
-    if (m_index >= 1 && m_ctx.buttons->contains(m_index - 1)) {
-        const ButtonRecord& b = m_ctx.buttons->at(m_index - 1);
+    if (m_index >= 1 && m_services.buttons->contains(m_index - 1)) {
+        const ButtonRecord& b = m_services.buttons->at(m_index - 1);
         setWindowTitle(QStringLiteral("Button Info - ") + b.Caption);
         m_name->setText(b.Caption);
         m_width->setText(QString::number(b.Width));
@@ -237,8 +237,8 @@ void ButtonEditor::onOkClicked() {
         m_name->setFocus();
         return;
     }
-    if (m_index >= 1 && m_ctx.buttons->contains(m_index - 1)) {
-        ButtonRecord b = m_ctx.buttons->at(m_index - 1);
+    if (m_index >= 1 && m_services.buttons->contains(m_index - 1)) {
+        ButtonRecord b = m_services.buttons->at(m_index - 1);
         b.Caption = m_name->text();
         // An empty box, or a number that does not fit, leaves its field as it was.
         if (!m_width->text().isEmpty())
@@ -248,7 +248,7 @@ void ButtonEditor::onOkClicked() {
             if (const auto h = toInteger(m_height->text()))
                 b.Height = *h;
         b.Path = m_path->text();
-        m_ctx.buttons->replace(m_index - 1, b);
+        m_services.buttons->replace(m_index - 1, b);
     }
     done(Applied);
 }
@@ -258,18 +258,18 @@ void ButtonEditor::onDeleteClicked() {
                          QStringLiteral("Confirmation"), MessageBox::Icon::Question,
                          MessageBox::Buttons::YesNo) != MessageBox::Answer::Yes)
         return;
-    if (m_index < 1 || !m_ctx.buttons->contains(m_index - 1))
+    if (m_index < 1 || !m_services.buttons->contains(m_index - 1))
         return;
     // The records after it move down by one.
-    m_ctx.buttons->remove(m_index - 1);
+    m_services.buttons->remove(m_index - 1);
     MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"),
                      MessageBox::Icon::Warning);
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     done(Deleted);
 }
 
 void ButtonEditor::onExitClicked() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     done(LayoutEnded);
 }
 

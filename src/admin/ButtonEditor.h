@@ -2,7 +2,7 @@
 // ButtonEditor: the button editor of layout editing. It edits one on-screen button (its record is one below);
 // its owner (the main screen's layout editing) brings the on-screen buttons up to date after it closes.
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "config/SpecialPaths.h"
 
 #include <QDialog>
@@ -20,7 +20,7 @@ class ButtonEditor final : public QDialog {
     enum Outcome { Cancelled = QDialog::Rejected, Applied = QDialog::Accepted, Deleted = 2, LayoutEnded = 3 };
 
     // index: the on-screen button edited (1 for the first).
-    ButtonEditor(AppContext& ctx, int index, QWidget* owner);
+    ButtonEditor(const Services& ctx, int index, QWidget* owner);
 
     QPushButton* sample() const { return m_sample; }
 
@@ -36,7 +36,7 @@ class ButtonEditor final : public QDialog {
     void onDeleteClicked();
     void onExitClicked();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     int m_index = 0;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_path = nullptr;

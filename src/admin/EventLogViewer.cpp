@@ -49,7 +49,7 @@ void append(QString& out, QByteArrayView bytes) {
         out.append(table[static_cast<unsigned char>(c)]);
 }
 
-QString logFileName(const AppContext& ctx) {
+QString logFileName(const Services& ctx) {
     return ctx.dataFile(QStringLiteral("usage.log"));
 }
 
@@ -306,7 +306,7 @@ void LogTextBox::contextMenuEvent(QContextMenuEvent* event) {
     menu.exec(event->globalPos());
 }
 
-EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
+EventLogViewer::EventLogViewer(const Services& ctx) : QDialog(nullptr), m_services(ctx) {
     setObjectName(QStringLiteral("frmLog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -339,7 +339,7 @@ EventLogViewer::EventLogViewer(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
     keepFocusAfterDialogs(this);
 
     // The log records its own viewing before it is read, so the listing ends with this very entry.
-    eventLog(m_ctx).record(EventCode::LogViewed);
+    eventLog(m_services).record(EventCode::LogViewed);
     fillListing();
 
     resize(twipsToPixels(7992), twipsToPixels(2580));
@@ -355,7 +355,7 @@ void EventLogViewer::fillListing() {
     {
         // The file is held once, the listing built from it in two passes, and the bytes let go before the
         // text box takes its own copy.
-        const std::optional<QByteArray> contents = readWhole(logFileName(m_ctx));
+        const std::optional<QByteArray> contents = readWhole(logFileName(m_services));
         if (contents)
             listing = logListing(*contents);
     }
@@ -388,14 +388,14 @@ void EventLogViewer::onClearClicked() {
         return;
     // A log that cannot be replaced keeps its entries: the "Reset Log" entry is written only to a log that
     // was really cleared, so the log never claims a reset that did not happen.
-    if (!eventLog(m_ctx).reset()) {
+    if (!eventLog(m_services).reset()) {
         MessageBox::show(this, QStringLiteral("The log could not be cleared."), QStringLiteral("Error"),
                          MessageBox::Icon::Critical);
         return;
     }
-    eventLog(m_ctx).write(EventCode::ResetLog); // whatever "RecordLog" says
+    eventLog(m_services).write(EventCode::ResetLog); // whatever "RecordLog" says
     QString listing;
-    if (const std::optional<QByteArray> contents = readWhole(logFileName(m_ctx))) {
+    if (const std::optional<QByteArray> contents = readWhole(logFileName(m_services))) {
         listing = logListing(*contents);
         if (listing.endsWith(QLatin1Char('\n')))
             listing.chop(1); // the one line stands without a line end

@@ -1,7 +1,7 @@
 #pragma once
 // EventLogViewer: the log viewer. Lists usage.log as aligned columns, oldest entry first, and can clear it.
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QAbstractScrollArea>
 #include <QByteArray>
@@ -67,7 +67,7 @@ class LogTextBox final : public QAbstractScrollArea {
 class EventLogViewer final : public QDialog {
     Q_OBJECT
   public:
-    explicit EventLogViewer(AppContext& ctx);
+    explicit EventLogViewer(const Services& ctx);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -76,7 +76,7 @@ class EventLogViewer final : public QDialog {
     void onClearClicked();
     void fillListing();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     LogTextBox* m_log = nullptr;
     QPushButton* m_clear = nullptr;
     QPushButton* m_close = nullptr;

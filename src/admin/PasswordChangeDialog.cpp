@@ -38,7 +38,7 @@ QLabel* Caption(QWidget* parent, const char* name, const char* text, int top) {
 }
 } // namespace
 
-PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), m_ctx(ctx) {
+PasswordChangeDialog::PasswordChangeDialog(const Services& ctx) : QDialog(nullptr), m_services(ctx) {
     setObjectName(QStringLiteral("frmPassword"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -78,9 +78,9 @@ PasswordChangeDialog::PasswordChangeDialog(AppContext& ctx) : QDialog(nullptr), 
 
 void PasswordChangeDialog::onOkClicked() {
     // A stored value that cannot be unscrambled counts as no definable password.
-    const QString stored = storedDefinablePassword(*m_ctx.settings);
+    const QString stored = storedDefinablePassword(*m_services.settings);
     const QString old = m_old->text();
-    const bool isRoot = m_ctx.conf.isRootPassword(old);
+    const bool isRoot = m_services.conf.isRootPassword(old);
     const bool accepted = old.toUpper() == stored.toUpper() || isRoot;
     const bool confirmed = m_new->text().toUpper() == m_verify->text().toUpper();
 
@@ -110,8 +110,8 @@ void PasswordChangeDialog::onOkClicked() {
         m_new->setFocus();
         return;
     }
-    eventLog(m_ctx).record(isRoot ? EventCode::RootPasswordChanged : EventCode::AdminPasswordChanged);
-    m_ctx.settings->setDefinablePassword(*scrambled);
+    eventLog(m_services).record(isRoot ? EventCode::RootPasswordChanged : EventCode::AdminPasswordChanged);
+    m_services.settings->setDefinablePassword(*scrambled);
     MessageBox::show(this, QStringLiteral("Password set.  Be sure to write down the new password."),
                      QStringLiteral("Success"), MessageBox::Icon::Information);
     accept();

@@ -1,7 +1,7 @@
 #pragma once
 // PasswordChangeDialog: changes the definable admin password.
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QDialog>
 
@@ -12,12 +12,12 @@ namespace wh {
 class PasswordChangeDialog final : public QDialog {
     Q_OBJECT
   public:
-    explicit PasswordChangeDialog(AppContext& ctx);
+    explicit PasswordChangeDialog(const Services& ctx);
 
   private:
     void onOkClicked();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     QLineEdit* m_old = nullptr;
     QLineEdit* m_new = nullptr;
     QLineEdit* m_verify = nullptr;

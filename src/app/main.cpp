@@ -1,10 +1,10 @@
 // Wardenhouse: argument parsing and wiring.
 
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
 #include "config/LogCategories.h"
+#include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
 #include "platform/x11/EarlyCover.h"
@@ -112,32 +112,34 @@ int main(int argc, char* argv[]) {
     // Closing the admin screen leaves the program running with its tray icon.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    wh::AppContext ctx;
-    ctx.AppPath = wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
-                                     QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
-    if (!QDir().mkpath(ctx.AppPath))
-        qCWarning(wh::lcConfig) << "cannot create the data folder" << ctx.AppPath
+    wh::Services services;
+    services.dataFolder =
+        wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+                           QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    if (!QDir().mkpath(services.dataFolder))
+        qCWarning(wh::lcConfig) << "cannot create the data folder" << services.dataFolder
                                 << "- nothing will be saved";
     const bool sandbox = parser.isSet(sandboxOption);
-    const QString confFile = parser.isSet(configOption) ? parser.value(configOption)
-                                                        : ctx.AppPath + QStringLiteral("wardenhouse.conf");
-    ctx.conf = wh::DeployConfig::load(confFile, ctx.AppPath, sandbox);
+    const QString confFile = parser.isSet(configOption)
+                                 ? parser.value(configOption)
+                                 : services.dataFolder + QStringLiteral("wardenhouse.conf");
+    services.conf = wh::DeployConfig::load(confFile, services.dataFolder, sandbox);
 
     wh::IniSettingsStore store(wh::IniSettingsStore::defaultFileName());
     wh::SystemClock clock;
-    wh::X11Platform platform(ctx.conf, ctx.AppPath);
-    wh::ButtonModel buttons(ctx.dataFile(QStringLiteral("butticon.lst")));
+    wh::X11Platform platform(services.conf, services.dataFolder);
+    wh::ButtonModel buttons(services.dataFile(QStringLiteral("butticon.lst")));
     wh::Settings settings(store);
-    ctx.store = &store;
-    ctx.settings = &settings;
-    ctx.clock = &clock;
-    ctx.buttons = &buttons;
-    wh::EventLog log(ctx.AppPath, &settings, &clock);
-    ctx.log = &log;
+    services.store = &store;
+    services.settings = &settings;
+    services.clock = &clock;
+    services.buttons = &buttons;
+    wh::EventLog log(services.dataFolder, &settings, &clock);
+    services.log = &log;
     platform.adoptEarlyCover(std::move(early));
-    ctx.platform = &platform;
+    services.platform = &platform;
 
-    wh::ApplicationController controller(ctx);
+    wh::ApplicationController controller(services);
 
     if (fontConfiguration.joinable())
         fontConfiguration.join();

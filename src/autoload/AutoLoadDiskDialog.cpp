@@ -47,7 +47,7 @@ constexpr int kHeight = 4248;
 constexpr int kStatusHeight = 312;
 
 // Whether butticon.lst holds at least one button. A missing, empty or unreadable file holds none.
-bool hasButtons(const AppContext& ctx) {
+bool hasButtons(const Services& ctx) {
     auto r = ItemReader::open(ctx.dataFile(QStringLiteral("butticon.lst")));
     if (!r)
         return false;
@@ -99,7 +99,8 @@ class PictureButton final : public QPushButton {
 
 } // namespace
 
-AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+AutoLoadDiskDialog::AutoLoadDiskDialog(const Services& ctx, QWidget* parent)
+    : QDialog(parent), m_services(ctx) {
     setObjectName(QStringLiteral("frmAutoLoad"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -153,7 +154,7 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(AppContext& ctx, QWidget* parent) : QDial
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     // A computer without buttons has no button list to carry.
-    if (!hasButtons(m_ctx)) {
+    if (!hasButtons(m_services)) {
         m_settingChecks[3]->setChecked(false);
         m_settingChecks[3]->setEnabled(false);
     }
@@ -185,7 +186,7 @@ void AutoLoadDiskDialog::setStatus(const QString& text) {
 void AutoLoadDiskDialog::onOkClicked() {
     const AutoLoadSelection sel = selection();
     auto status = [this](const QString& text) { setStatus(text); };
-    while (!writeAutoLoadFile(m_ctx, sel, status)) {
+    while (!writeAutoLoadFile(m_services, sel, status)) {
         setStatus(QStringLiteral("Drive error"));
         const auto answer =
             MessageBox::show(this, QStringLiteral("Drive not ready."), QStringLiteral("Error"),
@@ -196,7 +197,7 @@ void AutoLoadDiskDialog::onOkClicked() {
         }
     }
     MessageBox::show(this, QLatin1String(kDoneText), QStringLiteral("Done!"), MessageBox::Icon::Information);
-    eventLog(m_ctx).record(EventCode::AutoLoadCreated);
+    eventLog(m_services).record(EventCode::AutoLoadCreated);
     setStatus(QStringLiteral("Ready"));
 }
 

@@ -19,7 +19,7 @@ class AutoLoadDiskDialog final : public QDialog {
     Q_OBJECT
   public:
     // Loads the dialog (deleted when closed). Show it without waiting.
-    explicit AutoLoadDiskDialog(AppContext& ctx, QWidget* parent = nullptr);
+    explicit AutoLoadDiskDialog(const Services& ctx, QWidget* parent = nullptr);
 
     // The ticked boxes as include flags.
     AutoLoadSelection selection() const;
@@ -35,7 +35,7 @@ class AutoLoadDiskDialog final : public QDialog {
     void onOkClicked();
     void setStatus(const QString& text);
 
-    AppContext& m_ctx;
+    const Services& m_services;
 
   private:
     // Controls (their object names are those the tests look up).

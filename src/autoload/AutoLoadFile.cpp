@@ -52,7 +52,7 @@ QString Name(Key key) {
     return QLatin1String(info(key).name);
 }
 
-QByteArray buildFile(const AppContext& ctx, const AutoLoadSelection& sel, const QDateTime& now,
+QByteArray buildFile(const Services& ctx, const AutoLoadSelection& sel, const QDateTime& now,
                      const AutoLoadStatus& status) {
     ItemWriter w;
     Report(status, "Writing version, date and checksum...");
@@ -114,7 +114,7 @@ QByteArray buildFile(const AppContext& ctx, const AutoLoadSelection& sel, const 
     return w.data();
 }
 
-bool driveWritable(const AppContext& ctx) {
+bool driveWritable(const Services& ctx) {
     const QFileInfo drive(ctx.conf.DriveA);
     return drive.exists() && drive.isDir() && drive.isReadable() && drive.isExecutable() &&
            drive.isWritable();
@@ -400,18 +400,18 @@ const std::vector<AutoLoadKey>& autoLoadTitleKeys() {
     return keys;
 }
 
-QString autoLoadFilePath(const AppContext& ctx) {
+QString autoLoadFilePath(const Services& ctx) {
     QString drive = ctx.conf.DriveA;
     if (!drive.endsWith(QLatin1Char('/')))
         drive += QLatin1Char('/');
     return drive + QLatin1String(AutoLoadFileName);
 }
 
-QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
+QByteArray makeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection, const QDateTime& now) {
     return buildFile(ctx, selection, now, {});
 }
 
-bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+bool writeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status) {
     Report(status, "Checking drive...");
     if (!driveWritable(ctx)) {
@@ -437,7 +437,7 @@ bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection
     return true;
 }
 
-std::optional<QByteArray> readAutoLoadBytes(const AppContext& ctx) {
+std::optional<QByteArray> readAutoLoadBytes(const Services& ctx) {
     const QString fileName = autoLoadFilePath(ctx);
     const QFileInfo info(fileName);
     if (!info.exists())
@@ -486,7 +486,7 @@ QString autoLoadProblemMessage(const AutoLoadParse& parse) {
            QStringLiteral("\nNothing was installed.");
 }
 
-bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress) {
     struct Saved {
         QString section;

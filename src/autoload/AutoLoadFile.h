@@ -2,8 +2,8 @@
 // The auto-load file "A:\autoload.whd": writing it from this computer's settings store, butticon.lst and
 // users.lst, and reading, checking and installing it on another computer.
 
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "config/Services.h"
 #include "config/UserList.h"
 
 #include <QByteArray>
@@ -39,25 +39,25 @@ std::vector<AutoLoadKey> autoLoadSettingsKeys(int flag);
 const std::vector<AutoLoadKey>& autoLoadTitleKeys();
 
 // DriveA + "/autoload.whd".
-QString autoLoadFilePath(const AppContext& ctx);
+QString autoLoadFilePath(const Services& ctx);
 
 // Called with each status text as the work goes on ("Checking drive...", "Writing registry settings...").
 using AutoLoadStatus = std::function<void(const QString&)>;
 
 // The whole file as the given selection makes it, at the given local time, reading the settings store,
-// AppPath + "butticon.lst" and AppPath + "users.lst". A list that cannot be read, or holds nothing, is
+// dataFolder + "butticon.lst" and dataFolder + "users.lst". A list that cannot be read, or holds nothing, is
 // written as "***None***".
-QByteArray makeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection, const QDateTime& now);
+QByteArray makeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection, const QDateTime& now);
 
 // Writes MakeAutoLoadFile of the context's clock time to DriveA + "/autoload.whd", replacing any file of
 // that name (atomically: an earlier file stays whole if the write fails). Returns false when drive A: is
 // not ready or the file cannot be written; nothing is changed then.
-bool writeAutoLoadFile(const AppContext& ctx, const AutoLoadSelection& selection,
+bool writeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection,
                        const AutoLoadStatus& status = {});
 
 // The auto-load file read whole from drive A:. No value when there is none, when it cannot be read, or
 // when it is not a plain file inside the drive (a link leading out of it is not followed).
-std::optional<QByteArray> readAutoLoadBytes(const AppContext& ctx);
+std::optional<QByteArray> readAutoLoadBytes(const Services& ctx);
 
 // The question asked before installing, from the file's first line: "Auto-load file of a version 2.0.0062
 // detected!" or "... a version less than 2.00.0028 ...", then "Do you want to install it?" on the next line.
@@ -104,7 +104,7 @@ QString autoLoadProblemMessage(const AutoLoadParse& parse);
 // users.lst when the file carries them. The progress callback gets "Reading registry settings...",
 // "Reading title registry settings...", "Reading button list..." and "Reading user list...". When a list
 // file cannot be written, everything installed so far is put back as it was and false is returned.
-bool installAutoLoadContents(AppContext& ctx, const AutoLoadContents& contents,
+bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress = {});
 
 } // namespace wh

@@ -3,7 +3,7 @@
 #include "config/LogCategories.h"
 
 #include "autoload/AutoLoadFile.h"
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "lock/LockSession.h"
 #include "log/EventLog.h"
 #include "ui/AdminPasswordPrompt.h"
@@ -67,7 +67,7 @@ class ProgressWindow {
 
 } // namespace
 
-bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen, const std::function<void()>& applySettings,
+bool installAutoLoadFile(const Services& ctx, QWidget* mainScreen, const std::function<void()>& applySettings,
                          LockSession* session) {
     // No disk, no file, or a drive that cannot be read: the main screen loads without the offer.
     const std::optional<QByteArray> bytes = readAutoLoadBytes(ctx);

@@ -7,7 +7,7 @@ class QWidget;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class LockSession;
 
 // Looks for "A:\autoload.whd" and, when there is one, asks whether to install it (the prompt dialog),
@@ -17,7 +17,7 @@ class LockSession;
 // installed; false when there was no file, the offer was declined, the password was wrong or the file was
 // refused — nothing has changed then. Over the lock (a session given) every window it shows is the
 // session's window on top, with the grabs, while it is up.
-bool installAutoLoadFile(AppContext& ctx, QWidget* mainScreen,
+bool installAutoLoadFile(const Services& ctx, QWidget* mainScreen,
                          const std::function<void()>& applySettings = {}, LockSession* session = nullptr);
 
 } // namespace wh

@@ -8,7 +8,7 @@ QString storedDefinablePassword(const Settings& settings) {
     return unscramblePassword(settings.definablePassword()).value_or(QString());
 }
 
-AdminPasswordCheck checkAdminPassword(const AppContext& ctx, const QString& typed) {
+AdminPasswordCheck checkAdminPassword(const Services& ctx, const QString& typed) {
     AdminPasswordCheck c;
     c.root = ctx.conf.isRootPassword(typed);
     if (ctx.settings) {

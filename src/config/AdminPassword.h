@@ -2,7 +2,7 @@
 // The administrator's passwords: the definable one kept scrambled in the settings store, and the root one
 // of wardenhouse.conf. Every place that asks for the administrator checks through here.
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QString>
 
@@ -18,6 +18,6 @@ struct AdminPasswordCheck {
 };
 
 // Checks a typed text as the admin log-in does.
-AdminPasswordCheck checkAdminPassword(const AppContext& ctx, const QString& typed);
+AdminPasswordCheck checkAdminPassword(const Services& ctx, const QString& typed);
 
 } // namespace wh

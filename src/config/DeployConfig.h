@@ -13,7 +13,7 @@ struct DeployConfig {
     QString CommandShell = QStringLiteral("x-terminal-emulator");
     QString ShutdownCommand;
     QString RestartCommand;
-    QString SaverFolderW; // default: AppPath + "savers/"
+    QString SaverFolderW; // default: dataFolder + "savers/"
     QString SaverFolderS = QStringLiteral("/usr/libexec/xscreensaver");
     bool Sandbox = false;
 

@@ -11,11 +11,11 @@
 namespace wh {
 
 namespace {
-QString UserFile(const AppContext& ctx) {
+QString UserFile(const Services& ctx) {
     return ctx.dataFile(QStringLiteral("users.lst"));
 }
 
-bool writeUserFile(const AppContext& ctx, const QByteArray& contents) {
+bool writeUserFile(const Services& ctx, const QByteArray& contents) {
     // The warning names the file and the reason only: the list holds the users' passwords.
     QString reason;
     const bool ok = writeFileAtomically(UserFile(ctx), contents, &reason);
@@ -62,14 +62,14 @@ QByteArray userListFileBytes(const std::vector<UserRecord>& users) {
     return w.data();
 }
 
-bool ensureUserFile(const AppContext& ctx) {
+bool ensureUserFile(const Services& ctx) {
     QFile f(UserFile(ctx));
     if (f.open(QIODevice::ReadOnly))
         return true;
     return writeUserFile(ctx, ItemWriter().number(0).data());
 }
 
-int loadUserTable(const AppContext& ctx, std::vector<UserRecord>& table) {
+int loadUserTable(const Services& ctx, std::vector<UserRecord>& table) {
     const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return 0;
@@ -86,13 +86,13 @@ int loadUserTable(const AppContext& ctx, std::vector<UserRecord>& table) {
     return c->count;
 }
 
-bool saveUserTable(const AppContext& ctx, const std::vector<UserRecord>& table, int count) {
+bool saveUserTable(const Services& ctx, const std::vector<UserRecord>& table, int count) {
     const auto n = static_cast<size_t>(std::clamp<qint64>(count, 0, static_cast<qint64>(table.size())));
     const std::vector<UserRecord> users(table.begin(), table.begin() + static_cast<std::ptrdiff_t>(n));
     return writeUserFile(ctx, userListFileBytes(users));
 }
 
-bool appendUser(const AppContext& ctx, const QString& userName, const QString& password) {
+bool appendUser(const Services& ctx, const QString& userName, const QString& password) {
     std::vector<UserRecord> users;
     if (const auto c = readUserFile(UserFile(ctx)); c && c->count > 0)
         users = c->users;
@@ -106,7 +106,7 @@ std::vector<UserRecord> readUserEntries(const QString& fileName) {
     return c && c->count > 0 ? c->users : std::vector<UserRecord>{};
 }
 
-std::optional<int> readUserCount(const AppContext& ctx) {
+std::optional<int> readUserCount(const Services& ctx) {
     auto r = ItemReader::open(UserFile(ctx));
     if (!r)
         return std::nullopt;
@@ -114,7 +114,7 @@ std::optional<int> readUserCount(const AppContext& ctx) {
     return n ? std::optional<int>(*n) : std::optional<int>(0);
 }
 
-bool userMatches(const AppContext& ctx, const QString& userName, const QString& password) {
+bool userMatches(const Services& ctx, const QString& userName, const QString& password) {
     const auto c = readUserFile(UserFile(ctx));
     if (!c)
         return false;

@@ -1,7 +1,7 @@
 #include "explorer/FloppyExplorer.h"
 
-#include "config/AppContext.h"
 #include "config/LogCategories.h"
+#include "config/Services.h"
 #include "explorer/DriveAFiles.h"
 #include "explorer/ExplorerIcons.h"
 #include "explorer/FileList.h"
@@ -43,7 +43,7 @@ void warnFailed(const char* what, const QString& path, const QString& reason) {
 
 } // namespace
 
-void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session) {
+void showFloppyExplorer(const Services& ctx, QWidget* owner, LockSession* session) {
     QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner, session);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
@@ -64,10 +64,10 @@ void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session) {
     delete window.data();
 }
 
-FloppyExplorer::FloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session)
+FloppyExplorer::FloppyExplorer(const Services& ctx, QWidget* owner, LockSession* session)
     : QWidget(owner, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx), m_session(session), m_drive(ctx.conf.DriveA) {
+      m_services(ctx), m_session(session), m_drive(ctx.conf.DriveA) {
     setObjectName(QStringLiteral("frmExplorer"));
     setWindowTitle(QStringLiteral("Floppy Explorer"));
 
@@ -199,7 +199,8 @@ bool FloppyExplorer::load() {
             return false;
         }
     }
-    m_permitted = m_ctx.settings ? readExplorerPermissions(*m_ctx.settings) : ExplorerPermissions{true, true};
+    m_permitted =
+        m_services.settings ? readExplorerPermissions(*m_services.settings) : ExplorerPermissions{true, true};
     applyPermissions();
     return true;
 }

@@ -18,20 +18,20 @@ class QToolButton;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class LockSession;
 class FileList;
 class FolderTree;
 
 // Shows Floppy Explorer modally over its owner and returns when it has been closed; over a lock (session
 // given) it is shown on top of the lock, with the grabs.
-void showFloppyExplorer(AppContext& ctx, QWidget* owner, LockSession* session = nullptr);
+void showFloppyExplorer(const Services& ctx, QWidget* owner, LockSession* session = nullptr);
 
 class FloppyExplorer final : public QWidget {
     Q_OBJECT
   public:
     // Over a lock (session given) its message boxes and dialogs are shown on top of the lock, with the grabs.
-    FloppyExplorer(AppContext& ctx, QWidget* owner = nullptr, LockSession* session = nullptr);
+    FloppyExplorer(const Services& ctx, QWidget* owner = nullptr, LockSession* session = nullptr);
 
     // The opening: drive A: (with Retry/Cancel while it is not ready), the permissions, the menus and the
     // toolbar. False when the user cancelled at "A: drive not ready." and the window stays empty.
@@ -74,7 +74,7 @@ class FloppyExplorer final : public QWidget {
     void layoutControls();
     void enterEmptyState();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     LockSession* m_session;
     DriveA m_drive;
     ExplorerPermissions m_permitted{};

@@ -14,7 +14,7 @@ class GrabHandover;
 class Platform;
 class RunningProgram;
 
-// The folder a button's program runs in: the path up to and including its last "/", or AppPath when the
+// The folder a button's program runs in: the path up to and including its last "/", or dataFolder when the
 // path has none.
 QString programFolder(const QString& path, const QString& appPath);
 

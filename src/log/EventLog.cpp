@@ -468,7 +468,7 @@ bool EventLog::reset() const {
     return ok;
 }
 
-EventLog& eventLog(const AppContext& ctx) {
+EventLog& eventLog(const Services& ctx) {
     return *ctx.log;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // usage.log: the event log writer and reader.
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "log/EventCode.h"
 
 #include <QDateTime>
@@ -54,7 +54,7 @@ class EventLog {
 };
 
 // The run's event log.
-EventLog& eventLog(const AppContext& ctx);
+EventLog& eventLog(const Services& ctx);
 
 struct LogEntry {
     QString code;

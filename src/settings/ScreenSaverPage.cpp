@@ -1,7 +1,7 @@
 #include "settings/ScreenSaverPage.h"
 
-#include "config/AppContext.h"
 #include "config/ScreenSaverList.h"
+#include "config/Services.h"
 #include "lock/ProgramLauncher.h"
 
 #include <QLabel>
@@ -12,9 +12,9 @@
 
 namespace wh {
 
-ScreenSaverPage::ScreenSaverPage(QWidget* dialog, const AppContext& ctx, const bool& loadingFlag)
-    : SettingsPage(dialog, 4, QStringLiteral("Screen Saver"), loadingFlag), m_ctx(ctx) {
-    m_launcher = new ProgramLauncher(m_ctx.platform, this);
+ScreenSaverPage::ScreenSaverPage(QWidget* dialog, const Services& ctx, const bool& loadingFlag)
+    : SettingsPage(dialog, 4, QStringLiteral("Screen Saver"), loadingFlag), m_services(ctx) {
+    m_launcher = new ProgramLauncher(m_services.platform, this);
     connect(m_launcher, &ProgramLauncher::finished, this, &ScreenSaverPage::programFinished);
 
     m_saverList = named(new QListWidget(this), "lstSS");
@@ -43,7 +43,7 @@ ScreenSaverPage::ScreenSaverPage(QWidget* dialog, const AppContext& ctx, const b
 }
 
 void ScreenSaverPage::load(const Settings& s) {
-    const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+    const SaverFolders folders = SaverFolders::from(m_services.conf, m_services.dataFolder);
     {
         const QSignalBlocker block(m_saverList);
         m_saverList->clear();
@@ -93,9 +93,9 @@ void ScreenSaverPage::saverClicked() {
 
 void ScreenSaverPage::previewSaver() {
     const QString entry = selectedSaver();
-    if (!isSaverProgramEntry(entry) || !m_ctx.platform)
+    if (!isSaverProgramEntry(entry) || !m_services.platform)
         return;
-    const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+    const SaverFolders folders = SaverFolders::from(m_services.conf, m_services.dataFolder);
     QString folder = saverFolderOf(entry, folders);
     folder.chop(1);
     runSaverProgram(screenSaverCommand(entry, folders) + QStringLiteral(" /s"), folder);
@@ -105,8 +105,8 @@ void ScreenSaverPage::configureSaver() {
     const QString entry = selectedSaver();
     if (!isSaverProgramEntry(entry))
         return;
-    if (m_ctx.platform) {
-        const SaverFolders folders = SaverFolders::from(m_ctx.conf, m_ctx.AppPath);
+    if (m_services.platform) {
+        const SaverFolders folders = SaverFolders::from(m_services.conf, m_services.dataFolder);
         QString folder = saverFolderOf(entry, folders);
         folder.chop(1);
         runSaverProgram(screenSaverCommand(entry, folders), folder);

@@ -10,7 +10,7 @@ class QPushButton;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class ProgramLauncher;
 class Settings;
 
@@ -18,7 +18,7 @@ class ScreenSaverPage final : public SettingsPage {
     Q_OBJECT
 
   public:
-    ScreenSaverPage(QWidget* dialog, const AppContext& ctx, const bool& loadingFlag);
+    ScreenSaverPage(QWidget* dialog, const Services& ctx, const bool& loadingFlag);
 
     // Lists the savers found, selects the stored one (else "(None)") and shows the delay in minutes.
     void load(const Settings& s);
@@ -37,7 +37,7 @@ class ScreenSaverPage final : public SettingsPage {
     QString selectedSaver() const;
     void runSaverProgram(const QString& commandLine, const QString& folder);
 
-    const AppContext& m_ctx;
+    const Services& m_services;
     ProgramLauncher* m_launcher = nullptr;
     QListWidget* m_saverList = nullptr;
     QPushButton* m_configureButton = nullptr;

@@ -31,7 +31,7 @@ constexpr int kClientHeight = 7320;
 constexpr int kButtonsTop = 6840;
 } // namespace
 
-SettingsDialog::SettingsDialog(AppContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx) {
+SettingsDialog::SettingsDialog(const Services& ctx, QWidget* parent) : QDialog(parent), m_services(ctx) {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(QStringLiteral("Wardenhouse Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -112,8 +112,8 @@ void SettingsDialog::buildTabs() {
     m_general = new GeneralPage(this, CurrentlyLoading);
     m_background = new BackgroundPage(this, CurrentlyLoading);
     m_fonts = new FontsPage(this, CurrentlyLoading);
-    m_screenSaver = new ScreenSaverPage(this, m_ctx, CurrentlyLoading);
-    m_users = new UsersPage(this, m_ctx, CurrentlyLoading);
+    m_screenSaver = new ScreenSaverPage(this, m_services, CurrentlyLoading);
+    m_users = new UsersPage(this, m_services, CurrentlyLoading);
     m_explorer = new ExplorerPage(this, CurrentlyLoading);
     m_tabPages = {nullptr, m_general, m_background, m_fonts, m_screenSaver, m_users, m_explorer};
     for (int i = 1; i <= 6; ++i) {
@@ -129,7 +129,7 @@ void SettingsDialog::buildTabs() {
 // Loading
 
 void SettingsDialog::load() {
-    const Settings& s = *m_ctx.settings;
+    const Settings& s = *m_services.settings;
     CurrentlyLoading = true;
 
     m_background->loadColors(s);
@@ -164,8 +164,8 @@ void SettingsDialog::load() {
 }
 
 int SettingsDialog::displayDepth() const {
-    if (m_ctx.platform)
-        return m_ctx.platform->displayDepth();
+    if (m_services.platform)
+        return m_services.platform->displayDepth();
     const QScreen* scr = screen();
     return scr ? scr->depth() : 32;
 }
@@ -207,10 +207,10 @@ void SettingsDialog::onSaverProgramFinished() {
 void SettingsDialog::commit() {
     if (m_programRunning)
         return;
-    Settings& s = *m_ctx.settings;
+    Settings& s = *m_services.settings;
 
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
-    eventLog(m_ctx).record(EventCode::SettingsChanged);
+    eventLog(m_services).record(EventCode::SettingsChanged);
 
     // The keys are written in the order the program has always written them.
     m_general->commitAdminShortcut(s);
@@ -218,7 +218,7 @@ void SettingsDialog::commit() {
     m_background->commitGradient(s);
     m_general->commitRecordLog(s);
     if (!m_general->recordLog()) {
-        QFile log(m_ctx.dataFile(QStringLiteral("usage.log")));
+        QFile log(m_services.dataFile(QStringLiteral("usage.log")));
         if (log.exists() && !log.remove())
             qCWarning(lcSettings).noquote() << "cannot delete" << log.fileName() << "-" << log.errorString();
     }

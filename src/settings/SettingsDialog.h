@@ -3,7 +3,7 @@
 // the user list. OK writes the settings in one pass; Apply repaints the preview window beside it; Cancel and
 // the close box write nothing. Whichever way it closes, it asks for the admin screen back (returnToAdmin).
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QDialog>
 
@@ -26,7 +26,7 @@ class SettingsDialog final : public QDialog {
     Q_OBJECT
 
   public:
-    explicit SettingsDialog(AppContext& ctx, QWidget* parent = nullptr);
+    explicit SettingsDialog(const Services& ctx, QWidget* parent = nullptr);
     ~SettingsDialog() override;
 
     // Fills every control from the settings store and users.lst, shows the preview and the dialog, and
@@ -67,7 +67,7 @@ class SettingsDialog final : public QDialog {
     void copySampleFontToPreview();
     int displayDepth() const;
 
-    AppContext& m_ctx;
+    const Services& m_services;
     bool m_closing = false;
     bool m_programRunning = false; // a screen saver program started from here has not ended yet
 

@@ -1,7 +1,7 @@
 #include "settings/UsersPage.h"
 
-#include "config/AppContext.h"
 #include "config/ItemFile.h"
+#include "config/Services.h"
 #include "config/Settings.h"
 #include "ui/MessageBox.h"
 
@@ -17,8 +17,8 @@
 
 namespace wh {
 
-UsersPage::UsersPage(QWidget* dialog, const AppContext& ctx, const bool& loadingFlag)
-    : SettingsPage(dialog, 5, QStringLiteral("Users"), loadingFlag), m_ctx(ctx) {
+UsersPage::UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFlag)
+    : SettingsPage(dialog, 5, QStringLiteral("Users"), loadingFlag), m_services(ctx) {
     m_enableUsersCheck = named(new QCheckBox(QStringLiteral("&Enable User Login"), this), "chkEnableUsers");
     m_enableUsersCheck->setToolTip(QStringLiteral("Enable/disable multiple user logins"));
     place(m_enableUsersCheck, 120, 840, 4332, 300);
@@ -107,8 +107,8 @@ void UsersPage::showUser(int index) {
 }
 
 void UsersPage::setUpUsers() {
-    ensureUserFile(m_ctx);
-    const int n = loadUserTable(m_ctx, m_users);
+    ensureUserFile(m_services);
+    const int n = loadUserTable(m_services, m_users);
     m_userCount = std::max(n, 0);
     setScrollBar(m_userCount);
     const bool any = m_userCount > 0;
@@ -160,8 +160,8 @@ void UsersPage::userNameEdited(const QString& text) {
         return;
     }
     m_users[v - 1].UserName = text;
-    saveUserTable(m_ctx, m_users, m_userCount);
-    const int n = loadUserTable(m_ctx, m_users);
+    saveUserTable(m_services, m_users, m_userCount);
+    const int n = loadUserTable(m_services, m_users);
     if (n <= 0)
         return;
     // The edited user stays shown at its new sorted place.
@@ -189,7 +189,7 @@ void UsersPage::userPasswordEdited(const QString& text) {
         return;
     }
     m_users[v - 1].UserPassword = text;
-    saveUserTable(m_ctx, m_users, m_userCount);
+    saveUserTable(m_services, m_users, m_userCount);
 }
 
 void UsersPage::addUser() {
@@ -211,8 +211,8 @@ void UsersPage::addUser() {
             return;
         }
     }
-    appendUser(m_ctx, *name, *password);
-    const int n = loadUserTable(m_ctx, m_users);
+    appendUser(m_services, *name, *password);
+    const int n = loadUserTable(m_services, m_users);
     m_userCount = std::max(n, 0);
     setScrollBar(m_userCount);
     if (m_userCount > 0)
@@ -244,13 +244,13 @@ void UsersPage::deleteUser() {
         m_userNameBox->clear();
         m_userPasswordBox->clear();
         setUserLabel();
-        saveUserTable(m_ctx, m_users, 0);
+        saveUserTable(m_services, m_users, 0);
     } else {
         const int v = m_userScrollBar->value();
         if (v >= 1 && v <= static_cast<int>(m_users.size()))
             m_users.erase(m_users.begin() + (v - 1));
         m_userCount -= 1;
-        saveUserTable(m_ctx, m_users, m_userCount);
+        saveUserTable(m_services, m_users, m_userCount);
         setScrollBar(m_userCount);
         showUser(1);
     }

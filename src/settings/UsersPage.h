@@ -16,14 +16,14 @@ class QScrollBar;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class Settings;
 
 class UsersPage final : public SettingsPage {
     Q_OBJECT
 
   public:
-    UsersPage(QWidget* dialog, const AppContext& ctx, const bool& loadingFlag);
+    UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFlag);
 
     // The check box first, then the list read from users.lst (created holding no users when missing).
     void load(const Settings& s);
@@ -43,7 +43,7 @@ class UsersPage final : public SettingsPage {
     void deleteUser();
     bool refuseUserText(const QString& text, const QString& title);
 
-    const AppContext& m_ctx;
+    const Services& m_services;
     int m_userCount = 0;             // the users of the list shown
     std::vector<UserRecord> m_users; // users.lst as last read, sorted by name; user n is m_users[n - 1]
 

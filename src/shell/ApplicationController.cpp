@@ -4,9 +4,9 @@
 #include "admin/EventLogViewer.h"
 #include "admin/PasswordChangeDialog.h"
 #include "autoload/AutoLoadDiskDialog.h"
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "config/LogCategories.h"
+#include "config/Services.h"
 #include "lock/LockSession.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/Platform.h"
@@ -43,10 +43,10 @@ QString resolveAppPath(const QString& dataDir, const QString& homeEnv, const QSt
     return WithSlash(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
 }
 
-ApplicationController::ApplicationController(AppContext& ctx)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_ctx(ctx) {
+ApplicationController::ApplicationController(const Services& ctx)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(ctx) {
     setObjectName(QStringLiteral("frmStartup"));
-    m_session = new LockSession(m_ctx.platform, this);
+    m_session = new LockSession(m_services.platform, this);
 
     m_trayMenu = new QMenu(QStringLiteral("Popup"), this);
     m_trayMenu->setObjectName(QStringLiteral("mnuPopup"));
@@ -77,18 +77,18 @@ AdminScreen* ApplicationController::adminScreen() const {
 
 void ApplicationController::load() {
     addTrayIcon();
-    if (m_ctx.platform)
-        m_ctx.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
-                                          QStringLiteral("C:\\Windows\\notepad.exe %1"),
-                                          QStringLiteral("Wardenhouse Auto-Load Data File"),
-                                          programIconFile(), 0);
+    if (m_services.platform)
+        m_services.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
+                                               QStringLiteral("C:\\Windows\\notepad.exe %1"),
+                                               QStringLiteral("Wardenhouse Auto-Load Data File"),
+                                               programIconFile(), 0);
     showLockScreen();
 }
 
 QString ApplicationController::programIconFile() const {
     // A Wardenhouse picture shipped in the data folder stands for the program; otherwise the tray's icon is
     // written to the user's cache once, so .whd files still get the program's icon.
-    QString program = m_ctx.AppPath + QStringLiteral("Wardenhouse.exe");
+    QString program = m_services.dataFolder + QStringLiteral("Wardenhouse.exe");
     if (!fileTypeIconPicture(program).isEmpty())
         return program;
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
@@ -129,11 +129,11 @@ void ApplicationController::addTrayIcon() {
 
 LockScreen* ApplicationController::loadLockScreen(bool layoutEditing) {
     unloadLockScreen();
-    m_main = new LockScreen(m_ctx, *m_session,
+    m_main = new LockScreen(m_services, *m_session,
                             layoutEditing ? LockScreen::Mode::LayoutEditing : LockScreen::Mode::Locked);
     connect(m_main, &LockScreen::adminUnlocked, this, &ApplicationController::showAdminScreen);
     if (layoutEditing) {
-        auto* editor = new LayoutEditor(m_ctx, *m_main);
+        auto* editor = new LayoutEditor(m_services, *m_main);
         connect(editor, &LayoutEditor::ended, this, [this] {
             showAdminScreen();
             unloadLockScreen();
@@ -167,13 +167,13 @@ LockScreen* ApplicationController::startLayoutEditing() {
 
 AdminScreen* ApplicationController::showAdminScreen() {
     if (!adminScreen()) {
-        m_admin = new AdminScreen(m_ctx);
+        m_admin = new AdminScreen(m_services);
         connect(m_admin, &AdminScreen::passwordChangeRequested, this,
-                [this] { handOver(new PasswordChangeDialog(m_ctx)); });
+                [this] { handOver(new PasswordChangeDialog(m_services)); });
         connect(m_admin, &AdminScreen::eventLogRequested, this,
-                [this] { handOver(new EventLogViewer(m_ctx)); });
+                [this] { handOver(new EventLogViewer(m_services)); });
         connect(m_admin, &AdminScreen::autoLoadRequested, this,
-                [this] { handOver(new AutoLoadDiskDialog(m_ctx)); });
+                [this] { handOver(new AutoLoadDiskDialog(m_services)); });
         connect(m_admin, &AdminScreen::settingsRequested, this, &ApplicationController::openSettings);
         connect(m_admin, &AdminScreen::layoutEditingRequested, this,
                 &ApplicationController::startLayoutEditing);
@@ -202,7 +202,7 @@ void ApplicationController::handOver(QDialog* window) {
 }
 
 void ApplicationController::openSettings() {
-    auto* settings = new SettingsDialog(m_ctx);
+    auto* settings = new SettingsDialog(m_services);
     connect(settings, &SettingsDialog::idleCountReset, this, [this] {
         if (LockScreen* main = lockScreen())
             main->idleWatcher()->reset();
@@ -226,12 +226,12 @@ void ApplicationController::onRestoreAdmin() {
 }
 
 void ApplicationController::onReturnToLock() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     showLockScreen();
 }
 
 void ApplicationController::onExit() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     // The program ends at once; the lock screen may still be ignoring close requests.
     QCoreApplication::exit(0);
 }

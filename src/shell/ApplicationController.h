@@ -17,7 +17,7 @@ namespace wh {
 class AdminScreen;
 class LockScreen;
 class LockSession;
-struct AppContext;
+struct Services;
 
 // The data folder: the --data-dir value, else $WARDENHOUSE_HOME, else the executable's folder; absolute
 // and always ending with "/".
@@ -26,7 +26,7 @@ QString resolveAppPath(const QString& dataDir, const QString& homeEnv, const QSt
 class ApplicationController final : public QWidget {
     Q_OBJECT
   public:
-    explicit ApplicationController(AppContext& ctx);
+    explicit ApplicationController(const Services& ctx);
     ~ApplicationController() override;
 
     // Start-up: tray icon, file-type registration, then the lock screen.
@@ -71,7 +71,7 @@ class ApplicationController final : public QWidget {
     // Removes the tray icon and ends the program at once.
     void exitProgram();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     QSystemTrayIcon* m_tray = nullptr;
     QPointer<LockScreen> m_main;
     QPointer<AdminScreen> m_admin;

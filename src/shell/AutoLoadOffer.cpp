@@ -11,7 +11,7 @@ bool offerAutoLoadFile(LockScreen& screen) {
         screen.paintBackground();
         screen.applyTitle();
     };
-    return installAutoLoadFile(screen.context(), &screen, applySettings, &screen.session());
+    return installAutoLoadFile(screen.services(), &screen, applySettings, &screen.session());
 }
 
 } // namespace wh

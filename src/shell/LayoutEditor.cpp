@@ -25,7 +25,8 @@ qint16 toField(double twips) {
 }
 } // namespace
 
-LayoutEditor::LayoutEditor(AppContext& ctx, LockScreen& main) : QObject(&main), m_ctx(ctx), m_main(&main) {
+LayoutEditor::LayoutEditor(const Services& ctx, LockScreen& main)
+    : QObject(&main), m_services(ctx), m_main(&main) {
     setObjectName(QStringLiteral("LayoutEditor"));
     watch(&main);
     for (QObject* child : main.children())
@@ -43,7 +44,7 @@ int LayoutEditor::buttonIndex(const QObject* control) const {
     const int i = static_cast<int>(
         m_main->buttons().indexOf(const_cast<QPushButton*>(qobject_cast<const QPushButton*>(control))));
     // Only buttons with a record: the default admin button shown for an empty list has none.
-    if (i < 1 || !m_ctx.buttons->contains(i - 1))
+    if (i < 1 || !m_services.buttons->contains(i - 1))
         return 0;
     return i;
 }
@@ -98,9 +99,9 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
-    if (!m_main || index < 1 || !m_ctx.buttons->contains(index - 1))
+    if (!m_main || index < 1 || !m_services.buttons->contains(index - 1))
         return;
-    ButtonRecord rec = m_ctx.buttons->at(index - 1);
+    ButtonRecord rec = m_services.buttons->at(index - 1);
     const double screenW = m_main->widthTwips();
     const double screenH = m_main->heightTwips();
     double left = static_cast<double>(rec.Left) + dxTwips;
@@ -115,7 +116,7 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
         top = screenH - rec.Height - kBottomMargin;
     rec.Left = toField(left);
     rec.Top = toField(top);
-    m_ctx.buttons->replace(index - 1, rec);
+    m_services.buttons->replace(index - 1, rec);
     if (index < m_main->buttons().size())
         m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
     m_main->idleWatcher()->reset();
@@ -124,10 +125,10 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
 void LayoutEditor::editButton(int index) {
     if (!m_main)
         return;
-    eventLog(m_ctx).record(EventCode::ButtonEdited, m_main->buttons()[index]->text());
+    eventLog(m_services).record(EventCode::ButtonEdited, m_main->buttons()[index]->text());
     int outcome = ButtonEditor::Cancelled;
     {
-        ButtonEditor editor(m_ctx, index, m_main);
+        ButtonEditor editor(m_services, index, m_main);
         outcome = editor.exec();
     }
     if (!m_main)
@@ -150,9 +151,10 @@ void LayoutEditor::editButton(int index) {
 }
 
 void LayoutEditor::applyRecords() {
-    const int count = std::min<int>(m_ctx.buttons->count(), static_cast<int>(m_main->buttons().size()) - 1);
+    const int count =
+        std::min<int>(m_services.buttons->count(), static_cast<int>(m_main->buttons().size()) - 1);
     for (int i = 1; i <= count; ++i) {
-        const ButtonRecord& rec = m_ctx.buttons->at(i - 1);
+        const ButtonRecord& rec = m_services.buttons->at(i - 1);
         QPushButton* b = m_main->buttons()[i];
         b->setText(rec.Caption);
         b->setToolTip(rec.Caption);
@@ -173,7 +175,7 @@ void LayoutEditor::rebuildButtons() {
 }
 
 void LayoutEditor::endLayout() {
-    m_ctx.buttons->save();
+    m_services.buttons->save();
     m_ended = true;
     emit ended();
 }

@@ -3,7 +3,7 @@
 // on a button opens the button editor, and a right click on the screen's surface, its title or its
 // background picture ends layout editing (the list saved, then ended()).
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,7 +18,7 @@ class LayoutEditor final : public QObject {
     Q_OBJECT
   public:
     // Watches the main screen and every control on it; it lives as long as the main screen.
-    LayoutEditor(AppContext& ctx, LockScreen& main);
+    LayoutEditor(const Services& ctx, LockScreen& main);
 
     // The table index of a main-screen button (1..the count of records), 0 for any other control.
     int buttonIndex(const QObject* control) const;
@@ -44,7 +44,7 @@ class LayoutEditor final : public QObject {
     void rebuildButtons();
     void applyRecords();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     QPointer<LockScreen> m_main;
     bool m_ended = false;
 };

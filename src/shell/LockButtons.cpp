@@ -1,7 +1,7 @@
 #include "shell/LockButtons.h"
 
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
@@ -10,8 +10,8 @@
 
 namespace wh {
 
-LockButtons::LockButtons(AppContext& ctx, QWidget* screen, QObject* watcher)
-    : m_ctx(ctx), m_screen(screen), m_watcher(watcher) {
+LockButtons::LockButtons(const Services& ctx, QWidget* screen, QObject* watcher)
+    : m_services(ctx), m_screen(screen), m_watcher(watcher) {
     auto* template0 = new QPushButton(screen);
     template0->setObjectName(QStringLiteral("cmdButton_0"));
     template0->hide();
@@ -32,14 +32,14 @@ QPushButton* LockButtons::newButton() {
 }
 
 void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
-    ButtonModel& model = *m_ctx.buttons;
+    ButtonModel& model = *m_services.buttons;
     model.load(widthTwips, heightTwips);
     if (model.count() == 0) {
         QPushButton* b = newButton();
         b->setText(QStringLiteral("&Admin (Default)"));
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
-        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
+        b->setFont(buttonFontOf(m_services.settings->buttonFont()));
         b->setGeometry(twipsRect(0, 0, 2200, 400));
         b->show();
         return;
@@ -50,7 +50,7 @@ void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
         b->setText(rec.Caption);
         if (withToolTips)
             b->setToolTip(rec.Caption);
-        b->setFont(buttonFontOf(m_ctx.settings->buttonFont()));
+        b->setFont(buttonFontOf(m_services.settings->buttonFont()));
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
@@ -71,7 +71,7 @@ void LockButtons::setEnabled(int count, bool on) {
 }
 
 int LockButtons::countOnFile() const {
-    return readButtonFileCount(m_ctx.buttons->fileName()).value_or(m_ctx.buttons->count());
+    return readButtonFileCount(m_services.buttons->fileName()).value_or(m_services.buttons->count());
 }
 
 } // namespace wh

@@ -10,13 +10,13 @@ class QWidget;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 
 class LockButtons final : public QObject {
     Q_OBJECT
   public:
     // The buttons are made on the screen; watcher sees their events (the screen's activity watch).
-    LockButtons(AppContext& ctx, QWidget* screen, QObject* watcher);
+    LockButtons(const Services& ctx, QWidget* screen, QObject* watcher);
 
     // Builds the buttons from the button list file (or the default admin button) for a screen of the given
     // size in twips, each with its caption as tooltip unless told otherwise.
@@ -36,7 +36,7 @@ class LockButtons final : public QObject {
   private:
     QPushButton* newButton();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     QWidget* m_screen;
     QObject* m_watcher;
     QList<QPushButton*> m_buttons;

@@ -1,9 +1,9 @@
 #include "shell/LockScreen.h"
 
 #include "config/AdminPassword.h"
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
+#include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "config/UserList.h"
 #include "lock/LockSession.h"
@@ -45,8 +45,8 @@ QFont sansSerif(double points, bool bold) {
 
 } // namespace
 
-LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_ctx(ctx), m_session(session),
+LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWidget* parent)
+    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_services(ctx), m_session(session),
       m_mode(mode), m_cursor(std::make_unique<CursorHider>()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
@@ -101,17 +101,17 @@ LockScreen::LockScreen(AppContext& ctx, LockSession& session, Mode mode, QWidget
     m_adminShortcutList->setCurrentRow(-1);
     m_adminShortcutList->hide();
 
-    m_buttons = std::make_unique<LockButtons>(m_ctx, this, this);
+    m_buttons = std::make_unique<LockButtons>(m_services, this, this);
     connect(m_buttons.get(), &LockButtons::clicked, this, &LockScreen::onButtonClicked);
 
-    m_logInPanel = new LoginPanel(m_ctx, &m_session, this);
+    m_logInPanel = new LoginPanel(m_services, &m_session, this);
     connect(m_logInPanel, &LoginPanel::loggedIn, this, [this] { createButtons(false); });
     connect(m_logInPanel, &LoginPanel::shutDownRequested, this,
             [this] { runSpecialPath(QStringLiteral("&ShutDown")); });
     for (QWidget* w : m_logInPanel->inputs())
         w->installEventFilter(this);
 
-    m_idle = new IdleWatcher(*m_ctx.settings, m_ctx.clock, this);
+    m_idle = new IdleWatcher(*m_services.settings, m_services.clock, this);
     connect(m_idle, &IdleWatcher::saverDue, this, &LockScreen::runScreenSaver);
     connect(m_idle, &IdleWatcher::minuteChanged, this, &LockScreen::updateClock);
     m_runner = new ProgramRunner(*this);
@@ -141,7 +141,7 @@ void LockScreen::load() {
     if (m_loaded)
         return;
     m_loaded = true;
-    Settings& settings = *m_ctx.settings;
+    Settings& settings = *m_services.settings;
 
     settings.writeDefaults(); // 1
 
@@ -204,9 +204,9 @@ void LockScreen::load() {
     m_backgroundPicture->setScaledContents(true);
 
     if (!isLayoutEditing()) // 17
-        eventLog(m_ctx).record(EventCode::Accessed);
+        eventLog(m_services).record(EventCode::Accessed);
 
-    m_background->loadPicture(m_ctx.settings->picturePath()); // 18
+    m_background->loadPicture(m_services.settings->picturePath()); // 18
 
     paintBackground(); // 19
 
@@ -222,7 +222,7 @@ void LockScreen::load() {
     m_idle->start(); // 23
 
     // 24: users exist when users.lst opens and its count is not 0.
-    const std::optional<int> userCount = readUserCount(m_ctx);
+    const std::optional<int> userCount = readUserCount(m_services);
     const bool usersExist = userCount && *userCount != 0;
     // 25
     if (usersExist && settings.usersEnabled().value_or(false) && !isLayoutEditing()) {
@@ -287,7 +287,7 @@ void LockScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void LockScreen::applyTitle() {
-    const Settings& settings = *m_ctx.settings;
+    const Settings& settings = *m_services.settings;
     m_titleLabel->setFont(storedTitleFont(settings, m_titleLabel->font()));
     m_titleLabel->setText(settings.titleCaption());
     if (auto v = settings.titleColor()) {
@@ -301,7 +301,7 @@ void LockScreen::applyTitle() {
 }
 
 void LockScreen::paintBackground() {
-    m_background->paint(*m_ctx.settings);
+    m_background->paint(*m_services.settings);
 }
 
 void LockScreen::createButtons(bool withToolTips) {
@@ -368,12 +368,13 @@ void LockScreen::onButtonClicked(int index) {
     if (isLayoutEditing() || index <= 0 || index >= buttons().size())
         return;
     const QString caption = buttons()[index]->text();
-    eventLog(m_ctx).record(EventCode::ProgramRun, caption);
+    eventLog(m_services).record(EventCode::ProgramRun, caption);
     if (caption == QLatin1String("&Admin (Default)")) {
         runSpecialPath(QStringLiteral("&Admin"));
         return;
     }
-    const QString path = m_ctx.buttons->contains(index - 1) ? m_ctx.buttons->at(index - 1).Path : QString();
+    const QString path =
+        m_services.buttons->contains(index - 1) ? m_services.buttons->at(index - 1).Path : QString();
     if (path.startsWith(QLatin1Char('&'))) {
         runSpecialPath(path);
         return;
@@ -384,7 +385,7 @@ void LockScreen::onButtonClicked(int index) {
     // folder.
     const int count = m_buttons->countOnFile();
     m_buttons->setEnabled(count, false);
-    m_runner->run(path, QDir::cleanPath(programFolder(path, m_ctx.AppPath)),
+    m_runner->run(path, QDir::cleanPath(programFolder(path, m_services.dataFolder)),
                   [this, count] { m_buttons->setEnabled(count, true); });
 }
 

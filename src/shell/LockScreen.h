@@ -26,7 +26,7 @@ class LockSession;
 class ProgramLauncher;
 class ProgramRunner;
 class SpecialActions;
-struct AppContext;
+struct Services;
 
 class LockScreen final : public PaintSurface {
     Q_OBJECT
@@ -36,7 +36,8 @@ class LockScreen final : public PaintSurface {
     enum class Mode { Locked, LayoutEditing };
 
     // The session is the lock this screen puts up and lets go; it outlives the screen.
-    LockScreen(AppContext& ctx, LockSession& session, Mode mode = Mode::Locked, QWidget* parent = nullptr);
+    LockScreen(const Services& ctx, LockSession& session, Mode mode = Mode::Locked,
+               QWidget* parent = nullptr);
     ~LockScreen() override;
 
     // The load: builds the screen in its fixed order. Run once per instance.
@@ -66,7 +67,7 @@ class LockScreen final : public PaintSurface {
     double widthTwips() const { return scaleWidth(); }
     double heightTwips() const { return scaleHeight(); }
 
-    AppContext& context() { return m_ctx; }
+    const Services& services() const { return m_services; }
     LockSession& session() { return m_session; }
 
     QLabel* titleLabel() const { return m_titleLabel; }
@@ -103,7 +104,7 @@ class LockScreen final : public PaintSurface {
     // Mouse moves and key presses on the lock screen count as activity.
     void watchActivity(QWidget* w);
 
-    AppContext& m_ctx;
+    const Services& m_services;
     LockSession& m_session;
     const Mode m_mode;
     std::unique_ptr<BackgroundPainter> m_background;

@@ -1,6 +1,6 @@
 #include "shell/LoginPanel.h"
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "config/UserList.h"
 #include "log/EventLog.h"
 #include "ui/MessageBox.h"
@@ -53,8 +53,8 @@ QString maskedSecret(const QString& typed) {
 }
 } // namespace
 
-LoginPanel::LoginPanel(AppContext& ctx, LockSession* session, QWidget* parent)
-    : QWidget(parent), m_ctx(ctx), m_session(session) {
+LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* parent)
+    : QWidget(parent), m_services(ctx), m_session(session) {
     setObjectName(QStringLiteral("pctLogIn"));
     resize(twipsToPixels(2412), twipsToPixels(2172));
     setAutoFillBackground(true);
@@ -138,17 +138,17 @@ void LoginPanel::logIn() {
     const QString name = m_userNameBox->text();
     const QString password = m_passwordBox->text();
     // users.lst is read afresh at every attempt; the root account works whatever it holds.
-    const bool match = userMatches(m_ctx, name, password) ||
-                       (m_ctx.conf.isRootUser(name) && m_ctx.conf.isRootPassword(password));
+    const bool match = userMatches(m_services, name, password) ||
+                       (m_services.conf.isRootUser(name) && m_services.conf.isRootPassword(password));
     if (!match) {
-        eventLog(m_ctx).record(EventCode::UserLoginFailed,
-                               name + QStringLiteral(", ") + maskedSecret(password));
+        eventLog(m_services)
+            .record(EventCode::UserLoginFailed, name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(window(), QStringLiteral("Invalid username and/or password!"),
                          QStringLiteral("Error"), MessageBox::Icon::Critical, MessageBox::Buttons::Ok,
                          m_session);
         return;
     }
-    eventLog(m_ctx).record(EventCode::UserLogin, name);
+    eventLog(m_services).record(EventCode::UserLogin, name);
     hide();
     emit loggedIn(name);
 }

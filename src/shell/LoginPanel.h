@@ -10,14 +10,14 @@ class QPushButton;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class LockSession;
 
 class LoginPanel final : public QWidget {
     Q_OBJECT
   public:
     // Over the lock (a session given) its message is shown on top of the lock.
-    LoginPanel(AppContext& ctx, LockSession* session, QWidget* parent);
+    LoginPanel(const Services& ctx, LockSession* session, QWidget* parent);
 
     // Shows the panel on top of its siblings, its user name box ready for typing.
     void showPanel();
@@ -44,7 +44,7 @@ class LoginPanel final : public QWidget {
     // first shown, not while the lock screen is being put up.
     void loadIcons();
 
-    AppContext& m_ctx;
+    const Services& m_services;
     LockSession* m_session;
     bool m_iconsLoaded = false;
 

@@ -1,8 +1,8 @@
 #include "shell/ProgramRunner.h"
 
-#include "config/AppContext.h"
 #include "config/LogCategories.h"
 #include "config/ScreenSaverList.h"
+#include "config/Services.h"
 #include "lock/BlankSaver.h"
 #include "lock/LockSession.h"
 #include "lock/ProgramLauncher.h"
@@ -17,7 +17,7 @@
 namespace wh {
 
 ProgramRunner::ProgramRunner(LockScreen& screen)
-    : QObject(&screen), m_screen(screen), m_launcher(new ProgramLauncher(screen.context().platform, this)) {
+    : QObject(&screen), m_screen(screen), m_launcher(new ProgramLauncher(screen.services().platform, this)) {
     connect(m_launcher, &ProgramLauncher::finished, this, &ProgramRunner::onFinished);
 }
 
@@ -44,14 +44,14 @@ void ProgramRunner::onFinished() {
 }
 
 void ProgramRunner::runScreenSaver(const QString& saver) {
-    AppContext& ctx = m_screen.context();
+    const Services& ctx = m_screen.services();
     IdleWatcher* idle = m_screen.idleWatcher();
     // No tick while the saver runs: it is one tick, however long it lasts.
     const bool timerWasActive = idle->isActive();
     idle->stop();
     eventLog(ctx).record(EventCode::ScreenSaverStarted);
     const auto saverEnded = [this, idle, timerWasActive] {
-        eventLog(m_screen.context()).record(EventCode::ScreenSaverExited);
+        eventLog(m_screen.services()).record(EventCode::ScreenSaverExited);
         idle->reset();
         if (timerWasActive && !m_screen.isUnloading())
             idle->start();
@@ -68,7 +68,7 @@ void ProgramRunner::runScreenSaver(const QString& saver) {
         return;
     }
     // Only a saver the saver folders hold runs: the stored value is never a command line of its own.
-    const SaverFolders folders = SaverFolders::from(ctx.conf, ctx.AppPath);
+    const SaverFolders folders = SaverFolders::from(ctx.conf, ctx.dataFolder);
     if (!screenSaverEntries(folders).contains(saver)) {
         qCWarning(lcShell) << "screen saver" << saver << "is not in the saver folders";
         saverEnded();

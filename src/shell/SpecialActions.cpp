@@ -1,6 +1,6 @@
 #include "shell/SpecialActions.h"
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "config/SpecialPaths.h"
 #include "explorer/FloppyExplorer.h"
 #include "lock/LockSession.h"
@@ -54,7 +54,7 @@ void SpecialActions::run(const QString& path) {
 }
 
 void SpecialActions::runAdminLogIn() {
-    AppContext& ctx = m_screen.context();
+    const Services& ctx = m_screen.services();
     eventLog(ctx).record(EventCode::AdminLoginAttempted);
     const std::optional<AdminPasswordCheck> check =
         askAdminPassword(ctx, &m_screen, CancelledPrompt::CheckedAsFalse, &m_screen.session());
@@ -70,7 +70,7 @@ void SpecialActions::runAdminLogIn() {
 }
 
 void SpecialActions::runCommandWindow() {
-    AppContext& ctx = m_screen.context();
+    const Services& ctx = m_screen.services();
     const QPointer<LockScreen> guard(&m_screen);
     eventLog(ctx).record(EventCode::DosModeEntered);
     const bool confirmed = askPrompt(&m_screen, DialogUse::MsDos, {}, &m_screen.session()).accepted();
@@ -80,26 +80,26 @@ void SpecialActions::runCommandWindow() {
 }
 
 void SpecialActions::logOut() {
-    eventLog(m_screen.context()).record(EventCode::LoggedOut);
+    eventLog(m_screen.services()).record(EventCode::LoggedOut);
     m_screen.lockButtons().removeAll();
     m_screen.logInPanel()->showPanel();
 }
 
 void SpecialActions::runFloppyExplorer() {
     const QPointer<LockScreen> guard(&m_screen);
-    eventLog(m_screen.context()).record(EventCode::FloppyExplorerOpened);
+    eventLog(m_screen.services()).record(EventCode::FloppyExplorerOpened);
     LockButtons& buttons = m_screen.lockButtons();
     // The count is taken now: the same buttons come back, whatever the file holds by then.
     const int count = buttons.countOnFile();
     buttons.setEnabled(count, false);
-    showFloppyExplorer(m_screen.context(), &m_screen, &m_screen.session());
+    showFloppyExplorer(m_screen.services(), &m_screen, &m_screen.session());
     if (!guard)
         return;
     buttons.setEnabled(count, true);
 }
 
 void SpecialActions::runPowerAction(bool shutdown) {
-    AppContext& ctx = m_screen.context();
+    const Services& ctx = m_screen.services();
     eventLog(ctx).record(shutdown ? EventCode::ShutdownRequested : EventCode::RestartRequested);
     if (!askPrompt(&m_screen, shutdown ? DialogUse::ShutDown : DialogUse::Restart, {}, &m_screen.session())
              .accepted())

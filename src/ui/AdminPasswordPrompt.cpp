@@ -1,6 +1,6 @@
 #include "ui/AdminPasswordPrompt.h"
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 #include "log/EventLog.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
@@ -10,8 +10,8 @@
 
 namespace wh {
 
-std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner, CancelledPrompt cancelled,
-                                                   LockSession* session) {
+std::optional<AdminPasswordCheck> askAdminPassword(const Services& ctx, QWidget* owner,
+                                                   CancelledPrompt cancelled, LockSession* session) {
     const QPointer<QWidget> guard(owner);
     const PromptAnswer answer = askPrompt(owner, DialogUse::AdminPassword, {}, session);
     if (owner && !guard)

@@ -10,7 +10,7 @@ class QWidget;
 
 namespace wh {
 
-struct AppContext;
+struct Services;
 class LockSession;
 
 // What a cancelled prompt means: at the lock screen's unlock its answer "False" is checked like any typed
@@ -22,7 +22,7 @@ enum class CancelledPrompt { CheckedAsFalse, Refused };
 // after Cancel, "********" for a typed text, never the text itself, else nothing) and told with "Invalid
 // password."; the answer then has no value. Nothing is logged or told when the owner went away while the
 // prompt was up. Over the lock (a session given) the prompt and the message are the session's window on top.
-std::optional<AdminPasswordCheck> askAdminPassword(AppContext& ctx, QWidget* owner, CancelledPrompt cancelled,
-                                                   LockSession* session = nullptr);
+std::optional<AdminPasswordCheck> askAdminPassword(const Services& ctx, QWidget* owner,
+                                                   CancelledPrompt cancelled, LockSession* session = nullptr);
 
 } // namespace wh

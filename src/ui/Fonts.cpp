@@ -1,6 +1,6 @@
 #include "ui/Fonts.h"
 
-#include "config/AppContext.h"
+#include "config/Services.h"
 
 #include <QStringList>
 

@@ -2,8 +2,8 @@
 // A context over a fresh temporary data folder, an in-memory settings store, a fake platform and a fake
 // clock.
 
-#include "config/AppContext.h"
 #include "config/ButtonModel.h"
+#include "config/Services.h"
 #include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
 
@@ -21,7 +21,7 @@ struct TempContext {
     FakeClock clock;
     ButtonModel buttons{dir.path() + QStringLiteral("/butticon.lst")};
     EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
-    AppContext ctx;
+    Services ctx;
 
     TempContext() {
         ctx.store = &store;
@@ -30,12 +30,12 @@ struct TempContext {
         ctx.clock = &clock;
         ctx.buttons = &buttons;
         ctx.log = &log;
-        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.dataFolder = dir.path() + QLatin1Char('/');
         ctx.conf.DriveA = dir.path() + QStringLiteral("/floppy");
-        ctx.conf.SaverFolderW = ctx.AppPath + QStringLiteral("savers/");
+        ctx.conf.SaverFolderW = ctx.dataFolder + QStringLiteral("savers/");
     }
 
-    QString path(const QString& name) const { return ctx.AppPath + name; }
+    QString path(const QString& name) const { return ctx.dataFolder + name; }
 
     QByteArray read(const QString& name) const {
         QFile f(path(name));

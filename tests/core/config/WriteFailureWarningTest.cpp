@@ -65,15 +65,15 @@ INSTANTIATE_TEST_SUITE_P(
               }},
         Saver{"UserAppended",
               [](const QString& data) {
-                  AppContext ctx;
-                  ctx.AppPath = data;
+                  Services ctx;
+                  ctx.dataFolder = data;
                   return std::pair{appendUser(ctx, QStringLiteral("alice"), kSecret),
                                    data + QStringLiteral("users.lst")};
               }},
         Saver{"UserTableSaved",
               [](const QString& data) {
-                  AppContext ctx;
-                  ctx.AppPath = data;
+                  Services ctx;
+                  ctx.dataFolder = data;
                   const std::vector<UserRecord> users{{QStringLiteral("alice"), kSecret}};
                   return std::pair{saveUserTable(ctx, users, 1), data + QStringLiteral("users.lst")};
               }},

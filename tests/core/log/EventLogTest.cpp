@@ -69,7 +69,7 @@ class LogWriter : public ::testing::Test {
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
-        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.dataFolder = dir.path() + QLatin1Char('/');
         ctx.log = &log;
     }
     QString logPath() const { return ctx.dataFile(QStringLiteral("usage.log")); }
@@ -80,7 +80,7 @@ class LogWriter : public ::testing::Test {
     MemorySettingsStore store;
     Settings settings{store};
     FakeClock clock; // 2001/01/31 03:07:09 PM
-    AppContext ctx;
+    Services ctx;
     EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
 };
 
@@ -359,12 +359,12 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
         MemorySettingsStore store;
         Settings settings{store};
         FakeClock clock;
-        AppContext ctx;
+        Services ctx;
         EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
-        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.dataFolder = dir.path() + QLatin1Char('/');
         ctx.log = &log;
         const QString path = ctx.dataFile(QStringLiteral("usage.log"));
         if (c.contents)
@@ -394,12 +394,12 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     MemorySettingsStore store;
     Settings settings{store};
     FakeClock clock;
-    AppContext ctx;
+    Services ctx;
     EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
     ctx.store = &store;
     ctx.settings = &settings;
     ctx.clock = &clock;
-    ctx.AppPath = dir.path() + QLatin1Char('/');
+    ctx.dataFolder = dir.path() + QLatin1Char('/');
     ctx.log = &log;
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
     const auto storable = [](QString t) { return sanitizeItemText(t); };
@@ -449,12 +449,12 @@ TEST(LogFile, LoggingTestIsRecordLogLeadingNumberOne) {
         MemorySettingsStore store;
         Settings settings{store};
         FakeClock clock;
-        AppContext ctx;
+        Services ctx;
         EventLog log{dir.path() + QLatin1Char('/'), &settings, &clock};
         ctx.store = &store;
         ctx.settings = &settings;
         ctx.clock = &clock;
-        ctx.AppPath = dir.path() + QLatin1Char('/');
+        ctx.dataFolder = dir.path() + QLatin1Char('/');
         ctx.log = &log;
         store.save(Key::RecordLog, QLatin1String(c.recordLog));
         EXPECT_EQ(eventLog(ctx).loggingOn(), c.on);

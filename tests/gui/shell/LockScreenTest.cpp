@@ -782,7 +782,7 @@ class ShellTest : public QObject {
     // built anew for each mode; only the ones built for lock mode lock.
     void controllerMovesBetweenTheScreens() {
         // A picture of the program shipped in the data folder stands for the program's icon.
-        QFile picture(t->ctx.AppPath + QStringLiteral("Wardenhouse.png"));
+        QFile picture(t->ctx.dataFolder + QStringLiteral("Wardenhouse.png"));
         QVERIFY(picture.open(QIODevice::WriteOnly));
         picture.close();
         t->store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
@@ -792,7 +792,7 @@ class ShellTest : public QObject {
             t->platform.associations,
             QStringList{QStringLiteral(".whd|Wardenhouse.AutoLoad|C:\\Windows\\notepad.exe %1|Wardenhouse "
                                        "Auto-Load Data File|") +
-                        t->ctx.AppPath + QStringLiteral("Wardenhouse.exe|0")});
+                        t->ctx.dataFolder + QStringLiteral("Wardenhouse.exe|0")});
         QCOMPARE(app.trayMenu()->actions().size(), 3);
         QCOMPARE(app.restoreAdminAction()->text(), QStringLiteral("Restore &Admin Window"));
         QCOMPARE(app.returnToLockAction()->text(), QStringLiteral("&Return to Lock Mode"));
@@ -974,7 +974,7 @@ class ShellTest : public QObject {
         t->platform.programStarts = false;
         QFile::remove(t->path(QStringLiteral("usage.log")));
         main->buttons()[2]->click();
-        QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.AppPath);
+        QCOMPARE(t->platform.workingFolders.last() + QLatin1Char('/'), t->ctx.dataFolder);
         QCOMPARE(loggedCodes(*t), strings({"09 Run Program - Bare"}));
         QVERIFY(main->isEnabled() && main->buttons()[2]->isEnabled() && t->platform.grabbed);
         QDir::setCurrent(QDir::tempPath());
@@ -1309,7 +1309,7 @@ class ShellTest : public QObject {
 
     void saverPrograms_data() {
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("command"); // relative to AppPath; empty: nothing runs
+        QTest::addColumn<QString>("command"); // relative to dataFolder; empty: nothing runs
         QTest::newRow("[w]") << "Marquee[w]"
                              << "savers/Marquee.scr /s";
         QTest::newRow("[w] with a blank") << "My Saver[w]"
@@ -1441,7 +1441,7 @@ class ShellTest : public QObject {
         QCOMPARE(systemSaverFor(folder + QStringLiteral("/Flying.scr"), folder, {}),
                  folder + QStringLiteral("/Flying"));
         QCOMPARE(
-            systemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.AppPath),
+            systemSaverFor(QStringLiteral("system/Flying.scr"), folder + QLatin1Char('/'), t->ctx.dataFolder),
             folder + QStringLiteral("/Flying"));
         QCOMPARE(systemSaverFor(folder + QStringLiteral("/Plain.scr"), folder, {}), QString());
         QCOMPARE(systemSaverFor(folder + QStringLiteral("/Gone.scr"), folder, {}), QString());

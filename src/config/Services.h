@@ -1,7 +1,8 @@
 #pragma once
-// The services every window needs, handed in at start-up and the same for the whole run: the settings
-// store and its typed facade, the clock, the platform, the deployment settings, the data folder and the
-// button list.
+// The services every window needs, filled in once at start-up and handed to each window as a const
+// reference: the settings store and its typed facade, the clock, the platform, the deployment settings, the
+// data folder, the button list and the event log. Nothing here changes during the run; the state each
+// service keeps is its own.
 
 #include "config/DeployConfig.h"
 #include "config/Settings.h"
@@ -16,8 +17,7 @@ class Clock;
 class EventLog;
 class Platform;
 
-struct AppContext {
-    // Services.
+struct Services {
     SettingsStore* store = nullptr;
     Settings* settings = nullptr;
     Clock* clock = nullptr;
@@ -25,14 +25,14 @@ struct AppContext {
     DeployConfig conf;
 
     // The program's data folder; always ends with "/".
-    QString AppPath;
+    QString dataFolder;
 
     // The button list.
     ButtonModel* buttons = nullptr;
     // usage.log in the data folder.
     EventLog* log = nullptr;
 
-    QString dataFile(const QString& name) const { return AppPath + name; }
+    QString dataFile(const QString& name) const { return dataFolder + name; }
 };
 
 } // namespace wh
