@@ -29,6 +29,12 @@
 namespace wh {
 
 namespace {
+void showInFront(QWidget* window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
 QString WithSlash(QString folder) {
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
@@ -150,9 +156,7 @@ void ApplicationController::unloadLockScreen() {
 
 LockScreen* ApplicationController::showLockScreen() {
     if (LockScreen* main = lockScreen(); main && !main->isLayoutEditing()) {
-        main->show();
-        main->raise();
-        main->activateWindow();
+        showInFront(main);
         return main;
     }
     return loadLockScreen(false);
@@ -184,9 +188,7 @@ AdminScreen* ApplicationController::showAdminScreen() {
                 m_admin->close();
         });
     }
-    m_admin->show();
-    m_admin->raise();
-    m_admin->activateWindow();
+    showInFront(m_admin);
     return m_admin;
 }
 
@@ -194,9 +196,11 @@ void ApplicationController::handOver(QDialog* window) {
     // However the window closes, the admin screen comes back (once).
     connect(window, &QDialog::finished, this, &ApplicationController::showAdminScreen,
             Qt::SingleShotConnection);
-    window->show();
-    window->raise();
-    window->activateWindow();
+    replaceAdminScreen(window);
+}
+
+void ApplicationController::replaceAdminScreen(QWidget* window) {
+    showInFront(window);
     if (m_admin)
         m_admin->close();
 }
@@ -209,10 +213,7 @@ void ApplicationController::openSettings() {
     });
     connect(settings, &SettingsDialog::returnToAdmin, this, &ApplicationController::showAdminScreen);
     settings->load();
-    settings->raise();
-    settings->activateWindow();
-    if (m_admin)
-        m_admin->close();
+    replaceAdminScreen(settings);
 }
 
 void ApplicationController::exitProgram() {

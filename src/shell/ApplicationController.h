@@ -67,6 +67,8 @@ class ApplicationController final : public QWidget {
     // Shows a window opened from the admin screen and unloads the admin screen; the window's end brings it
     // back.
     void handOver(QDialog* window);
+    // Shows the window in front and unloads the admin screen.
+    void replaceAdminScreen(QWidget* window);
     void openSettings();
     // Removes the tray icon and ends the program at once.
     void exitProgram();
