@@ -6,6 +6,7 @@
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
@@ -120,9 +121,14 @@ void AdminScreen::onAddClicked() {
                          MessageBox::Icon::Critical);
         return;
     }
-    eventLog(m_services).record(EventCode::ButtonAdded, *name);
+    // Added only when the list on disk holds it: a list that cannot be written stays as it was.
+    const std::vector<ButtonRecord> before = m_services.buttons->records();
     m_services.buttons->append(ButtonRecord{*name, 10, 10, 1000, 400, QString()});
-    m_services.buttons->save();
+    if (!saveButtonList(m_services, this)) {
+        m_services.buttons->setRecords(before);
+        return;
+    }
+    eventLog(m_services).record(EventCode::ButtonAdded, *name);
     MessageBox::show(this, QStringLiteral("Button added.\nClick Edit Button Layout to edit further."),
                      QStringLiteral("Success"), MessageBox::Icon::Warning);
 }
@@ -143,12 +149,12 @@ void AdminScreen::onAboutClicked() {
 }
 
 void AdminScreen::onExitClicked() {
-    m_services.buttons->save();
+    saveButtonList(m_services, this);
     emit exitRequested();
 }
 
 void AdminScreen::onReturnClicked() {
-    m_services.buttons->save();
+    saveButtonList(m_services, this);
     emit lockRequested();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
@@ -260,16 +261,20 @@ void ButtonEditor::onDeleteClicked() {
         return;
     if (m_index < 1 || !m_services.buttons->contains(m_index - 1))
         return;
-    // The records after it move down by one.
+    // The records after it move down by one; a list that cannot be written keeps the button.
+    const std::vector<ButtonRecord> before = m_services.buttons->records();
     m_services.buttons->remove(m_index - 1);
+    if (!saveButtonList(m_services, this)) {
+        m_services.buttons->setRecords(before);
+        return;
+    }
     MessageBox::show(this, QStringLiteral("Button deleted."), QStringLiteral("Alert"),
                      MessageBox::Icon::Warning);
-    m_services.buttons->save();
     done(Deleted);
 }
 
 void ButtonEditor::onExitClicked() {
-    m_services.buttons->save();
+    saveButtonList(m_services, this);
     done(LayoutEnded);
 }
 

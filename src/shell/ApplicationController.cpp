@@ -14,6 +14,7 @@
 #include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
+#include "ui/SaveFailure.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -227,12 +228,12 @@ void ApplicationController::onRestoreAdmin() {
 }
 
 void ApplicationController::onReturnToLock() {
-    m_services.buttons->save();
+    saveButtonList(m_services, nullptr);
     showLockScreen();
 }
 
 void ApplicationController::onExit() {
-    m_services.buttons->save();
+    saveButtonList(m_services, nullptr);
     // The program ends at once; the lock screen may still be ignoring close requests.
     QCoreApplication::exit(0);
 }

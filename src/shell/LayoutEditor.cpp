@@ -6,6 +6,7 @@
 #include "log/EventLog.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LockScreen.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 
 #include <QChildEvent>
@@ -175,7 +176,7 @@ void LayoutEditor::rebuildButtons() {
 }
 
 void LayoutEditor::endLayout() {
-    m_services.buttons->save();
+    saveButtonList(m_services, m_main);
     m_ended = true;
     emit ended();
 }

@@ -15,6 +15,7 @@
 
 #include "../../support/TempContext.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +159,31 @@ class AdminScreenTest : public QObject {
         QCOMPARE(t->buttons.count(), 0);
         QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
         QVERIFY(MessageBox::shown().last().startsWith(message));
+    }
+
+    // With the list's file unwritable (a folder in its place) nothing reports success: Add Button adds
+    // nothing, and Return and Exit say the list was not saved.
+    void unwritableButtonListIsReported_data() {
+        QTest::addColumn<QString>("button");
+        QTest::newRow("add") << QStringLiteral("cmdAdd");
+        QTest::newRow("return") << QStringLiteral("cmdReturn");
+        QTest::newRow("exit") << QStringLiteral("cmdExit");
+    }
+
+    void unwritableButtonListIsReported() {
+        QFETCH(QString, button);
+        t->store.save(Key::RecordLog, QStringLiteral("1"));
+        t->buttons.setRecords(
+            {ButtonRecord{QStringLiteral("First"), 100, 200, 300, 400, QStringLiteral("/bin/true")}});
+        QVERIFY(QDir().mkpath(t->path(QStringLiteral("butticon.lst"))));
+        MessageBox::setNextInput(QStringLiteral("&Tester"));
+        AdminScreen a(t->ctx); // bare: the controller would end the test program on Exit
+        a.button(button.toLatin1().constData())->click();
+        QVERIFY(MessageBox::shown().last().startsWith(
+            QStringLiteral("Error|The button list could not be saved: ")));
+        QVERIFY(MessageBox::shown().last().endsWith(QStringLiteral("It keeps what it held before.")));
+        QCOMPARE(t->buttons.count(), 1);
+        QCOMPARE(countEvents(*t, "Added Button"), 0);
     }
 
     // Saved even when nothing changed. (A bare admin screen: the controller would end the test program.)

@@ -9,6 +9,7 @@
 
 #include "../../support/TempContext.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,22 @@ class ButtonEditorTest : public QObject {
         button(&w, "cmdDelete")->click();
         QCOMPARE(t->buttons.count(), 0);
         QCOMPARE(t->read(QStringLiteral("butticon.lst")), QByteArray(" 0 \r\n"));
+    }
+
+    // A list that cannot be written keeps the button, here and on disk, and the user is told.
+    void deleteKeepsTheButtonWhenTheListCannotBeWritten() {
+        QVERIFY(QDir().mkpath(t->path(QStringLiteral("butticon.lst")))); // a folder where the file goes
+        const auto before = t->buttons.records();
+        ButtonEditor w(t->ctx, 2, nullptr);
+        w.show();
+        MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+        button(&w, "cmdDelete")->click();
+        QCOMPARE(t->buttons.records(), before);
+        QVERIFY(w.isVisible());
+        QCOMPARE(MessageBox::shown().size(), 2);
+        QVERIFY(MessageBox::shown().last().startsWith(
+            QStringLiteral("Error|The button list could not be saved: ") +
+            t->path(QStringLiteral("butticon.lst"))));
     }
 
     void exitLayoutDropsUnconfirmedEdits() {

@@ -15,6 +15,7 @@
 
 #include "../../support/TempContext.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -207,6 +208,17 @@ class LayoutEditorTest : public QObject {
         QVERIFY(t->read(QStringLiteral("butticon.lst"))
                     .contains(QByteArray("\"&Games\"\r\n ") + QByteArray::number(300 + pixelsToTwips(15)) +
                               " \r\n"));
+    }
+
+    // The end of layout editing with the list's file unwritable: the user is told, the editing still ends.
+    void endingWithAnUnwritableListIsReported() {
+        QFile::remove(t->path(QStringLiteral("butticon.lst")));
+        QVERIFY(QDir().mkpath(t->path(QStringLiteral("butticon.lst"))));
+        rightClick(main);
+        QVERIFY(MessageBox::shown().last().startsWith(
+            QStringLiteral("Error|The button list could not be saved: ")));
+        QVERIFY(main->isUnloading());
+        QVERIFY(currentAdminScreen());
     }
 
     void rightClickOnTheScreenEndsLayout_data() {
