@@ -84,13 +84,14 @@ void FontsPage::commitFonts(Settings& s) const {
     ButtonFontSpec b;
     b.Bold = bf.bold();
     b.Italic = bf.italic();
-    b.Name = bf.family();
+    b.Name = familyWithoutFoundry(bf.family());
     b.Size = wholePoints(bf);
     b.StrikeThru = bf.strikeOut();
     b.Underline = bf.underline();
 
     const QFont tf = m_titleFontButton->font();
-    s.setTitleFont(tf.bold(), tf.italic(), tf.family(), tf.pointSizeF(), tf.strikeOut(), tf.underline());
+    s.setTitleFont(tf.bold(), tf.italic(), familyWithoutFoundry(tf.family()), tf.pointSizeF(), tf.strikeOut(),
+                   tf.underline());
     s.setButtonFont(b);
 }
 

@@ -39,9 +39,11 @@ void GeneralPage::loadAdminShortcut(const Settings& s) {
 }
 
 void GeneralPage::loadRecordLog(const Settings& s) {
-    const qint64 log = s.recordLogChoice();
-    if (log == 0 || log == 1)
-        m_recordLogCheck->setChecked(log == 1);
+    // The box shows whether events are recorded: only a value that reads as exactly 1 turns logging on, so
+    // "2" or "1.5" show clear. What was stored is kept, to be written back while the box stays as loaded.
+    m_storedRecordLog = s.store().read(Key::RecordLog);
+    m_recordLogCheck->setChecked(s.recordLog());
+    m_loadedRecordLog = m_recordLogCheck->isChecked();
 }
 
 void GeneralPage::commitAdminShortcut(Settings& s) const {
@@ -50,7 +52,10 @@ void GeneralPage::commitAdminShortcut(Settings& s) const {
 }
 
 void GeneralPage::commitRecordLog(Settings& s) const {
-    s.setRecordLog(m_recordLogCheck->isChecked());
+    if (m_loadedRecordLog && *m_loadedRecordLog == m_recordLogCheck->isChecked())
+        s.store().save(Key::RecordLog, m_storedRecordLog); // not changed here: stored again as it was
+    else
+        s.setRecordLog(m_recordLogCheck->isChecked());
 }
 
 bool GeneralPage::recordLog() const {

@@ -3,6 +3,8 @@
 
 #include "settings/SettingsPage.h"
 
+#include <optional>
+
 class QCheckBox;
 class QListWidget;
 
@@ -25,6 +27,8 @@ class GeneralPage final : public SettingsPage {
   private:
     QListWidget* m_adminShortcutList = nullptr;
     QCheckBox* m_recordLogCheck = nullptr;
+    std::optional<bool> m_loadedRecordLog; // the box as loading left it
+    QString m_storedRecordLog;             // the stored text it was loaded from
 };
 
 } // namespace wh

@@ -247,6 +247,7 @@ void SettingsDialog::reject() {
 void SettingsDialog::unload() {
     if (m_closing || m_programRunning)
         return;
+    m_users->finishNameEdit(); // users.lst keeps every edit, whichever way the dialog closes
     m_closing = true;
     m_preview->hide();
     emit returnToAdmin();
@@ -260,6 +261,7 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
         return;
     }
     if (!m_closing) {
+        m_users->finishNameEdit();
         m_closing = true;
         m_preview->hide();
         emit returnToAdmin();
@@ -268,7 +270,11 @@ void SettingsDialog::closeEvent(QCloseEvent* event) {
 }
 
 void SettingsDialog::apply() {
+    // A disabled button hands its focus on to the next one, Cancel, where Enter would throw the edits away.
+    const bool hadFocus = focusWidget() == m_applyButton;
     m_applyButton->setEnabled(false);
+    if (hadFocus)
+        m_okButton->setFocus(Qt::OtherFocusReason);
     m_preview->show();
     m_preview->loadPicture(m_background->picturePath());
     m_preview->paintApplied(m_background->chosen());

@@ -27,6 +27,21 @@ QStyle::StandardPixmap settingsTabIcon(int index) {
     return index >= 1 && index <= 6 ? icons[index] : QStyle::SP_CustomBase;
 }
 
+QFont settingsHeadingFont() {
+    // The headings were drawn in Times New Roman; where it is not installed, the first of its look-alikes
+    // that is, and only then what the system puts in for a serif face. Named in a fixed order, the same face
+    // is taken at every start.
+    QFont f(QStringLiteral("Times New Roman"));
+    f.setFamilies(
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"),
+         QStringLiteral("Nimbus Roman"), QStringLiteral("Nimbus Roman No9 L"), QStringLiteral("Times"),
+         QStringLiteral("DejaVu Serif"), QStringLiteral("Noto Serif"), QStringLiteral("FreeSerif")});
+    f.setStyleHint(QFont::Serif);
+    f.setPointSizeF(28.2);
+    f.setBold(true);
+    return f;
+}
+
 SettingsPage::SettingsPage(QWidget* dialog, int index, const QString& caption, const bool& loadingFlag)
     : QWidget(dialog), m_loading(loadingFlag) {
     setObjectName(QStringLiteral("pctTabs_%1").arg(index));
@@ -39,14 +54,15 @@ SettingsPage::SettingsPage(QWidget* dialog, int index, const QString& caption, c
 
     auto* heading = new QLabel(caption, this);
     heading->setObjectName(QStringLiteral("lblHeading_%1").arg(index));
-    QFont f(QStringLiteral("Times New Roman"));
-    f.setPointSizeF(28.2);
-    f.setBold(true);
     place(heading, 660, 60, kPageWidth - 700, 720);
-    // Where the face is wider than the one the page was drawn for, the heading shrinks until it fits.
-    while (f.pointSizeF() > 12 && QFontMetrics(f).horizontalAdvance(caption) > heading->width())
+    heading->setFont(settingsHeadingFont());
+    // Where the face is wider than the one the page was drawn for, the heading shrinks until it fits,
+    // measured with the font the label draws with.
+    for (QFont f = heading->font(); f.pointSizeF() > 12 && heading->fontMetrics().horizontalAdvance(caption) >
+                                                               heading->contentsRect().width();) {
         f.setPointSizeF(f.pointSizeF() - 1);
-    heading->setFont(f);
+        heading->setFont(f);
+    }
 
     setVisible(index == 1);
 }

@@ -3,6 +3,7 @@
 // fills its controls from the settings and writes them back when the dialog is accepted; the dialog decides
 // when (the keys are written in the order the program has always written them).
 
+#include <QFont>
 #include <QStyle>
 #include <QWidget>
 
@@ -15,6 +16,9 @@ template <class W> W* named(W* widget, const char* name) {
 
 // The picture of each tab button (1..6), repeated at the top left of its page.
 QStyle::StandardPixmap settingsTabIcon(int index);
+
+// The font of the page headings: a bold serif face, 28.2 points.
+QFont settingsHeadingFont();
 
 // Places a control at a position and size given in twips.
 void place(QWidget* w, int left, int top, int width, int height);

@@ -32,6 +32,7 @@ UsersPage::UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFl
     m_userNameBox->setToolTip(QStringLiteral("Edit this box to change"));
     place(m_userNameBox, 1680, 300, 2532, 330);
     connect(m_userNameBox, &QLineEdit::textEdited, this, &UsersPage::userNameEdited);
+    connect(m_userNameBox, &QLineEdit::editingFinished, this, &UsersPage::finishNameEdit);
     auto* pwLabel = new QLabel(QStringLiteral("User Password:"), m_usersGroup);
     place(pwLabel, 120, 740, 1500, 300);
     m_userPasswordBox = named(new QLineEdit(m_usersGroup), "txtUserPassword");
@@ -42,8 +43,15 @@ UsersPage::UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFl
     m_userScrollBar->setRange(0, 0);
     place(m_userScrollBar, 120, 1200, 4092, 255);
     connect(m_userScrollBar, &QScrollBar::valueChanged, this, [this](int v) {
-        if (!loading())
-            showUser(v);
+        if (loading())
+            return;
+        // A rename typed for the user shown so far is settled before another one is shown.
+        finishNameEdit();
+        if (m_userScrollBar->value() != v) {
+            const QSignalBlocker block(m_userScrollBar);
+            m_userScrollBar->setValue(v);
+        }
+        showUser(v);
     });
     m_userCountLabel = named(new QLabel(QStringLiteral("User 0 of 0"), m_usersGroup), "lblUsers");
     m_userCountLabel->setAlignment(Qt::AlignCenter);
@@ -102,6 +110,9 @@ void UsersPage::showUser(int index) {
             m_userNameBox->setText(u.UserName);
         if (m_userPasswordBox->text() != u.UserPassword)
             m_userPasswordBox->setText(u.UserPassword);
+        m_shownUser = index;
+        m_typedName = u.UserName;
+        m_nameEditPending = false;
     }
     setUserLabel();
 }
@@ -150,16 +161,40 @@ bool UsersPage::refuseUserText(const QString& text, const QString& title) {
 }
 
 void UsersPage::userNameEdited(const QString& text) {
-    if (loading() || m_userCount <= 0)
-        return;
-    const int v = m_userScrollBar->value();
-    if (v < 1 || v > static_cast<int>(m_users.size()))
+    if (loading() || m_userCount <= 0 || m_shownUser < 1)
         return;
     if (refuseUserText(text, QStringLiteral("Edit User - Error"))) {
-        m_userNameBox->setText(m_users[v - 1].UserName);
+        m_userNameBox->setText(m_typedName);
         return;
     }
+    // Held in the box until the edit is finished (Enter, leaving the box, another user shown, the dialog
+    // closed): a name passing through another user's name on its way must not meet that user.
+    m_typedName = text;
+    m_nameEditPending = true;
+}
+
+void UsersPage::finishNameEdit() {
+    if (!m_nameEditPending)
+        return;
+    m_nameEditPending = false;
+    const int v = m_shownUser;
+    if (loading() || m_userCount <= 0 || v < 1 || v > static_cast<int>(m_users.size()))
+        return;
+    const QString text = m_userNameBox->text();
+    const QString old = m_users[v - 1].UserName;
+    if (text == old)
+        return;
+    for (int i = 1; i <= m_userCount && i <= static_cast<int>(m_users.size()); ++i) {
+        if (i != v && m_users[i - 1].UserName.compare(text, Qt::CaseInsensitive) == 0) {
+            m_userNameBox->setText(old);
+            m_typedName = old;
+            MessageBox::show(window(), QStringLiteral("Username already taken!"),
+                             QStringLiteral("Edit User - Error"), MessageBox::Icon::Critical);
+            return;
+        }
+    }
     m_users[v - 1].UserName = text;
+    const UserRecord edited = m_users[v - 1];
     saveUserTable(m_services, m_users, m_userCount);
     const int n = loadUserTable(m_services, m_users);
     if (n <= 0)
@@ -167,14 +202,13 @@ void UsersPage::userNameEdited(const QString& text) {
     // The edited user stays shown at its new sorted place.
     int found = 0;
     for (int i = 1; i <= n && i <= static_cast<int>(m_users.size()); ++i) {
-        if (m_users[i - 1].UserName == text)
+        if (m_users[i - 1].UserName == edited.UserName && m_users[i - 1].UserPassword == edited.UserPassword)
             found = i;
     }
     if (found > 0) {
-        if (m_userScrollBar->value() != found)
-            m_userScrollBar->setValue(found); // shows the user and sets the label
-        else
-            showUser(found);
+        const QSignalBlocker block(m_userScrollBar);
+        m_userScrollBar->setValue(found);
+        showUser(found);
     }
 }
 
@@ -193,6 +227,7 @@ void UsersPage::userPasswordEdited(const QString& text) {
 }
 
 void UsersPage::addUser() {
+    finishNameEdit();
     const QString title = QStringLiteral("New User");
     const auto name = MessageBox::inputBox(window(), QStringLiteral("Enter new user name:"), title);
     if (!name || name->isEmpty())
@@ -227,6 +262,7 @@ void UsersPage::addUser() {
 }
 
 void UsersPage::deleteUser() {
+    finishNameEdit();
     if (m_userCount <= 0)
         return;
     const auto answer = MessageBox::show(window(),
@@ -241,6 +277,7 @@ void UsersPage::deleteUser() {
         m_userCount = 0;
         setScrollBar(0);
         setUserControls(false);
+        m_shownUser = 0;
         m_userNameBox->clear();
         m_userPasswordBox->clear();
         setUserLabel();

@@ -28,6 +28,8 @@ class UsersPage final : public SettingsPage {
     // The check box first, then the list read from users.lst (created holding no users when missing).
     void load(const Settings& s);
     void commit(Settings& s) const;
+    // Settles a rename still being typed in the name box (the dialog calls it before it closes).
+    void finishNameEdit();
 
   private:
     void setUpUsers();
@@ -46,6 +48,9 @@ class UsersPage final : public SettingsPage {
     const Services& m_services;
     int m_userCount = 0;             // the users of the list shown
     std::vector<UserRecord> m_users; // users.lst as last read, sorted by name; user n is m_users[n - 1]
+    int m_shownUser = 0;             // the user whose name and password the boxes hold
+    QString m_typedName;             // the name box's last accepted text
+    bool m_nameEditPending = false;  // the name box holds a rename not yet settled
 
     QCheckBox* m_enableUsersCheck = nullptr;
     QGroupBox* m_usersGroup = nullptr;

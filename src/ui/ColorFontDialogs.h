@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFont;
 class QWidget;
 
 namespace wh {
@@ -29,6 +30,15 @@ qint32 showColor(QWidget* owner, qint32 initialColor);
 // points (1 to 255), or the cancel marker.
 FontChoice showFont(QWidget* owner, const QString& fontName, qint16 size, bool bold, bool italic,
                     bool underline, bool strikeThru);
+
+// The font the font dialog starts from: the face the screen shows for the given name (the system's substitute
+// where that face is not installed), named by its face and style as the dialog lists them, in the given size
+// and styles.
+QFont fontDialogStart(const QString& fontName, qint16 size, bool bold, bool italic, bool underline,
+                      bool strikeThru);
+// What the dialog's chosen font answers, for a dialog started at `start` from the stored name: the face's
+// name without a foundry, and the stored name while the face is the one it started from.
+FontChoice fontChoiceOf(const QFont& chosen, const QFont& start, const QString& storedName);
 
 // Test seam. While answers are queued, ShowColor and ShowFont take the next one instead of opening a window
 // (-1 / a FontChoice named "Error" stand for Cancel). Every call is recorded: "color|<initial>" and

@@ -16,6 +16,16 @@ QFont sansSerifFont(double points) {
     return f;
 }
 
+QString familyWithoutFoundry(const QString& family) {
+    const QString name = family.trimmed();
+    if (!name.endsWith(QLatin1Char(']')))
+        return family;
+    const qsizetype open = name.lastIndexOf(QLatin1Char('['));
+    if (open <= 0)
+        return family;
+    return name.left(open).trimmed();
+}
+
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru) {
     QFont f(name);
     if (points > 0)

@@ -12,6 +12,10 @@ class Settings;
 
 QFont sansSerifFont(double points);
 
+// A family name as font lists show a face installed by several foundries ("C059 [UKWN]"), without the
+// foundry.
+QString familyWithoutFoundry(const QString& family);
+
 // A font of this face and styles; a size of 0 or less keeps the toolkit's default size.
 QFont makeFont(const QString& name, double points, bool bold, bool italic, bool underline, bool strikeThru);
 // The font of the lock screen's buttons.

@@ -1,9 +1,11 @@
 // The colour and font pickers: the real dialogs driven from a timer, and the cancel markers.
 #include "ui/ColorFontDialogs.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -91,6 +93,70 @@ class PickersTest : public QObject {
         const FontChoice none =
             showFont(nullptr, QStringLiteral("DejaVu Sans"), 10, false, false, false, false);
         QCOMPARE(none, (FontChoice{QStringLiteral("Error"), 0, false, false, false, false}));
+    }
+
+    void fontDialogStartsAtTheShownFace_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<bool>("strikeThru");
+        // The stored button and title faces are not installed here; the dialog starts at what stands in.
+        QTest::newRow("button font, not installed")
+            << "MS Sans Serif" << 10 << false << false << false << false;
+        QTest::newRow("title font, not installed")
+            << "Times New Roman" << 24 << true << false << false << false;
+        QTest::newRow("not installed, every style") << "MS Sans Serif" << 13 << true << true << true << true;
+        QTest::newRow("installed") << "DejaVu Sans" << 9 << false << false << false << false;
+        QTest::newRow("installed, italic") << "DejaVu Serif" << 18 << false << true << false << true;
+    }
+
+    void fontDialogStartsAtTheShownFace() {
+        QFETCH(QString, name);
+        QFETCH(int, size);
+        QFETCH(bool, bold);
+        QFETCH(bool, italic);
+        QFETCH(bool, underline);
+        QFETCH(bool, strikeThru);
+        QFont wanted(name);
+        wanted.setPointSize(size);
+        wanted.setBold(bold);
+        wanted.setItalic(italic);
+        const QFontInfo onScreen(wanted);
+
+        QFont shown;
+        WhenShown<QFontDialog>([&](QFontDialog* d) {
+            shown = d->currentFont();
+            d->accept(); // OK at once
+        });
+        const FontChoice c =
+            showFont(nullptr, name, static_cast<qint16>(size), bold, italic, underline, strikeThru);
+        QCOMPARE(familyWithoutFoundry(shown.family()), familyWithoutFoundry(onScreen.family()));
+        QCOMPARE(shown.pointSize(), size);
+        QCOMPARE(shown.bold(), onScreen.bold());
+        QCOMPARE(shown.italic(), onScreen.italic());
+        // Nothing changed: what was stored comes back.
+        QCOMPARE(c, (FontChoice{name, static_cast<qint16>(size), bold, italic, strikeThru, underline}));
+    }
+
+    void chosenFaceComesWithoutItsFoundry() {
+        const QFont start = fontDialogStart(QStringLiteral("MS Sans Serif"), 10, false, false, false, false);
+        QFont other(QStringLiteral("C059 [UKWN]"));
+        other.setPointSize(11);
+        other.setBold(true);
+        QCOMPARE(fontChoiceOf(other, start, QStringLiteral("MS Sans Serif")),
+                 (FontChoice{QStringLiteral("C059"), 11, true, false, false, false}));
+        // The face it started from, under another foundry, is still the stored name.
+        QFont same(familyWithoutFoundry(start.family()) + QStringLiteral(" [urw]"));
+        same.setPointSize(10);
+        QCOMPARE(fontChoiceOf(same, start, QStringLiteral("MS Sans Serif")).FontName,
+                 QStringLiteral("MS Sans Serif"));
+        for (const auto& [family, bare] : {std::pair{"C059 [UKWN]", "C059"},
+                                           {"Nimbus Sans [urw]", "Nimbus Sans"},
+                                           {"DejaVu Sans", "DejaVu Sans"},
+                                           {"[urw]", "[urw]"}})
+            QCOMPARE(familyWithoutFoundry(QLatin1String(family)), QLatin1String(bare));
     }
 
     void queuedAnswersAreTakenInOrder() {

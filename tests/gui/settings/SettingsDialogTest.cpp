@@ -4,10 +4,14 @@
 
 #include "log/EventLog.h"
 #include "settings/ColorBox.h"
+#include "settings/SettingsPage.h"
+#include "ui/Fonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -161,6 +165,38 @@ class SettingsDialogTest : public QObject {
                 cut.append(QStringLiteral("%1 (%2 > %3)").arg(text).arg(needed).arg(c->width()));
         }
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    }
+
+    void headingsWholeInTheSameSerifFace() {
+        // The first installed face of the heading's list, whole; a second dialog shows the very same.
+        QString face;
+        for (const QString& family : settingsHeadingFont().families()) {
+            if (QFontDatabase::hasFamily(family)) {
+                face = family;
+                break;
+            }
+        }
+        QStringList first;
+        for (int run = 0; run < 2; ++run) {
+            SettingsFixture f;
+            f.open();
+            QStringList shown;
+            for (int i = 1; i <= 6; ++i) {
+                auto* heading = f.w<QLabel>(qPrintable(QStringLiteral("lblHeading_%1").arg(i)));
+                const QFontInfo info(heading->font());
+                QVERIFY2(heading->fontMetrics().horizontalAdvance(heading->text()) <=
+                             heading->contentsRect().width(),
+                         qPrintable(heading->text()));
+                QVERIFY(info.bold());
+                if (!face.isEmpty()) // a face installed by several foundries comes with the foundry's name
+                    QCOMPARE(familyWithoutFoundry(info.family()), face);
+                shown.append(info.family() + QLatin1Char(' ') + QString::number(info.pointSizeF()));
+            }
+            if (run == 0)
+                first = shown;
+            else
+                QCOMPARE(shown, first);
+        }
     }
 
     void tabButtonsShowTheirPage() {
@@ -397,6 +433,21 @@ class SettingsDialogTest : public QObject {
         QCOMPARE(f.settings.buttonFont().Name, QStringLiteral("Courier"));
     }
 
+    void foundryIsNeverStored() {
+        // Font lists name a face installed by several foundries with the foundry added; the name stored is
+        // the face's own.
+        SettingsFixture f;
+        f.open();
+        setNextFont(FontChoice{QStringLiteral("C059 [UKWN]"), 12, false, false, false, false});
+        f.w<QPushButton>("Command1")->click();
+        QFont tf = f.w<QPushButton>("Command2")->font();
+        tf.setFamily(QStringLiteral("Nimbus Roman [urw]"));
+        f.w<QPushButton>("Command2")->setFont(tf);
+        f.w<QPushButton>("OKButton")->click();
+        QCOMPARE(f.store.value(Key::ButtonFontName), QStringLiteral("C059"));
+        QCOMPARE(f.store.value(Key::TitleFontName), QStringLiteral("Nimbus Roman"));
+    }
+
     void fontAndColourDialogsGetTheButtonsValues() {
         SettingsFixture f;
         f.open();
@@ -442,6 +493,66 @@ class SettingsDialogTest : public QObject {
         g.w<QPushButton>("OKButton")->click();
         QCOMPARE(g.store.value(Key::RecordLog), QStringLiteral("1"));
         QVERIFY(!QFile::exists(g.t.path(QStringLiteral("usage.log"))));
+    }
+
+    void recordLogShowsLoggingAndKeepsWhatItDidNotChange_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("written");
+        // Logging is on only for a value that reads as exactly 1.
+        QTest::newRow("2: clear, kept") << "2" << 0 << false << "2";
+        QTest::newRow("1.5: clear, kept") << "1.5" << 0 << false << "1.5";
+        QTest::newRow("1 and letters: checked, kept") << "1yes" << 0 << true << "1yes";
+        QTest::newRow("0: clear, kept") << "0" << 0 << false << "0";
+        QTest::newRow("1: checked, kept") << "1" << 0 << true << "1";
+        QTest::newRow("2 turned on") << "2" << 1 << false << "1";
+        QTest::newRow("1yes turned off") << "1yes" << 1 << true << "0";
+        QTest::newRow("2 clicked back") << "2" << 2 << false << "2";
+    }
+
+    void recordLogShowsLoggingAndKeepsWhatItDidNotChange() {
+        QFETCH(QString, stored);
+        QFETCH(int, clicks);
+        QFETCH(bool, checked);
+        QFETCH(QString, written);
+        SettingsFixture f;
+        f.set(Key::RecordLog, stored);
+        f.open();
+        auto* box = f.w<QCheckBox>("chkLog");
+        QCOMPARE(box->isChecked(), checked);
+        for (int i = 0; i < clicks; ++i)
+            box->click();
+        QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("!")); // a change elsewhere
+        f.w<QPushButton>("OKButton")->click();
+        QCOMPARE(f.store.value(Key::RecordLog), written);
+        QVERIFY(f.store.saves.contains(QStringLiteral("Settings/RecordLog=") + written));
+    }
+
+    void enterAfterApplyAccepts() {
+        // Apply gives up the focus when it disables itself; OK takes it, so Enter keeps the edits.
+        SettingsFixture f;
+        f.open();
+        QApplication::setActiveWindow(f.dlg.data());
+        QVERIFY(QTest::qWaitForWindowActive(f.dlg.data()));
+        QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("!"));
+        QTest::mouseClick(f.w<QPushButton>("cmdApply"), Qt::LeftButton);
+        QVERIFY(!f.applyEnabled());
+        QCOMPARE(f.dlg->focusWidget(), f.w<QPushButton>("OKButton"));
+        QTest::keyClick(f.dlg->focusWidget(), Qt::Key_Return);
+        QCOMPARE(f.store.value(Key::TitleCaption), QStringLiteral("Wardenhouse 2001 By Rowan Tillery!"));
+        QCOMPARE(f.returned->count(), 1);
+        // Apply by its shortcut (a click that takes no focus) leaves the focus where the typing goes on.
+        SettingsFixture g;
+        g.open();
+        QApplication::setActiveWindow(g.dlg.data());
+        QVERIFY(QTest::qWaitForWindowActive(g.dlg.data()));
+        auto* title = g.w<QLineEdit>("txtMainTitle");
+        title->setFocus();
+        QTest::keyClicks(title, QStringLiteral("!"));
+        g.w<QPushButton>("cmdApply")->click();
+        QVERIFY(!g.applyEnabled());
+        QCOMPARE(g.dlg->focusWidget(), title);
     }
 
     void cancelEscapeAndCloseBoxWriteNothing_data() {

@@ -85,9 +85,14 @@ class SettingsPagesTest : public QObject {
         f.open();
         auto* name = f.w<QLineEdit>("txtUserName");
         auto* pw = f.w<QLineEdit>("txtUserPassword");
-        // alice (user 1) becomes zed: sorts last, and the scroll bar follows her.
+        // alice (user 1) becomes zed: the name is settled when the edit is finished; it sorts last, and the
+        // scroll bar follows her.
+        const QByteArray before = f.t.read(QStringLiteral("users.lst"));
         name->selectAll();
         QTest::keyClicks(name, QStringLiteral("zed"));
+        QCOMPARE(f.t.read(QStringLiteral("users.lst")), before);
+        QCOMPARE(f.w<QLabel>("lblUsers")->text(), QStringLiteral("User 1 of 5"));
+        QTest::keyClick(name, Qt::Key_Return);
         QCOMPARE(f.w<QLabel>("lblUsers")->text(), QStringLiteral("User 5 of 5"));
         QCOMPARE(name->text(), QStringLiteral("zed"));
         QCOMPARE(pw->text(), QStringLiteral("a"));
@@ -101,6 +106,72 @@ class SettingsPagesTest : public QObject {
         QCOMPARE(users[4].UserName, QStringLiteral("zed"));
         QCOMPARE(users[4].UserPassword, QStringLiteral("a9"));
         QCOMPARE(users[0].UserName, QStringLiteral("Bob"));
+    }
+
+    void renameNeverMeetsAnotherUser_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("finish"); // how the edit ends: Return, another user shown, Cancel
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("refused");
+        const QByteArray unchanged = UserFile({{"Zed", "z"}, {"alice", "a"}}); // as written
+        const QByteArray renamed = UserFile({{"alice", "a"}, {"alicex", "z"}});
+        // On its way to "alicex" the name passes through "alice"; the two users keep their own passwords.
+        QTest::newRow("through another's name") << "alicex"
+                                                << "return" << renamed << false;
+        QTest::newRow("settled by showing another user") << "alicex"
+                                                         << "scroll" << renamed << false;
+        QTest::newRow("settled by Cancel") << "alicex"
+                                           << "cancel" << renamed << false;
+        QTest::newRow("another's name") << "alice"
+                                        << "return" << unchanged << true;
+        QTest::newRow("another's name, other case") << "ALICE"
+                                                    << "scroll" << unchanged << true;
+        QTest::newRow("another's name at Cancel") << "Alice"
+                                                  << "cancel" << unchanged << true;
+        QTest::newRow("its own name in another case")
+            << "ZED"
+            << "return" << UserFile({{"alice", "a"}, {"ZED", "z"}}) << false;
+    }
+
+    void renameNeverMeetsAnotherUser() {
+        QFETCH(QString, typed);
+        QFETCH(QString, finish);
+        QFETCH(QByteArray, file);
+        QFETCH(bool, refused);
+        SettingsFixture f;
+        f.set(Key::EnableUsers, QStringLiteral("1"));
+        f.t.write(QStringLiteral("users.lst"), UserFile({{"Zed", "z"}, {"alice", "a"}}));
+        f.open();
+        auto* name = f.w<QLineEdit>("txtUserName");
+        auto* bar = f.w<QScrollBar>("hscUsers");
+        bar->setValue(2); // Zed
+        QCOMPARE(name->text(), QStringLiteral("Zed"));
+        name->selectAll();
+        QTest::keyClicks(name, typed);
+        QCOMPARE(bar->value(), 2); // still Zed being renamed, whatever the box passed through
+        if (finish == QLatin1String("return"))
+            QTest::keyClick(name, Qt::Key_Return);
+        else if (finish == QLatin1String("scroll"))
+            bar->setValue(1);
+        else
+            f.w<QPushButton>("CancelButton")->click();
+
+        QCOMPARE(f.t.read(QStringLiteral("users.lst")), file);
+        QCOMPARE(MessageBox::shown().filter(QStringLiteral("Username already taken!")).size(),
+                 refused ? 1 : 0);
+        if (refused)
+            QCOMPARE(MessageBox::shown().last(), QStringLiteral("Edit User - Error|Username already taken!"));
+        if (finish == QLatin1String("return")) {
+            // The renamed user, or Zed after a refusal, stays shown with its own password.
+            QCOMPARE(name->text(), refused ? QStringLiteral("Zed") : typed);
+            QCOMPARE(f.w<QLineEdit>("txtUserPassword")->text(), QStringLiteral("z"));
+        } else if (finish == QLatin1String("scroll")) {
+            QCOMPARE(bar->value(), 1);
+            QCOMPARE(name->text(), QStringLiteral("alice"));
+            QCOMPARE(f.w<QLineEdit>("txtUserPassword")->text(), QStringLiteral("a"));
+        }
+        if (finish != QLatin1String("cancel"))
+            QVERIFY(!f.okEnabled()); // the user list is no setting of OK's
     }
 
     void quotesAndLineBreaksAreRefused() {
