@@ -138,6 +138,21 @@ std::optional<QString> DriveA::shownPath(const fs::path& local) const {
 namespace {
 enum class Listing { Folders, Files };
 
+// The order of every listing: without regard to letter case, and by case only between equal names.
+bool nameLess(const QString& a, const QString& b) {
+    const int c = a.compare(b, Qt::CaseInsensitive);
+    return c != 0 ? c < 0 : a < b;
+}
+
+// A folder entry as the listings take it: a real folder (a link never is one) whose name can be addressed.
+bool isListedFolder(const fs::directory_entry& entry, std::error_code& ec) {
+    if (fromLocalPath(entry.path().filename()).contains(QLatin1Char('\\')))
+        return false;
+    // The entry's type as the folder reading gave it: no look-up of its own for each entry.
+    const bool link = entry.is_symlink(ec);
+    return !ec && !link && entry.is_directory(ec) && !ec;
+}
+
 QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing what) {
     QStringList names;
     const auto folder = drive.resolve(shownFolder);
@@ -153,25 +168,50 @@ QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing w
         const QString name = fromLocalPath(entry.path().filename());
         if (name.contains(QLatin1Char('\\')))
             continue;
-        const fs::file_status st = entry.symlink_status(ec);
+        const bool link = entry.is_symlink(ec);
         if (ec)
             continue;
-        // A link is listed as a file only when it leads to a file inside the drive.
-        const bool listed =
-            what == Listing::Folders
-                ? fs::is_directory(st)
-                : fs::is_regular_file(st) || (fs::is_symlink(st) && drive.resolve(prefix + name) &&
-                                              fs::is_regular_file(entry.path(), ec));
+        // A link is never a folder, and a file only when it leads to a file inside the drive.
+        const bool listed = what == Listing::Folders ? !link && entry.is_directory(ec)
+                            : link ? drive.resolve(prefix + name) && fs::is_regular_file(entry.path(), ec)
+                                   : entry.is_regular_file(ec);
         if (listed)
             names << name;
     }
-    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
-        const int c = a.compare(b, Qt::CaseInsensitive);
-        return c != 0 ? c < 0 : a < b;
-    });
+    std::sort(names.begin(), names.end(), nameLess);
     return names;
 }
 } // namespace
+
+QList<DriveA::Subfolder> DriveA::subfolders(const QString& shownFolder) const {
+    QList<Subfolder> out;
+    const auto folder = resolve(shownFolder);
+    if (!folder)
+        return out;
+    std::error_code ec;
+    fs::directory_iterator it(*folder, ec);
+    if (ec)
+        return out;
+    // Stepped with error codes: a folder that goes away while it is read ends its listing, nothing more.
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code entryError;
+        if (!isListedFolder(*it, entryError))
+            continue;
+        Subfolder sub{fromLocalPath(it->path().filename())};
+        // The subfolder lies inside the drive (it is no link), so it is read as it is.
+        std::error_code innerError;
+        for (fs::directory_iterator inner(it->path(), innerError);
+             !innerError && inner != fs::directory_iterator(); inner.increment(innerError))
+            if (isListedFolder(*inner, entryError)) {
+                sub.hasFolders = true;
+                break;
+            }
+        out << sub;
+    }
+    std::sort(out.begin(), out.end(),
+              [](const Subfolder& a, const Subfolder& b) { return nameLess(a.name, b.name); });
+    return out;
+}
 
 QStringList DriveA::folderNames(const QString& shownFolder) const {
     return listNames(*this, shownFolder, Listing::Folders);

@@ -2,6 +2,7 @@
 // Drive A: is a folder of this computer (DriveA of wardenhouse.conf). Users see "A:\…" paths; this class maps
 // them onto that folder and back, and refuses every path that would lead outside it.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,14 @@ class DriveA final {
     // folders; a name holding "\" cannot be addressed as an "A:\…" path and is left out.
     QStringList folderNames(const QString& shownFolder) const;
     QStringList fileNames(const QString& shownFolder) const;
+
+    // The folders of a folder as folderNames lists them, each with whether it holds a folder of its own by
+    // the same rules; the folder is resolved once, and each subfolder read only up to its first folder.
+    struct Subfolder {
+        QString name;
+        bool hasFolders = false;
+    };
+    QList<Subfolder> subfolders(const QString& shownFolder) const;
 
     // The canonical local folder of the drive; no value when it does not exist.
     std::optional<std::filesystem::path> canonicalRoot() const;

@@ -58,7 +58,6 @@ constexpr int kExplorerWidth = 6036;
 constexpr int kExplorerHeight = 5520;
 constexpr int kFrameWidth = 120;
 constexpr int kFrameHeight = 718;
-constexpr int kEmptyWindowSize = 10; // after Cancel at "A: drive not ready."
 
 // The path with a "\" appended when it does not already end with one.
 QString withBackslash(const QString& path);

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QStyle>
 
 #include <filesystem>
@@ -28,18 +29,15 @@ void FileList::setDrive(const DriveA* drive) {
 }
 
 bool FileList::setPath(const QString& shownPath) {
-    if (!m_drive)
-        return false;
-    const auto local = m_drive->resolve(shownPath);
+    // The list always stands for the folder it was given, even one it cannot read now: a list left on the
+    // folder before would offer its files for commands meant for this one.
+    const auto local = m_drive ? m_drive->resolve(shownPath) : std::nullopt;
     std::error_code ec;
-    if (!local || !fs::is_directory(fs::symlink_status(*local, ec)) || ec)
-        return false;
-    const auto shown = m_drive->shownPath(*local);
-    if (!shown)
-        return false;
-    m_path = *shown;
+    const bool readable = local && fs::is_directory(fs::symlink_status(*local, ec)) && !ec;
+    const auto shown = readable ? m_drive->shownPath(*local) : std::nullopt;
+    m_path = shown ? *shown : shownPath;
     fill({});
-    return true;
+    return shown.has_value();
 }
 
 void FileList::refresh() {
@@ -51,12 +49,18 @@ void FileList::fill(const QString& keepSelected) {
     m_filling = true;
     clear();
     if (m_drive && !m_path.isEmpty()) {
-        const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
-        for (const QString& name : m_drive->fileNames(m_path)) {
-            auto* item = new QListWidgetItem(icon, name, this);
-            if (name == keepSelected)
-                setCurrentItem(item);
+        // A full disk holds thousands of files: they go in as one insertion, not one each.
+        insertItems(0, m_drive->fileNames(m_path));
+        {
+            // The icons are set before the list is next laid out, so nobody needs telling of each.
+            const QSignalBlocker quiet(model());
+            const QIcon icon = style()->standardIcon(QStyle::SP_FileIcon);
+            for (int i = 0; i < count(); ++i)
+                item(i)->setIcon(icon);
         }
+        if (!keepSelected.isEmpty())
+            for (QListWidgetItem* kept : findItems(keepSelected, Qt::MatchExactly | Qt::MatchCaseSensitive))
+                setCurrentItem(kept);
     }
     m_filling = wasFilling;
 }

@@ -15,8 +15,8 @@ class FileList final : public QListWidget {
 
     void setDrive(const DriveA* drive);
 
-    // Shows the files of a folder given as "A:\…" path. False, with nothing changed, when it is no folder
-    // of the drive.
+    // Shows the files of a folder given as "A:\…" path. The path is taken in any case; a folder that cannot
+    // be read (gone, or the drive not ready) shows no files, and the answer is then false.
     bool setPath(const QString& shownPath);
     QString path() const { return m_path; }
 

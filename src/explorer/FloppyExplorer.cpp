@@ -47,9 +47,11 @@ void showFloppyExplorer(const Services& ctx, QWidget* owner, LockSession* sessio
     QPointer<FloppyExplorer> window = new FloppyExplorer(ctx, owner, session);
     window->setAttribute(Qt::WA_DeleteOnClose, false);
     window->setWindowModality(Qt::ApplicationModal);
-    window->load();
-    if (!window)
+    // Cancel at "A: drive not ready." has closed it before it was ever shown: back to the owner at once.
+    if (!window->load() || !window) {
+        delete window.data();
         return;
+    }
     QEventLoop loop;
     QObject::connect(window.data(), &FloppyExplorer::closed, &loop, &QEventLoop::quit);
     QObject::connect(window.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
@@ -195,7 +197,9 @@ bool FloppyExplorer::load() {
             MessageBox::show(this, QStringLiteral("A: drive not ready."), QStringLiteral("Error"),
                              MessageBox::Icon::Critical, MessageBox::Buttons::RetryCancel, m_session);
         if (answer != MessageBox::Answer::Retry) {
-            enterEmptyState();
+            // With no drive there is no folder any command could work in: the explorer closes, its
+            // permissions never read (every command stays unreachable).
+            close();
             return false;
         }
     }
@@ -226,32 +230,8 @@ void FloppyExplorer::applyPermissions() {
     }
 }
 
-void FloppyExplorer::enterEmptyState() {
-    // Nothing but closing is left: with no drive there is no folder any command could work in.
-    m_empty = true;
-    m_permitted = ExplorerPermissions{};
-    m_permitted[CmdExit] = true;
-    for (QToolButton* b : m_toolbar)
-        b->hide();
-    m_folderTree->hide();
-    m_fileList->hide();
-    for (int i = CmdNewFolder; i < kExplorerCommandCount; ++i) {
-        m_editItem[static_cast<size_t>(i)]->setVisible(false);
-        m_popupItem[static_cast<size_t>(i)]->setVisible(false);
-    }
-    m_editMenu->menuAction()->setVisible(false);
-    const int side = std::max(1, twipsToPixels(kEmptyWindowSize));
-    setFixedSize(side, side);
-}
-
 void FloppyExplorer::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_folderTree->isHidden()) {
-        const int side = std::max(1, twipsToPixels(kEmptyWindowSize));
-        if (size() != QSize(side, side))
-            resize(side, side);
-        return;
-    }
     layoutControls();
 }
 
@@ -281,6 +261,14 @@ void FloppyExplorer::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
+QString FloppyExplorer::selectedFile() const {
+    // The file commands work in the folder the tree and the status show; a list standing for any other
+    // folder offers nothing to them.
+    if (m_fileList->path() != m_folderTree->path())
+        return {};
+    return m_fileList->selectedFileName();
+}
+
 QString FloppyExplorer::status() const {
     return m_statusLabel->text();
 }
@@ -290,7 +278,7 @@ void FloppyExplorer::setStatus(const QString& text) {
 }
 
 bool FloppyExplorer::permitted(int command) const {
-    return m_permitted[static_cast<size_t>(command)] && (!m_empty || command == CmdExit);
+    return m_permitted[static_cast<size_t>(command)];
 }
 
 void FloppyExplorer::runCommand(int command) {
@@ -361,9 +349,8 @@ void FloppyExplorer::newFolder() {
     if (plain && DriveAFiles::createFolder(m_drive, newPath, &reason)) {
         m_folderTree->setPath(newPath);
         m_folderTree->refresh();
-        m_fileList->setPath(newPath);
-        m_fileList->refresh();
-        setStatus(newPath);
+        m_fileList->setPath(m_folderTree->path());
+        setStatus(m_folderTree->path());
     } else {
         warnFailed("create the folder", newPath, reason);
         setStatus(parent);
@@ -385,18 +372,17 @@ void FloppyExplorer::deleteFolderKey(int key) {
         warnFailed("delete the folder", path, reason);
     m_folderTree->setPath(DriveA::root());
     m_folderTree->refresh();
-    m_fileList->setPath(DriveA::root());
-    m_fileList->refresh();
+    m_fileList->setPath(m_folderTree->path());
     setStatus(m_folderTree->path());
 }
 
 void FloppyExplorer::copyFile() {
     if (!permitted(CmdCopyFile))
         return;
-    const QString name = m_fileList->selectedFileName();
+    const QString name = selectedFile();
     if (name.isEmpty())
         return;
-    const QString folder = withBackslash(m_fileList->path());
+    const QString folder = withBackslash(m_folderTree->path());
     const QString source = folder + name;
     const QString destination = folder + QStringLiteral("Copy of ") + name;
     if (DriveAFiles::fileExists(m_drive, destination) &&
@@ -412,7 +398,7 @@ void FloppyExplorer::copyFile() {
 }
 
 void FloppyExplorer::deleteFileKey(int key) {
-    const QString name = m_fileList->selectedFileName();
+    const QString name = selectedFile();
     if (key != Qt::Key_Delete || name.isEmpty() || !permitted(CmdDeleteFile) ||
         !m_editItem[CmdDeleteFile]->isVisible())
         return;
@@ -420,7 +406,7 @@ void FloppyExplorer::deleteFileKey(int key) {
                          QStringLiteral("Confirm Delete"), MessageBox::Icon::None, MessageBox::Buttons::YesNo,
                          m_session) != MessageBox::Answer::Yes)
         return;
-    const QString path = withBackslash(m_fileList->path()) + name;
+    const QString path = withBackslash(m_folderTree->path()) + name;
     setStatus(QStringLiteral("Deleting ") + path + QStringLiteral("..."));
     if (QString reason; !DriveAFiles::deleteFile(m_drive, path, &reason))
         warnFailed("delete", path, reason);
@@ -431,14 +417,14 @@ void FloppyExplorer::deleteFileKey(int key) {
 void FloppyExplorer::renameFile() {
     if (!permitted(CmdRenameFile))
         return;
-    const QString name = m_fileList->selectedFileName();
+    const QString name = selectedFile();
     if (name.isEmpty())
         return;
     const QString newName =
         MessageBox::inputBox(this, QStringLiteral("Enter new file name for ") + name + QStringLiteral(":"),
                              QStringLiteral("Rename File"), {}, m_session)
             .value_or(QString());
-    const QString folder = withBackslash(m_fileList->path());
+    const QString folder = withBackslash(m_folderTree->path());
     const QString source = folder + name;
     const QString destination = folder + newName;
     const bool plain = DriveA::isPlainName(newName);
@@ -466,7 +452,7 @@ void FloppyExplorer::renameFile() {
 void FloppyExplorer::moveFile() {
     if (!permitted(CmdMoveFile))
         return;
-    const QString name = m_fileList->selectedFileName();
+    const QString name = selectedFile();
     if (name.isEmpty())
         return;
     {

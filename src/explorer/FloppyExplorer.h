@@ -34,7 +34,8 @@ class FloppyExplorer final : public QWidget {
     FloppyExplorer(const Services& ctx, QWidget* owner = nullptr, LockSession* session = nullptr);
 
     // The opening: drive A: (with Retry/Cancel while it is not ready), the permissions, the menus and the
-    // toolbar. False when the user cancelled at "A: drive not ready." and the window stays empty.
+    // toolbar. False when the user cancelled at "A: drive not ready.": the window has then been closed (its
+    // closed signal emitted) and is not to be shown.
     bool load();
 
     // The commands.
@@ -69,17 +70,17 @@ class FloppyExplorer final : public QWidget {
     void buildToolbar();
     void runCommand(int command);
     bool permitted(int command) const;
+    // The selected file of the current folder; empty when there is none.
+    QString selectedFile() const;
     void setStatus(const QString& text);
     void applyPermissions();
     void layoutControls();
-    void enterEmptyState();
 
     const Services& m_services;
     LockSession* m_session;
     DriveA m_drive;
     ExplorerPermissions m_permitted{};
     ExplorerGeometry m_geometry;
-    bool m_empty = false; // after Cancel at "A: drive not ready."
 
     QMenuBar* m_menuBar = nullptr;
     QWidget* m_client = nullptr;

@@ -47,14 +47,13 @@ void FolderTree::setDrive(const DriveA* drive) {
     m_drive = drive;
 }
 
-QTreeWidgetItem* FolderTree::addFolder(QTreeWidgetItem* parent, const QString& shownPath,
-                                       const QString& text) {
-    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
+QTreeWidgetItem* FolderTree::makeFolder(const QString& shownPath, const QString& text, const QIcon& icon,
+                                        bool hasFolders) {
+    auto* item = new QTreeWidgetItem;
     item->setText(0, text);
-    item->setIcon(0, style()->standardIcon(parent ? QStyle::SP_DirIcon : QStyle::SP_DriveFDIcon));
+    item->setIcon(0, icon);
     item->setData(0, PathRole, shownPath);
     item->setData(0, ReadRole, false);
-    const bool hasFolders = m_drive && !m_drive->folderNames(shownPath).isEmpty();
     item->setChildIndicatorPolicy(hasFolders ? QTreeWidgetItem::ShowIndicator
                                              : QTreeWidgetItem::DontShowIndicatorWhenChildless);
     return item;
@@ -65,9 +64,16 @@ void FolderTree::populate(QTreeWidgetItem* item) {
     m_quiet = true;
     qDeleteAll(item->takeChildren());
     const QString path = item->data(0, PathRole).toString();
-    if (m_drive)
-        for (const QString& name : m_drive->folderNames(path))
-            addFolder(item, withBackslash(path) + name, name);
+    // Only this folder is read, and of each subfolder no more than whether it holds folders (for its
+    // expand mark): a folder's own subfolders are read when it is expanded. The items go in at once.
+    QList<QTreeWidgetItem*> children;
+    if (m_drive) {
+        const QIcon icon = style()->standardIcon(QStyle::SP_DirIcon);
+        const QString prefix = withBackslash(path);
+        for (const DriveA::Subfolder& sub : m_drive->subfolders(path))
+            children << makeFolder(prefix + sub.name, sub.name, icon, sub.hasFolders);
+    }
+    item->addChildren(children);
     item->setData(0, ReadRole, true);
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     m_quiet = wasQuiet;
@@ -106,7 +112,10 @@ void FolderTree::rebuild() {
 
     m_quiet = true;
     clear();
-    QTreeWidgetItem* root = addFolder(nullptr, DriveA::root(), DriveA::root());
+    // The root is read at once, so its own expand mark is settled there.
+    QTreeWidgetItem* root =
+        makeFolder(DriveA::root(), DriveA::root(), style()->standardIcon(QStyle::SP_DriveFDIcon), false);
+    addTopLevelItem(root);
     populate(root);
     root->setExpanded(true);
     for (const QString& path : expanded)

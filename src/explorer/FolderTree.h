@@ -37,7 +37,9 @@ class FolderTree final : public QTreeWidget {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    QTreeWidgetItem* addFolder(QTreeWidgetItem* parent, const QString& shownPath, const QString& text);
+    // An item not yet in the tree.
+    static QTreeWidgetItem* makeFolder(const QString& shownPath, const QString& text, const QIcon& icon,
+                                       bool hasFolders);
     void populate(QTreeWidgetItem* item);
     QTreeWidgetItem* findItem(const QString& shownPath);
     void onCurrentItemChanged(QTreeWidgetItem* current);

@@ -3,8 +3,12 @@
 #include "config/Clock.h"
 #include "config/Settings.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
+#include <QWidget>
+#include <QWindow>
 
 #include <limits>
 
@@ -40,6 +44,39 @@ bool IdleWatcher::isActive() const {
 void IdleWatcher::finish() {
     m_finished = true;
     m_timer->stop();
+}
+
+void IdleWatcher::watchInputOutside(const QWidget* home) {
+    m_home = home;
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+bool IdleWatcher::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        break;
+    default:
+        return false;
+    }
+    // Only what a person did: events the program sends itself are not activity. While the count stands
+    // still (a saver or a program runs; their end starts it anew) input is theirs.
+    if (!m_home || !m_timer->isActive() || !event->spontaneous())
+        return false;
+    // The input reaches the window first, then its widget; either tells where it happened.
+    bool home = false;
+    if (watched->isWidgetType())
+        home = static_cast<const QWidget*>(watched)->window() == m_home;
+    else if (watched->isWindowType())
+        home = static_cast<const QWindow*>(watched) == m_home->windowHandle();
+    else
+        return false;
+    if (!home)
+        reset();
+    return false;
 }
 
 QDateTime IdleWatcher::now() const {

@@ -4,9 +4,11 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class QTimer;
+class QWidget;
 
 namespace wh {
 
@@ -31,6 +33,11 @@ class IdleWatcher final : public QObject {
     // Activity: the count starts again from 0.
     void reset() { m_idleSeconds = 0; }
 
+    // Key presses, mouse moves, clicks and wheel turns a person makes in every other window of the
+    // application (Floppy Explorer, a prompt, a message) count as activity too while the timer runs;
+    // `home`'s own input is left to its own rules.
+    void watchInputOutside(const QWidget* home);
+
     QDateTime now() const;
     // The minute the clock shows from now on.
     void setShownMinute(const QDateTime& time);
@@ -44,6 +51,9 @@ class IdleWatcher final : public QObject {
     void saverDue(const QString& saver);
     void minuteChanged();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     const Settings& m_settings;
     const Clock* m_clock;
@@ -51,6 +61,7 @@ class IdleWatcher final : public QObject {
     qint16 m_idleSeconds = 0;
     QDateTime m_shownMinute;
     bool m_finished = false;
+    QPointer<const QWidget> m_home; // set while input elsewhere is watched
 };
 
 } // namespace wh

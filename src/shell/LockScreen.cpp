@@ -112,6 +112,9 @@ LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWi
         w->installEventFilter(this);
 
     m_idle = new IdleWatcher(*m_services.settings, m_services.clock, this);
+    // Typing in Floppy Explorer or a prompt over the lock is someone at the computer as much as a key on the
+    // lock screen itself; the lock screen's own input follows its rules below.
+    m_idle->watchInputOutside(this);
     connect(m_idle, &IdleWatcher::saverDue, this, &LockScreen::runScreenSaver);
     connect(m_idle, &IdleWatcher::minuteChanged, this, &LockScreen::updateClock);
     m_runner = new ProgramRunner(*this);

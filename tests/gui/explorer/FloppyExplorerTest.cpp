@@ -1,10 +1,16 @@
-// Floppy Explorer: permissions, toolbar layout, the drive-not-ready window and every command's prompts.
+// Floppy Explorer: permissions, toolbar layout, drive A: not ready, every command's prompts, the file list
+// kept with the folder shown, and input in the explorer counting as activity on the lock screen.
 #include "explorer/FloppyExplorer.h"
+#include "config/ButtonModel.h"
 #include "config/SettingsStore.h"
 #include "explorer/DriveA.h"
 #include "explorer/FileList.h"
 #include "explorer/FolderTree.h"
 #include "explorer/MoveFileDialog.h"
+#include "lock/LockSession.h"
+#include "log/EventLog.h"
+#include "shell/IdleWatcher.h"
+#include "shell/LockScreen.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
@@ -25,6 +31,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace wh;
 namespace fs = std::filesystem;
@@ -100,6 +108,35 @@ class ExplorerTest final : public QObject {
         return out;
     }
     QStringList shown() const { return MessageBox::shown(); }
+    QStringList fileNames(FloppyExplorer& w) {
+        QStringList out;
+        for (int i = 0; i < w.fileList()->count(); ++i)
+            out << w.fileList()->item(i)->text();
+        return out;
+    }
+    // The lock screen with one button, "&Files", that opens Floppy Explorer; the idle timer runs, but ticks
+    // only when the test says so.
+    std::unique_ptr<LockScreen> loadLockScreen(LockSession& session, const QString& delay) {
+        m_t->buttons.setRecords(
+            {ButtonRecord{QStringLiteral("&Files"), 0, 0, 1500, 600, QStringLiteral("&explore")}});
+        m_t->buttons.save();
+        m_t->store.save(Key::CurrentlyRunning, QStringLiteral("False"));
+        m_t->store.save(Key::RecordLog, QStringLiteral("1"));
+        m_t->store.save(Key::ScreenSaverDelay, delay);
+        m_t->store.save(Key::ScreenSaverPath, QStringLiteral("Blank Screen"));
+        auto main = std::make_unique<LockScreen>(m_t->ctx, session, LockScreen::Mode::Locked);
+        main->load();
+        main->idleTimer()->setInterval(3600 * 1000);
+        main->idleTimer()->start(); // running, but never firing during the test
+        return main;
+    }
+    QStringList loggedCodes() const {
+        QStringList codes;
+        if (auto entries = readLog(m_t->path(QStringLiteral("usage.log"))))
+            for (const LogEntry& e : *entries)
+                codes << e.code;
+        return codes;
+    }
 
   private slots:
     void init() {
@@ -267,43 +304,70 @@ class ExplorerTest final : public QObject {
         QVERIFY(!w->isVisible());
     }
 
-    void driveNotReadyLeavesAnEmptyWindow() {
+    void cancelAtDriveNotReadyClosesTheExplorer() {
         fs::remove_all(m_drive);
         MessageBox::setNextAnswer(Answer::Retry);
         MessageBox::setNextAnswer(Answer::Cancel);
-        auto w = open();
+        FloppyExplorer w(m_t->ctx);
+        QSignalSpy closed(&w, &FloppyExplorer::closed);
+        QVERIFY(!w.load());
         QCOMPARE(shown(), QStringList({QStringLiteral("Error|A: drive not ready."),
                                        QStringLiteral("Error|A: drive not ready.")}));
-        const int side = std::max(1, twipsToPixels(10));
-        QCOMPARE(w->size(), QSize(side, side));
-        QVERIFY(w->folderTree()->isHidden());
-        QVERIFY(w->fileList()->isHidden());
-        for (int i = 0; i < 8; ++i)
-            QVERIFY(w->toolbarButton(i)->isHidden());
-        w->resize(400, 300);
-        QCOMPARE(w->size(), QSize(side, side));
-        // No command can work without a drive, whatever the settings say.
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!w.isVisible());
+        // Nothing is left that a command could work in, whatever the settings say.
         MessageBox::reset();
         MessageBox::setNextInput(QStringLiteral("X"));
-        w->newFolder();
-        action(*w, "mnuEditNewFolder")->trigger();
+        w.newFolder();
+        action(w, "mnuEditNewFolder")->trigger();
         QVERIFY(shown().isEmpty());
         QVERIFY(!fs::exists(m_drive));
-        MessageBox::reset();
-        // A drive folder that is a file is not ready either; Ctrl+X closes the empty window.
-        QVERIFY(QTest::qWaitForWindowActive(w.get()));
-        QSignalSpy closed(w.get(), &FloppyExplorer::closed);
-        QTest::keyClick(w.get(), Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(closed.count(), 1);
     }
 
-    void driveThatIsAFileIsNotReady() {
+    void showReturnsAtOnceAfterCancel() {
+        // A drive folder that is a file is not ready either.
         fs::remove_all(m_drive);
         write(m_drive, "not a folder");
         MessageBox::setNextAnswer(Answer::Cancel);
-        auto w = open();
+        QWidget owner;
+        owner.show();
+        // Should the window come up all the same, it is closed so that the test ends and says so.
+        bool cameUp = false;
+        QTimer watchdog;
+        connect(&watchdog, &QTimer::timeout, [&] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<FloppyExplorer*>(w) && w->isVisible()) {
+                    cameUp = true;
+                    w->close();
+                }
+        });
+        watchdog.start(20);
+        showFloppyExplorer(m_t->ctx, &owner);
+        QVERIFY(!cameUp);
         QCOMPARE(shown(), QStringList({QStringLiteral("Error|A: drive not ready.")}));
-        QVERIFY(w->folderTree()->isHidden());
+        QVERIFY(owner.findChildren<FloppyExplorer*>().isEmpty()); // not left behind either
+    }
+
+    void cancelOverTheLockReturnsToTheLockScreen() {
+        fs::remove_all(m_drive);
+        LockSession session(&m_t->platform);
+        auto main = loadLockScreen(session, QStringLiteral("300"));
+        MessageBox::setNextAnswer(Answer::Cancel);
+        main->buttons()[1]->click();
+        QCOMPARE(shown(), QStringList({QStringLiteral("Error|A: drive not ready.")}));
+        QVERIFY(main->buttons()[1]->isEnabled());
+        QVERIFY(main->isVisible());
+        for (QWidget* w : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<FloppyExplorer*>(w), "an explorer window was left");
+        // The drive is back: the same button opens the explorer again.
+        fs::create_directories(m_drive);
+        bool opened = false;
+        whenModal([&](QWidget* w) {
+            opened = qobject_cast<FloppyExplorer*>(w) != nullptr;
+            w->close();
+        });
+        main->buttons()[1]->click();
+        QVERIFY(opened);
     }
 
     void newFolderCreatesAndOpensIt() {
@@ -620,6 +684,152 @@ class ExplorerTest final : public QObject {
         QCOMPARE(w->folderTree()->path(), QStringLiteral("A:\\"));
         QCOMPARE(w->status(), QStringLiteral("A:\\"));
         QVERIFY(!w->fileList()->findItems(QStringLiteral("late.txt"), Qt::MatchExactly).isEmpty());
+    }
+
+    void theListStaysWithTheFolderShownWhenTheDiskComesBack() {
+        write(m_drive / "DOCS" / "SUB" / "inner.txt", "inner");
+        auto w = open();
+        QVERIFY(w->folderTree()->setPath(QStringLiteral("A:\\DOCS\\SUB")));
+        select(*w, QStringLiteral("inner.txt"));
+        auto showsTheRoot = [&](const QStringList& files) {
+            QCOMPARE(w->folderTree()->path(), QStringLiteral("A:\\"));
+            QCOMPARE(w->fileList()->path(), QStringLiteral("A:\\"));
+            QCOMPARE(w->status(), QStringLiteral("A:\\"));
+            QCOMPARE(fileNames(*w), files);
+        };
+        // The drive's folder goes away and comes back, with a Refresh each time.
+        const fs::path away = m_drive.parent_path() / "away";
+        fs::rename(m_drive, away);
+        w->refresh();
+        showsTheRoot({});
+        fs::rename(away, m_drive);
+        w->refresh();
+        showsTheRoot({QStringLiteral(".hidden"), QStringLiteral("report.txt")});
+
+        // No file of the root is selected: no file command finds anything to work on, SUB's least of all.
+        const QStringList before = entries(m_drive);
+        w->deleteFileKey(Qt::Key_Delete);
+        w->copyFile();
+        w->renameFile();
+        w->moveFile();
+        QVERIFY(shown().isEmpty());
+        QCOMPARE(entries(m_drive), before);
+        // A file chosen in the folder shown is the one deleted.
+        select(*w, QStringLiteral("report.txt"));
+        MessageBox::setNextAnswer(Answer::Yes);
+        w->deleteFileKey(Qt::Key_Delete);
+        QCOMPARE(shown(), QStringList({QStringLiteral("Confirm Delete|Delete file report.txt?")}));
+        QVERIFY(!fs::exists(m_drive / "report.txt"));
+        QCOMPARE(read(m_drive / "DOCS" / "SUB" / "inner.txt"), QByteArray("inner"));
+    }
+
+    void fileCommandsWorkOnlyInTheFolderShown() {
+        auto w = open();
+        // Should the list ever stand for another folder than the tree, its files are not offered.
+        QVERIFY(w->fileList()->setPath(QStringLiteral("A:\\DOCS")));
+        select(*w, QStringLiteral("a.txt"));
+        const QStringList before = entries(m_drive);
+        MessageBox::setNextInput(QStringLiteral("b.txt"));
+        w->deleteFileKey(Qt::Key_Delete);
+        w->copyFile();
+        w->renameFile();
+        QVERIFY(shown().isEmpty());
+        QCOMPARE(entries(m_drive), before);
+        MessageBox::reset();
+        // A folder that cannot be read is still the one the list stands for, empty.
+        QVERIFY(!w->fileList()->setPath(QStringLiteral("A:\\GONE")));
+        QCOMPARE(w->fileList()->path(), QStringLiteral("A:\\GONE"));
+        QCOMPARE(w->fileList()->count(), 0);
+    }
+
+    void inputInTheExplorerIsActivityOnTheLockScreen() {
+        LockSession session(&m_t->platform);
+        auto main = loadLockScreen(session, QStringLiteral("300"));
+        IdleWatcher* idle = main->idleWatcher();
+        QStringList missed;
+        int checked = 0;
+        whenModal([&](QWidget* modal) {
+            auto* w = qobject_cast<FloppyExplorer*>(modal);
+            if (!w) {
+                modal->close();
+                return;
+            }
+            const std::vector<std::pair<QString, std::function<void()>>> inputs = {
+                {QStringLiteral("a key in the file list"),
+                 [&] { QTest::keyClick(w->fileList(), Qt::Key_Down); }},
+                {QStringLiteral("a key in the folder tree"),
+                 [&] { QTest::keyClick(w->folderTree(), Qt::Key_Right); }},
+                {QStringLiteral("a click in the folder tree"),
+                 [&] { QTest::mouseClick(w->folderTree()->viewport(), Qt::LeftButton, {}, QPoint(5, 5)); }},
+                // A move comes from the display to the window, as a person's hand makes it.
+                {QStringLiteral("the mouse over the file list"),
+                 [&] {
+                     QTest::mouseMove(w->windowHandle(), w->fileList()->viewport()->mapTo(w, QPoint(20, 12)));
+                 }},
+            };
+            for (const auto& [what, act] : inputs) {
+                idle->setIdleSeconds(299);
+                act();
+                ++checked;
+                if (idle->idleSeconds() != 0)
+                    missed << what;
+            }
+            w->close();
+        });
+        main->buttons()[1]->click();
+        QCOMPARE(checked, 4);
+        QCOMPARE(missed.join(QLatin1Char(',')), QString());
+    }
+
+    void typingInTheExplorerKeepsTheSaverAway() {
+        LockSession session(&m_t->platform);
+        auto main = loadLockScreen(session, QStringLiteral("3"));
+        IdleWatcher* idle = main->idleWatcher();
+        int keys = 0;
+        whenModal([&](QWidget* modal) {
+            auto* w = qobject_cast<FloppyExplorer*>(modal);
+            // A second a key, for ten seconds; the count would reach the delay of 3 (and start the blank
+            // screen) unless the keys count.
+            for (int i = 0; w && i < 10 && idle->idleSeconds() < 2; ++i) {
+                main->onIdleTick();
+                QTest::keyClick(w->fileList(), i % 2 ? Qt::Key_Up : Qt::Key_Down);
+                ++keys;
+            }
+            modal->close();
+        });
+        main->buttons()[1]->click();
+        QCOMPARE(keys, 10);
+        QVERIFY(!loggedCodes().contains(QStringLiteral("18")));
+    }
+
+    void onlyInputAPersonMakesOutsideHomeCounts() {
+        IdleWatcher idle(m_t->settings, &m_t->clock);
+        idle.timer()->setInterval(3600 * 1000);
+        idle.start();
+        QWidget home;
+        QWidget other;
+        home.show();
+        other.show();
+        idle.watchInputOutside(&home);
+        auto count = [&](auto act) {
+            idle.setIdleSeconds(9);
+            act();
+            return int(idle.idleSeconds());
+        };
+        QCOMPARE(count([&] { QTest::keyClick(&other, Qt::Key_A); }), 0);
+        QCOMPARE(count([&] { QTest::mouseClick(&other, Qt::LeftButton); }), 0);
+        QCOMPARE(count([&] { QTest::mouseMove(other.windowHandle(), QPoint(3, 3)); }), 0);
+        // The home window keeps its own rules; an event the program sends itself is nobody's activity.
+        QCOMPARE(count([&] { QTest::keyClick(&home, Qt::Key_A); }), 9);
+        QCOMPARE(count([&] { QTest::mouseMove(home.windowHandle(), QPoint(3, 3)); }), 9);
+        QCOMPARE(count([&] {
+                     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+                     QApplication::sendEvent(&other, &key);
+                 }),
+                 9);
+        // While the count stands still (a saver or a program runs) input is theirs.
+        idle.stop();
+        QCOMPARE(count([&] { QTest::keyClick(&other, Qt::Key_A); }), 9);
     }
 
     void layoutFollowsTheWindowSize() {

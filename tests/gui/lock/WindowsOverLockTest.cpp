@@ -97,12 +97,13 @@ class WindowsOverLockTest : public QObject {
                    showFloppyExplorer(t.ctx, cover, &session);
                })
             << QStringList{QStringLiteral("wh::FloppyExplorer")};
-        // Its own message comes up before its window: "A: drive not ready.", then the empty window.
+        // Its own message comes up before its window: "A: drive not ready."; Cancel (the closer's answer)
+        // closes the explorer before its window is ever shown.
         QTest::newRow("Floppy Explorer without a disk")
             << Opener([](test::TempContext& t, QWidget* cover, LockSession& session) {
                    showFloppyExplorer(t.ctx, cover, &session);
                })
-            << QStringList{QStringLiteral("QMessageBox"), QStringLiteral("wh::FloppyExplorer")};
+            << QStringList{QStringLiteral("QMessageBox")};
     }
 
     void grabFollowsTheWindowOnTop() {
