@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 
 #include "config/SettingsStore.h"
@@ -65,6 +66,26 @@ QString fromCp1252(const QByteArray& bytes) {
     return out;
 }
 
+qsizetype lineEndLength(QByteArrayView data, qsizetype at) {
+    if (at >= data.size())
+        return 0;
+    if (data[at] == '\n')
+        return 1;
+    if (data[at] != '\r')
+        return 0;
+    return at + 1 < data.size() && data[at + 1] == '\n' ? 2 : 1;
+}
+
+qsizetype nextLineEnd(QByteArrayView data, qsizetype from) {
+    // One pass for either byte: searching for each apart would run to the end of a file that holds only one
+    // kind, for every line.
+    const auto* begin = data.data();
+    const auto* end = begin + data.size();
+    const auto* at =
+        std::find_if(begin + std::min(from, data.size()), end, [](char c) { return c == '\n' || c == '\r'; });
+    return at - begin;
+}
+
 ItemReader::ItemReader(QByteArray contents) : m_data(std::move(contents)) {}
 
 std::optional<ItemReader> ItemReader::open(const QString& fileName) {
@@ -78,15 +99,7 @@ std::optional<QString> ItemReader::readText() {
     if (atEnd())
         return std::nullopt;
     const qsizetype n = m_data.size();
-    auto lineEndAt = [&](qsizetype i) { return m_data[i] == '\n' || m_data[i] == '\r'; };
-    // Moves past the line end at i (CR LF, LF or a lone CR).
-    auto skipLineEnd = [&](qsizetype i) {
-        if (i < n && m_data[i] == '\r')
-            ++i;
-        if (i < n && m_data[i] == '\n')
-            ++i;
-        return i;
-    };
+    auto lineEndAt = [&](qsizetype i) { return lineEndLength(m_data, i) > 0; };
     qsizetype i = m_pos;
     while (i < n && m_data[i] == ' ')
         ++i;
@@ -113,10 +126,11 @@ std::optional<QString> ItemReader::readText() {
             item.chop(1);
         i = j;
     }
+    // An item ends at a comma, at a line end, or at the end of the file (a last line without its line end).
     if (i < n && m_data[i] == ',')
         ++i;
     else
-        i = skipLineEnd(i);
+        i += lineEndLength(m_data, i);
     m_pos = i;
     return fromCp1252(item);
 }
@@ -143,16 +157,9 @@ std::optional<qint16> ItemReader::readInteger() {
 std::optional<QString> ItemReader::readLine() {
     if (atEnd())
         return std::nullopt;
-    const qsizetype n = m_data.size();
-    qsizetype j = m_pos;
-    while (j < n && m_data[j] != '\r' && m_data[j] != '\n')
-        ++j;
-    QString line = fromCp1252(m_data.mid(m_pos, j - m_pos));
-    if (j < n && m_data[j] == '\r')
-        ++j;
-    if (j < n && m_data[j] == '\n')
-        ++j;
-    m_pos = j;
+    const qsizetype end = nextLineEnd(m_data, m_pos);
+    QString line = fromCp1252(m_data.mid(m_pos, end - m_pos));
+    m_pos = end + lineEndLength(m_data, end);
     return line;
 }
 

@@ -3,6 +3,7 @@
 // Number items are " 2 " / "-5 "; text items bare or in double quotes.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -14,6 +15,16 @@ QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
 // True when every character of the text has a Windows-1252 code; gives its code (0–255) one by one.
 std::optional<QByteArray> toCp1252Strict(const QString& text);
+
+// The line ends every reader of the data files takes, whoever wrote the file: CR LF, LF, or a CR alone.
+// The last line of a file may have none.
+//
+// The length of the line end that starts at `at`: 2 for CR LF, 1 for LF or a CR alone, 0 for none. A CR
+// that is the last byte of `data` counts as a CR alone; a reader that holds only part of a file looks at the
+// next byte first.
+qsizetype lineEndLength(QByteArrayView data, qsizetype at);
+// Where the first line end at or after `from` starts; data.size() when there is none.
+qsizetype nextLineEnd(QByteArrayView data, qsizetype from);
 
 // Reads items front to back from the whole contents of a file.
 class ItemReader {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -26,9 +27,10 @@
 // log is long, so the writer appends instead:
 //
 //  * The first write to a log in this run (or after anything else changed the file) reads the whole file
-//    and rebuilds it from the entries actually present. When the file already is exactly that rebuild
-//    (well-formed, and its count equals its entries) it is kept as it is and remembered; otherwise it is
-//    repaired by one atomic rewrite that also carries the new entry.
+//    through, a chunk at a time, so that a log of any length costs the same memory. When the file is
+//    exactly as this writer writes it (well-formed, and its count equals its entries; its last line may
+//    lack its line end) it is kept as it is and remembered; otherwise it is repaired by one atomic rewrite
+//    from every entry a reader finds in it, with the new entry after them.
 //  * Later writes check that the file is still the one remembered (device, inode, size, change times,
 //    and the bytes of the count line and of the end of the file). If so, the entry is appended and the
 //    count line is rewritten in place; this costs the same for a log of ten entries or of a million.
@@ -94,80 +96,74 @@ bool takesCallerText(EventCode code) {
 
 // ----- the file format, on bytes -----
 
-struct RawEntry {
-    QByteArray code;
-    QByteArray text;
-    QByteArray timestamp;
-};
-
 QByteArray CountLine(qint64 count) {
     return ' ' + QByteArray::number(count) + " \r\n";
 }
 
 // A field as stored: in double quotes. The format has no escape, so a quote becomes an apostrophe and a
 // line break a blank (only fields recovered from a damaged file can still hold them here).
-void appendField(QByteArray& out, QByteArray field) {
-    field.replace('"', '\'').replace('\r', ' ').replace('\n', ' ');
-    out.append('"').append(field).append("\"\r\n");
-}
-
-void appendEntry(QByteArray& out, const RawEntry& e) {
-    appendField(out, e.code);
-    appendField(out, e.text);
-    appendField(out, e.timestamp);
-}
-
-QByteArray serialize(const std::vector<RawEntry>& entries) {
-    QByteArray out = CountLine(static_cast<qint64>(entries.size()));
-    for (const RawEntry& e : entries)
-        appendEntry(out, e);
-    return out;
-}
-
-// The entries a log file actually holds, whatever its count line says (see LogScanner).
-std::vector<RawEntry> parseEntries(const QByteArray& data) {
-    std::vector<RawEntry> entries;
-    LogScanner scan(data);
-    LogFields f;
-    while (scan.next(f))
-        entries.push_back({f.code.toByteArray(), f.text.toByteArray(), f.timestamp.toByteArray()});
-    return entries;
-}
-
-// The entry count of a log that is exactly as this writer writes it: the count line " N " (no leading
-// zeros) and 3N lines, each a field in double quotes with no quote or line break inside, each ended by
-// CR LF. No value for anything else. One quick pass with no copying, so a long log is checked fast.
-std::optional<qint64> wellFormedCount(const QByteArray& data) {
-    const char* p = data.constData();
-    const char* const end = p + data.size();
-    if (p == end || *p++ != ' ')
-        return std::nullopt;
-    const char* digits = p;
-    qint64 count = 0;
-    while (p < end && *p >= '0' && *p <= '9' && p - digits < 18)
-        count = count * 10 + (*p++ - '0');
-    if (p == digits || (*digits == '0' && p - digits > 1) || end - p < 3 || p[0] != ' ' || p[1] != '\r' ||
-        p[2] != '\n')
-        return std::nullopt;
-    p += 3;
-    qint64 lines = 0;
-    while (p < end) {
-        if (*p != '"')
-            return std::nullopt;
-        const char* inner = p + 1;
-        const auto* close =
-            static_cast<const char*>(std::memchr(inner, '"', static_cast<size_t>(end - inner)));
-        if (close == nullptr || end - close < 3 || close[1] != '\r' || close[2] != '\n')
-            return std::nullopt;
-        const auto innerSize = static_cast<size_t>(close - inner);
-        if (std::memchr(inner, '\n', innerSize) != nullptr || std::memchr(inner, '\r', innerSize) != nullptr)
-            return std::nullopt;
-        p = close + 3;
-        ++lines;
+void appendField(QByteArray& out, QByteArrayView field) {
+    out.append('"');
+    const qsizetype from = out.size();
+    out.append(field);
+    char* p = out.data();
+    for (qsizetype i = from; i < out.size(); ++i) {
+        if (p[i] == '"')
+            p[i] = '\'';
+        else if (p[i] == '\r' || p[i] == '\n')
+            p[i] = ' ';
     }
-    if (lines != count * 3)
+    out.append("\"\r\n");
+}
+
+// The count of a count line exactly as this writer writes it (" 12 ": no leading zeros).
+std::optional<qint64> countOf(QByteArrayView line) {
+    if (line.size() < 3 || line.size() > 20 || line.front() != ' ' || line.back() != ' ')
         return std::nullopt;
+    const QByteArrayView digits = line.sliced(1, line.size() - 2);
+    if (digits.size() > 1 && digits.front() == '0')
+        return std::nullopt;
+    qint64 count = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        count = count * 10 + (c - '0');
+    }
     return count;
+}
+
+bool isStoredField(QByteArrayView line) {
+    return line.size() >= 2 && line.front() == '"' && line.back() == '"' &&
+           std::memchr(line.data() + 1, '"', static_cast<size_t>(line.size() - 2)) == nullptr;
+}
+
+// A log exactly as this writer writes it: the count line and 3 × count lines, each a field in double
+// quotes with no quote inside, every line ended by CR LF; the last line may lack its line end (a file cut
+// there, or saved by an editor that leaves it off), which costs nothing.
+struct LogShape {
+    qint64 count = 0;
+    bool lacksFinalLineEnd = false;
+};
+
+// One pass over the file, a line at a time. No value for any other file, or when reading fails (see
+// lines.failed()).
+std::optional<LogShape> shapeOf(LogLines& lines) {
+    const auto first = lines.next();
+    const auto count = first ? countOf(lines.view(*first)) : std::nullopt;
+    if (!count)
+        return std::nullopt;
+    LogLines::Ending ending = first->ending;
+    qint64 fields = 0;
+    while (const auto line = lines.next()) {
+        if (ending != LogLines::Ending::CrLf || !isStoredField(lines.view(*line)))
+            return std::nullopt;
+        ending = line->ending;
+        ++fields;
+        lines.release();
+    }
+    if (lines.failed() || ending == LogLines::Ending::Other || fields != *count * 3)
+        return std::nullopt;
+    return LogShape{*count, ending == LogLines::Ending::None};
 }
 
 // ----- the log files this run has checked -----
@@ -222,11 +218,11 @@ void forget(LogMemory& memory, const QString& path) {
     memory.files.erase(path);
 }
 
-// Remembers the file as it stands on disk after this run wrote it whole.
-void rememberFile(LogMemory& memory, const QString& path, qint64 count, const QByteArray& contents) {
+// Remembers the file as it stands on disk after this run wrote it whole (`size` bytes ending in `tail`).
+void rememberWritten(LogMemory& memory, const QString& path, qint64 count, qint64 size, QByteArray tail) {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == contents.size())
-        Remember(memory, path, st, count, contents.right(kTailBytes));
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && st.st_size == size)
+        Remember(memory, path, st, count, std::move(tail));
     else
         forget(memory, path);
 }
@@ -309,7 +305,9 @@ Append appendToKnownLog(LogMemory& memory, const QString& path, const QByteArray
 
     if (!writeAllAt(fd.get(), entry.constData(), entry.size(), st.st_size)) {
         // The entry's text may hold what was typed at a prompt: the warning names the file and the reason.
-        qCWarning(lcLog).noquote() << "cannot add an entry to" << path << "-" << qt_error_string(errno);
+        // The reason is taken first: the first warning of a run reads the logging rules, which sets errno.
+        const QString reason = qt_error_string(errno);
+        qCWarning(lcLog).noquote() << "cannot add an entry to" << path << "-" << reason;
         // A full disk: take back whatever part of the entry was written; the log stays as it was.
         // When the cut or the look at the file fails, the next write rescans and repairs.
         if (::ftruncate(fd.get(), st.st_size) == 0 && ::fstat(fd.get(), &st) == 0)
@@ -319,8 +317,8 @@ Append appendToKnownLog(LogMemory& memory, const QString& path, const QByteArray
         return Append::Done;
     }
     if (!writeAllAt(fd.get(), countLine.constData(), countLine.size(), 0) || ::fstat(fd.get(), &st) != 0) {
-        qCWarning(lcLog).noquote() << "cannot update the count line of" << path << "-"
-                                   << qt_error_string(errno);
+        const QString reason = qt_error_string(errno);
+        qCWarning(lcLog).noquote() << "cannot update the count line of" << path << "-" << reason;
         forget(memory, path); // the count line lags behind the entries: the next write repairs it
         return Append::Done;
     }
@@ -328,69 +326,178 @@ Append appendToKnownLog(LogMemory& memory, const QString& path, const QByteArray
     return Append::Done;
 }
 
-// Replaces the log atomically (temporary file, flush, rename), mode 0600. The count line goes out in a
-// write of its own: Linux caches a file written in one piece in large folios, and a small write into one
-// of those costs time in proportion to its size, so the in-place count updates that follow would slow
-// down as the log grows. Written apart, the count line sits in a small page of its own.
-bool replaceLog(const QString& path, const QByteArray& contents) {
-    const qsizetype head = contents.indexOf('\n') + 1;
-    QSaveFile f(path);
-    const auto fail = [&f, &path] {
-        qCWarning(lcLog).noquote() << "cannot write" << path << "-" << f.errorString();
-        return false;
-    };
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return fail();
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(contents.constData(), head) != head ||
-        f.write(contents.constData() + head, contents.size() - head) != contents.size() - head) {
-        fail(); // before cancelWriting(), which puts its own text in place of the write's
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit() || fail();
+// Remembers a log this run has read through and found sound, when it still has the size it was read with.
+void rememberChecked(LogMemory& memory, const QString& path, qint64 count, qint64 size) {
+    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    struct stat st {};
+    const qsizetype tailSize = static_cast<qsizetype>(std::min<qint64>(size, kTailBytes));
+    QByteArray tail(tailSize, Qt::Uninitialized);
+    if (fd.valid() && ::fstat(fd.get(), &st) == 0 && st.st_size == size &&
+        readAllAt(fd.get(), tail.data(), tailSize, static_cast<off_t>(size - tailSize)))
+        Remember(memory, path, st, count, std::move(tail));
+    else
+        forget(memory, path);
 }
 
-// Reads the whole log, keeps it when it is well-formed and its count is true, and otherwise rewrites it
-// from the entries actually present, atomically. The new entry is written in either case.
+// Gives the last line of a sound log the line end it lacks, so that entries can follow it.
+bool endLastLine(const QString& path, qint64 size) {
+    Fd fd(::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC));
+    struct stat st {};
+    return fd.valid() && ::fstat(fd.get(), &st) == 0 && st.st_size == size &&
+           writeAllAt(fd.get(), "\r\n", 2, static_cast<off_t>(size));
+}
+
+// A new log, written beside the old one and put in its place atomically (temporary file, flush, rename),
+// mode 0600. It goes out a buffer at a time, so that a long log is never held whole. The count line goes
+// out in a write of its own: Linux caches a file written in one piece in large folios, and a small write
+// into one of those costs time in proportion to its size, so the in-place count updates that follow would
+// slow down as the log grows. Written apart, the count line sits in a small page of its own.
+class LogRewrite {
+  public:
+    explicit LogRewrite(const QString& path) : m_path(path), m_file(path) {}
+
+    // Starts the new log with its count line. A failure has been warned about.
+    bool begin(const QByteArray& countLine) {
+        if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return fail();
+        m_file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return put(countLine);
+    }
+    void append(QByteArrayView bytes) {
+        m_buffer.append(bytes);
+        if (m_buffer.size() >= kBufferBytes)
+            flush();
+    }
+    // Puts the new log in place of the old one. A failure has been warned about; the old log stays.
+    bool commit() {
+        if (!flush() || !m_ok)
+            return false;
+        return m_file.commit() || fail();
+    }
+    // Drops the new log; the old one stays.
+    void cancel() {
+        if (m_file.isOpen())
+            m_file.cancelWriting();
+    }
+    qint64 size() const { return m_size; }
+    const QByteArray& tail() const { return m_tail; }
+
+  private:
+    static constexpr qsizetype kBufferBytes = 1024 * 1024;
+
+    bool flush() {
+        const bool ok = m_buffer.isEmpty() || put(m_buffer);
+        m_buffer.clear();
+        return ok;
+    }
+    bool put(QByteArrayView bytes) {
+        if (!m_ok)
+            return false;
+        if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
+            fail(); // before cancelWriting(), which puts its own text in place of the write's
+            m_file.cancelWriting();
+            return false;
+        }
+        m_size += bytes.size();
+        m_tail.append(bytes.last(std::min(bytes.size(), kTailBytes)));
+        m_tail = m_tail.right(kTailBytes);
+        return true;
+    }
+    bool fail() {
+        if (m_ok)
+            qCWarning(lcLog).noquote() << "cannot write" << m_path << "-" << m_file.errorString();
+        m_ok = false;
+        return false;
+    }
+
+    QString m_path;
+    QSaveFile m_file;
+    QByteArray m_buffer;
+    QByteArray m_tail;
+    qint64 m_size = 0;
+    bool m_ok = true;
+};
+
+void warnUnreadable(const QString& path, const QFile& file) {
+    qCWarning(lcLog).noquote() << "cannot add an entry to" << path
+                               << "- it cannot be read:" << file.errorString();
+}
+
+// Rewrites the log from the entries it actually holds (see LogScanner), the new entry after them, in two
+// passes over the file (one counts the entries for the count line, one copies them), so that no more of
+// the file is held than one entry. `file` is the log open for reading, or closed when there is none.
+void rewriteFromEntries(LogMemory& memory, const QString& path, QFile& file, const QByteArray& entry) {
+    qint64 count = 0;
+    if (file.isOpen()) {
+        LogFields f;
+        file.seek(0);
+        LogScanner counting(file);
+        while (counting.next(f))
+            ++count;
+        if (counting.failed())
+            return warnUnreadable(path, file);
+    }
+    LogRewrite out(path);
+    if (!out.begin(CountLine(count + 1)))
+        return forget(memory, path);
+    if (file.isOpen()) {
+        LogFields f;
+        file.seek(0);
+        LogScanner copying(file);
+        QByteArray lines;
+        qint64 copied = 0;
+        while (copying.next(f)) {
+            lines.clear();
+            appendField(lines, f.code);
+            appendField(lines, f.text);
+            appendField(lines, f.timestamp);
+            out.append(lines);
+            ++copied;
+        }
+        if (copying.failed() || copied != count) {
+            // Something else wrote to the log between the two passes: it stays as that left it.
+            out.cancel();
+            forget(memory, path);
+            if (copying.failed())
+                return warnUnreadable(path, file);
+            qCWarning(lcLog).noquote()
+                << "cannot add an entry to" << path << "- it changed while it was being read";
+            return;
+        }
+    }
+    out.append(entry);
+    if (out.commit())
+        rememberWritten(memory, path, count + 1, out.size(), out.tail());
+    else
+        forget(memory, path);
+}
+
+// The first write of a run to a log (or after anything else changed it) reads it through once, a chunk at
+// a time. A sound log is kept as it is and remembered, and the entry appended in place; any other log, or
+// one whose count grows a digit, is rewritten from the entries it holds, with the new entry.
 void writeCheckingWholeLog(LogMemory& memory, const QString& path, const QByteArray& entry) {
-    QByteArray data;
     QFile file(path);
     if (file.exists()) {
         // A log that cannot be read is left alone rather than replaced; the entry is lost.
-        if (file.open(QIODevice::ReadOnly))
-            data = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            qCWarning(lcLog).noquote()
-                << "cannot add an entry to" << path << "- it cannot be read:" << file.errorString();
-            return;
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return warnUnreadable(path, file);
+        std::optional<LogShape> shape;
+        qint64 size = 0;
+        {
+            LogLines lines(file);
+            shape = shapeOf(lines);
+            if (lines.failed())
+                return warnUnreadable(path, file);
+            size = lines.bytesRead();
         }
-        file.close();
+        if (shape && CountLine(shape->count + 1).size() == CountLine(shape->count).size() &&
+            (!shape->lacksFinalLineEnd || endLastLine(path, size))) {
+            rememberChecked(memory, path, shape->count, shape->lacksFinalLineEnd ? size + 2 : size);
+            if (appendToKnownLog(memory, path, entry) == Append::Done)
+                return;
+        }
     }
-
-    QByteArray rebuilt;
-    qint64 count = 0;
-    if (const auto wellFormed = wellFormedCount(data)) {
-        // Sound as it stands: remember it and append in place (unless the count grows a digit).
-        count = *wellFormed;
-        rememberFile(memory, path, count, data);
-        if (appendToKnownLog(memory, path, entry) == Append::Done)
-            return;
-        rebuilt = std::move(data);
-    } else {
-        const std::vector<RawEntry> entries = parseEntries(data);
-        count = static_cast<qint64>(entries.size());
-        data.clear();
-        rebuilt = serialize(entries);
-    }
-    QByteArray contents = CountLine(count + 1);
-    contents.reserve(rebuilt.size() + entry.size() + 4);
-    contents.append(QByteArrayView(rebuilt).sliced(CountLine(count).size())).append(entry);
-    rebuilt.clear();
-    if (replaceLog(path, contents))
-        rememberFile(memory, path, count + 1, contents);
-    else
-        forget(memory, path);
+    rewriteFromEntries(memory, path, file, entry);
 }
 
 QByteArray entryBytes(EventCode code, const QString& eventText, const QDateTime& when) {
@@ -458,10 +565,10 @@ void EventLog::record(EventCode code, const QString& text) const {
 bool EventLog::reset() const {
     const QString path = fileName();
     LogMemory& memory = *m_memory;
-    const QByteArray contents = CountLine(0);
-    const bool ok = replaceLog(path, contents);
+    LogRewrite out(path);
+    const bool ok = out.begin(CountLine(0)) && out.commit();
     if (ok)
-        rememberFile(memory, path, 0, contents);
+        rememberWritten(memory, path, 0, out.size(), out.tail());
     else
         forget(memory, path);
     removeTempFile(m_folder);
@@ -474,14 +581,16 @@ EventLog& eventLog(const Services& ctx) {
 
 std::optional<std::vector<LogEntry>> readLog(const QString& fileName) {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
     std::vector<LogEntry> out;
-    for (const RawEntry& e : parseEntries(data))
-        out.push_back({fromCp1252(e.code), fromCp1252(e.text), fromCp1252(e.timestamp)});
+    LogScanner scan(file);
+    LogFields f;
+    while (scan.next(f))
+        out.push_back({fromCp1252(f.code.toByteArray()), fromCp1252(f.text.toByteArray()),
+                       fromCp1252(f.timestamp.toByteArray())});
+    if (scan.failed())
+        return std::nullopt;
     return out;
 }
 

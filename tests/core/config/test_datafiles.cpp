@@ -1,4 +1,5 @@
 // Item files, users.lst and the password scrambler.
+#include "config/ButtonModel.h"
 #include "config/ItemFile.h"
 #include "config/PasswordScrambler.h"
 #include "config/UserList.h"
@@ -24,6 +25,72 @@ TEST(ItemReader, ReadsQuotedBareNumbersAndEmptyLines) {
     EXPECT_EQ(r.readText(), QString());
     EXPECT_EQ(r.readText(), std::nullopt); // past the end
     EXPECT_EQ(r.readInteger(), std::nullopt);
+}
+
+// The same lines with other line ends: `ends` gives the end of each line in turn, over and over; the last
+// line gets `last`.
+QByteArray withLineEnds(const QByteArray& crlf, const std::vector<QByteArray>& ends, const QByteArray& last) {
+    QList<QByteArray> lines = crlf.split('\n');
+    lines.removeLast(); // after the final line end
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        lines[i].chop(1); // its CR
+        out += lines[i] + (i + 1 == lines.size() ? last : ends[static_cast<size_t>(i) % ends.size()]);
+    }
+    return out;
+}
+
+// Every reader of the item files takes CR LF, LF or a CR alone as a line end, whichever a file holds, and
+// lets the last item run to the end of a file that lacks its final line end.
+TEST(ItemFiles, ReadTheSameWhateverTheLineEnds) {
+    const std::vector<ButtonRecord> buttons = {
+        {QStringLiteral("Notepad"), 120, 240, 2200, 600, QStringLiteral("notepad.exe")},
+        {QStringLiteral("Word, Excel"), -5, 0, 1000, 500, QString()},
+    };
+    const std::vector<UserRecord> users = {{QStringLiteral("Smith, J."), QStringLiteral("p,1")},
+                                           {QStringLiteral("bob"), QString()}};
+    const QByteArray buttonFile = buttonListFileBytes(buttons);
+    const QByteArray userFile = userListFileBytes(users);
+    // A hand-written file: bare items, the last one empty.
+    const QByteArray bareUsers = "2\r\nann\r\nsecret\r\nbob\r\n\r\n";
+    const std::vector<UserRecord> bareUsersRead = {{QStringLiteral("ann"), QStringLiteral("secret")},
+                                                   {QStringLiteral("bob"), QString()}};
+
+    struct Style {
+        const char* name;
+        std::vector<QByteArray> ends;
+        QByteArray last;
+    };
+    const Style styles[] = {
+        {"CR LF", {"\r\n"}, "\r\n"},
+        {"LF", {"\n"}, "\n"},
+        {"CR alone", {"\r"}, "\r"},
+        {"mixed", {"\n", "\r", "\r\n"}, "\r"},
+        {"CR LF, none at the end", {"\r\n"}, ""},
+        {"CR alone, none at the end", {"\r"}, ""},
+    };
+    TempContext t;
+    for (const Style& s : styles) {
+        SCOPED_TRACE(s.name);
+        t.write(QStringLiteral("butticon.lst"), withLineEnds(buttonFile, s.ends, s.last));
+        EXPECT_EQ(readButtonEntries(t.path(QStringLiteral("butticon.lst"))), buttons);
+        EXPECT_EQ(readButtonFileCount(t.path(QStringLiteral("butticon.lst"))), 2);
+        ButtonModel model(t.path(QStringLiteral("butticon.lst")));
+        model.load(15360, 11520);
+        ASSERT_EQ(model.count(), 2);
+        EXPECT_EQ(model.records()[0], buttons[0]);
+
+        t.write(QStringLiteral("users.lst"), withLineEnds(userFile, s.ends, s.last));
+        EXPECT_EQ(readUserEntries(t.path(QStringLiteral("users.lst"))), users);
+        t.write(QStringLiteral("users.lst"), withLineEnds(bareUsers, s.ends, s.last));
+        EXPECT_EQ(readUserEntries(t.path(QStringLiteral("users.lst"))), bareUsersRead);
+
+        ItemReader lines(withLineEnds("a\r\n\r\nb, c\r\n", s.ends, s.last));
+        EXPECT_EQ(lines.readLine(), QStringLiteral("a"));
+        EXPECT_EQ(lines.readLine(), QString());
+        EXPECT_EQ(lines.readLine(), QStringLiteral("b, c"));
+        EXPECT_EQ(lines.readLine(), std::nullopt);
+    }
 }
 
 TEST(ItemWriter, WritesTheSharedForms) {

@@ -1,4 +1,6 @@
 #include "log/EventLog.h"
+#include "log/LogScanner.h"
+
 #include "config/ItemFile.h"
 #include "config/SettingsStore.h"
 #include "platform/fake/FakePlatform.h"
@@ -11,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <sys/resource.h>
@@ -318,6 +322,11 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
     noFinalLineEnd.chop(2);
     QByteArray lfOnly = " 2 \r\n" + l1 + l2;
     lfOnly.replace("\r\n", "\n");
+    QByteArray crOnly = " 2 \r\n" + l1 + l2;
+    crOnly.replace("\r\n", "\r");
+    const QByteArray crOnlyNoFinalLineEnd = crOnly.chopped(1);
+    const QByteArray mixed = " 2 \n\"01\"\r\"Accessed\"\n\"2001/01/30 09:00:00 AM\"\r\n\"09\"\r\n"
+                             "\"Run Program - Notepad\"\r\"2001/01/30 09:01:00 AM\"\n";
 
     struct Case {
         const char* name;
@@ -343,11 +352,14 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
          {e1, E("09", "Run Program - Notepad", "2001/01/30 09:0")}},
         {"missing final CR LF", noFinalLineEnd, {e1, e2}},
         {"LF line ends", lfOnly, {e1, e2}},
+        {"CR line ends", crOnly, {e1, e2}},
+        {"CR line ends, none at the end", crOnlyNoFinalLineEnd, {e1, e2}},
+        {"mixed line ends", mixed, {e1, e2}},
         {"blank lines at the end", " 1 \r\n" + l1 + "\r\n\r\n", {e1}},
         {"unquoted fields", " 1 \r\n01\r\nAccessed\r\n2001/01/30 09:00:00 AM\r\n", {e1}},
-        {"carriage return inside a field",
-         " 1 \r\n\"01\"\r\n\"Acc\ressed\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
-         {E("01", "Acc essed", "2001/01/30 09:00:00 AM")}},
+        {"carriage return alone inside a field: a line end",
+         " 2 \r\n\"01\"\r\n\"Acc\ressed\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
+         {E("01", "Acc", "essed'"), E("2001/01/30 09:00:00 AM", "", "")}},
         {"quote inside a field",
          " 1 \r\n\"21\"\r\n\"Failed User Login - bob, a\"b\"\r\n\"2001/01/30 09:00:00 AM\"\r\n",
          {E("21", "Failed User Login - bob, a'b", "2001/01/30 09:00:00 AM")}},
@@ -383,6 +395,86 @@ TEST(LogFile, MalformedLogsAreRepairedWithoutLosingEntries) {
     }
 }
 
+// A sound log that lacks only its final line end is taken as it is: the line end is added and the entry
+// appended in place, without a rewrite.
+TEST_F(LogWriter, MissingFinalLineEndIsAcceptedInPlace) {
+    const LogEntry e1 = E("01", "Accessed", "2001/01/30 09:00:00 AM");
+    const LogEntry added = E("22", "Logged Out", "2001/01/31 03:07:09 PM");
+    struct Case {
+        const char* name;
+        QByteArray contents;
+        std::vector<LogEntry> expected;
+    };
+    const Case cases[] = {
+        {"count line only", " 0 ", {added}},
+        {"one entry", logBytes({e1}).chopped(2), {e1, added}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventLog fresh(ctx.dataFolder, &settings, &clock); // a new run: the log is read through first
+        writeBytes(logPath(), c.contents);
+        const ino_t inode = inodeOf(logPath());
+        fresh.write(EventCode::LoggedOut);
+        EXPECT_EQ(readBytes(logPath()), logBytes(c.expected));
+        EXPECT_EQ(inodeOf(logPath()), inode);
+    }
+}
+
+// The scanner reads a file a chunk at a time: whatever sizes the reads come in (a line end split between
+// two reads, long logs that pass the point where read lines are let go), it finds the same entries as in
+// the whole contents.
+TEST(LogFile, ScanningAFileFindsWhatTheContentsHold) {
+    // Hands out at most `step` bytes per read.
+    class Trickle final : public QIODevice {
+      public:
+        Trickle(QByteArray data, qint64 step) : m_data(std::move(data)), m_step(step) {
+            open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        }
+        bool isSequential() const override { return true; }
+
+      protected:
+        qint64 readData(char* out, qint64 max) override {
+            const qint64 n = std::min({max, m_step, static_cast<qint64>(m_data.size()) - m_at});
+            std::memcpy(out, m_data.constData() + m_at, static_cast<size_t>(n));
+            m_at += n;
+            return n;
+        }
+        qint64 writeData(const char*, qint64) override { return -1; }
+
+      private:
+        QByteArray m_data;
+        qint64 m_step;
+        qint64 m_at = 0;
+    };
+    const auto scan = [](LogScanner& scanner) {
+        std::vector<std::string> fields;
+        LogFields f;
+        while (scanner.next(f))
+            for (QByteArrayView v : {f.code, f.text, f.timestamp})
+                fields.emplace_back(v.data(), static_cast<size_t>(v.size()));
+        return fields;
+    };
+    const char alphabet[] = {'"', '\r', '\n', ' ', 'a', 'b', '0', '\t'};
+    std::mt19937 random(20010131);
+    for (int round = 0; round < 60; ++round) {
+        // Mostly short files; every tenth one long enough to pass the point where read lines are let go.
+        const int length = round % 10 == 9 ? 700 * 1024 : static_cast<int>(random() % 300);
+        QByteArray contents;
+        for (int i = 0; i < length; ++i)
+            contents.append(alphabet[random() % sizeof alphabet]);
+        LogScanner whole(contents);
+        const auto expected = scan(whole);
+        for (qint64 step : {1, 2, 7, 4096}) {
+            if (length > 4096 && step < 4096)
+                continue;
+            Trickle device(contents, step);
+            LogScanner streamed(device);
+            ASSERT_EQ(scan(streamed), expected) << "round " << round << ", step " << step;
+            EXPECT_FALSE(streamed.failed());
+        }
+    }
+}
+
 // Random files made of the characters that matter to the format: whatever the file holds, a write keeps
 // every entry a reader finds in it (quotes and line breaks inside a field made storable) and leaves a
 // well-formed log whose count equals its entries.
@@ -402,7 +494,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
     ctx.dataFolder = dir.path() + QLatin1Char('/');
     ctx.log = &log;
     const QString path = ctx.dataFile(QStringLiteral("usage.log"));
-    const auto storable = [](QString t) { return sanitizeItemText(t); };
+    const auto storable = [](const QString& t) { return sanitizeItemText(t); };
     for (int round = 0; round < 200; ++round) {
         QByteArray contents;
         const int length = static_cast<int>(random() % 160);
@@ -415,6 +507,7 @@ TEST(LogFile, RandomFilesNeverLoseReadableEntries) {
 
         eventLog(ctx).write(EventCode::Accessed);
         std::vector<LogEntry> expected;
+        expected.reserve(before.size() + 1);
         for (const LogEntry& e : before)
             expected.push_back({storable(e.code), storable(e.text), storable(e.timestamp)});
         expected.push_back(E("01", "Accessed", "2001/01/31 03:07:09 PM"));
