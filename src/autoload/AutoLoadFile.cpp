@@ -12,11 +12,23 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 
 namespace wh {
 
 namespace {
+
+// True when the file ends with a line end, or its last line is a whole item: a quoted text with its closing
+// quote, a number with its trailing blank, or the marker of a list the writer could not read.
+bool lastLineIsWhole(const QByteArray& bytes) {
+    if (bytes.endsWith('\n') || bytes.endsWith('\r'))
+        return true;
+    const qsizetype start = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r')) + 1;
+    const QByteArray last = bytes.mid(start);
+    return (last.size() >= 2 && last.startsWith('"') && last.endsWith('"')) ||
+           (last.endsWith(' ') && !last.trimmed().isEmpty()) || last == "***None***";
+}
 
 // No auto-load file comes anywhere near this; anything larger is not one, and is never read whole.
 constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
@@ -190,8 +202,9 @@ class Parser {
         if (!checkDateCheckLine(p.contents.dateCheckLine))
             return fail(p, AutoLoadProblem::Checksum, {});
 
-        // Every line ends with a line end, the last one too: a file without one was cut short.
-        if (!m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
+        // The last line may lack its line end, but not its end: a quoted item without its closing quote, or
+        // a number without the blank the writer puts after it, was cut short.
+        if (!lastLineIsWhole(m_bytes))
             return fail(p, AutoLoadProblem::EndsEarly, str("the file ends in the middle of a line."));
 
         if (!header(p, AutoLoadHeaderSettings) || !pairs(p, p.contents.settings, AutoLoadHeaderSettings))

@@ -275,13 +275,24 @@ TEST(AutoLoadReader, EveryTruncationIsRefusedAndChangesNothing) {
     TempContext t;
     fillTarget(t);
     const Snapshot before = Take(t);
-    // Dropping only the last LF still leaves every item whole; any shorter cut loses something.
-    for (qsizetype n = 0; n < whole.size() - 1; ++n) {
+    // Dropping only the final line end (CR LF or its LF) still leaves every item whole; any shorter cut
+    // loses something.
+    ASSERT_TRUE(whole.endsWith("\"\r\n"));
+    for (qsizetype n = 0; n < whole.size() - 2; ++n) {
         const AutoLoadProblem p = installBytes(t, whole.left(n));
         EXPECT_NE(p, AutoLoadProblem::None) << "cut at " << n;
     }
     EXPECT_EQ(Take(t), before);
     EXPECT_EQ(parseAutoLoadFile(whole.left(whole.size() - 1)).problem, AutoLoadProblem::None);
+    EXPECT_EQ(parseAutoLoadFile(whole.left(whole.size() - 2)).problem, AutoLoadProblem::None);
+    // A last count or marker without its line end is whole too.
+    for (const char* ending : {" 0 \r\n", "***None***\r\n"}) {
+        const QByteArray bytes = Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 0 \n"
+                                      "\"[Title Registry Settings]\"\n 0 \n\"[Button List]\"\n 0 \n"
+                                      "\"[User List]\"\n") +
+                                 QByteArray(ending).chopped(2);
+        EXPECT_EQ(parseAutoLoadFile(bytes).problem, AutoLoadProblem::None) << ending;
+    }
 }
 
 TEST(AutoLoadReader, GarbageAndMisplacedSectionsAreRefused) {
