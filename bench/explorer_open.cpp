@@ -6,6 +6,7 @@
 // Goal for both: under 300 ms. The summary at the end says whether it holds; the figure depends on how busy
 // the machine is, so a miss is printed, not turned into a failure.
 
+#include "OffscreenBench.h"
 #include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "explorer/DriveA.h"
@@ -13,9 +14,7 @@
 #include "explorer/FloppyExplorer.h"
 #include "explorer/FolderTree.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/MessageBox.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -158,15 +157,8 @@ BENCHMARK(BM_OpenExplorer)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows"));
-    MessageBox::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!runOffscreenBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     for (const auto& [layout, ms] : Results()) {
         const bool met = ms < 300;

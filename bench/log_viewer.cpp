@@ -3,14 +3,13 @@
 // the peak resident memory of the process while it opens. Goal for 100,000 entries: under 300 ms and
 // under 80 MiB. The summary at the end says whether it holds (non-zero exit when it does not).
 
+#include "OffscreenBench.h"
 #include "admin/EventLogViewer.h"
 #include "config/ItemFile.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
 #include "platform/fake/FakePlatform.h"
-#include "ui/MessageBox.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -155,15 +154,8 @@ BENCHMARK(BM_OpenLogViewer)
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Windows"));
-    MessageBox::setTestMode(true);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!runOffscreenBenchmarks(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
 
     const auto it = Results().find(100000);
     if (it == Results().end())
