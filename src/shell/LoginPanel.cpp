@@ -16,6 +16,9 @@
 namespace wh {
 
 namespace {
+// What a log-in box takes: a typed name goes into usage.log, so it may not be of any length.
+constexpr int kMaxLogInText = 255;
+
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
     return icon.isNull() ? style->standardIcon(fallback) : icon;
@@ -78,6 +81,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_userNameBox->setToolTip(QStringLiteral("Enter user name"));
     m_userNameBox->setGeometry(twipsRect(960, 600, 1452, 288));
     m_userNameBox->setContextMenuPolicy(Qt::NoContextMenu);
+    m_userNameBox->setMaxLength(kMaxLogInText);
     m_userNameLabel->setBuddy(m_userNameBox);
 
     m_passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
@@ -89,6 +93,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_passwordBox->setToolTip(QStringLiteral("Enter user password"));
     m_passwordBox->setGeometry(twipsRect(960, 924, 1452, 288));
     m_passwordBox->setEchoMode(QLineEdit::Password);
+    m_passwordBox->setMaxLength(kMaxLogInText);
     m_passwordBox->setStyleSheet(
         QStringLiteral("lineedit-password-character: %1").arg(QChar(u'*').unicode()));
     m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);

@@ -472,6 +472,11 @@ class ShellTest : public QObject {
             const QRect r = main->logInPanel()->geometry();
             QCOMPARE(r.size(), QSize(twipsToPixels(2412), twipsToPixels(2172)));
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
+            // A name goes into the log: the boxes take 255 characters at the most.
+            for (QLineEdit* box : {main->logInPanel()->userNameBox(), main->logInPanel()->passwordBox()}) {
+                box->setText(QString(300, QLatin1Char('x')));
+                QCOMPARE(box->text().size(), 255);
+            }
         }
     }
 
