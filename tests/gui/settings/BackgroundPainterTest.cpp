@@ -329,7 +329,7 @@ class BackgroundPainterTest : public QObject {
             QCOMPARE(preview.drawing().pixelColor(1, 0), topRow);
     }
 
-    // A spec without a path places the picture read last; with one, the file is read again.
+    // A background without a picture path places the picture read last; with one, the file is read again.
     void picturePathReadOnlyWhenNamed() {
         QTemporaryDir dir;
         const QString path = writePicture(dir, QStringLiteral("p.bmp"), QSize(12, 8));
