@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 
 namespace wh {
 
@@ -185,7 +186,17 @@ void writeDefaultSettings(SettingsStore& store) {
 }
 
 qint64 roundHalfEven(double value) {
-    return static_cast<qint64>(std::nearbyint(value)); // the default rounding mode rounds halves to even
+    if (std::isnan(value))
+        return 0;
+    // A number beyond the 64-bit range (a count such as 1e48 in a hand-edited file) saturates: converting it
+    // as it stands would be undefined, and every caller range-checks the result anyway.
+    constexpr double kTwoTo63 = 9223372036854775808.0;
+    const double r = std::nearbyint(value); // the default rounding mode rounds halves to even
+    if (r >= kTwoTo63)
+        return std::numeric_limits<qint64>::max();
+    if (r < -kTwoTo63)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(r);
 }
 
 std::optional<double> toNumber(const QString& text) {

@@ -120,7 +120,7 @@ std::optional<qint16> toInteger(const QString& text);     // rounded halves to e
 std::optional<qint32> toLongInteger(const QString& text); // rounded halves to even, signed 32-bit
 std::optional<bool> toFlag(const QString& text);          // "True"/"False" any case, or a number
 double leadingNumber(const QString& text);                // longest leading decimal number, else 0
-qint64 roundHalfEven(double value);
+qint64 roundHalfEven(double value);                       // saturates beyond 64 bits; NaN is 0
 
 // The 69 admin shortcut texts ("Alt+A" … "Alt+Shift+/ (?)").
 const QStringList& adminShortcutList();

@@ -2,11 +2,14 @@
 #include "config/ButtonModel.h"
 #include "config/ItemFile.h"
 #include "config/PasswordScrambler.h"
+#include "config/SettingsStore.h"
 #include "config/UserList.h"
 
 #include "../../support/TempContext.h"
 
 #include <QFile>
+
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,18 @@ TEST(ItemReader, ReadsQuotedBareNumbersAndEmptyLines) {
     EXPECT_EQ(r.readText(), QString());
     EXPECT_EQ(r.readText(), std::nullopt); // past the end
     EXPECT_EQ(r.readInteger(), std::nullopt);
+}
+
+// A count far beyond any integer is out of range, not a wrapped value (nor undefined behaviour).
+TEST(ItemReader, HugeNumbersAreOutOfRange) {
+    ItemReader r(QByteArrayLiteral("1e48\r\n-1e48\r\n1e308\r\n32767.4\r\n"));
+    EXPECT_EQ(r.readInteger(), std::nullopt);
+    EXPECT_EQ(r.readInteger(), std::nullopt);
+    EXPECT_EQ(r.readInteger(), std::nullopt);
+    EXPECT_EQ(r.readInteger(), 32767);
+    EXPECT_EQ(roundHalfEven(1e48), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(roundHalfEven(-1e48), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(roundHalfEven(2.5), 2);
 }
 
 // The same lines with other line ends: `ends` gives the end of each line in turn, over and over; the last
