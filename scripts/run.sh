@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# `make run`: starts Wardenhouse in the sandbox with the data folder BUILD/run. On a desktop it runs on the
-# current display until it ends; without a display it runs on a virtual X server of its own, and a
-# screenshot of the lock screen is saved.
+# `make run`: starts Wardenhouse in the sandbox with the data folder BUILD/run, through wardenhouse-guard as a
+# kiosk session would. On a desktop it runs on the current display until it ends; without a display it runs
+# on a virtual X server of its own, and a screenshot of the lock screen is saved.
 set -euo pipefail
 build=${1:-build}
-binary="$build/wardenhouse"
+binary="$build/wardenhouse-guard"
 data="$build/run"
 [ -x "$binary" ] || { echo "run: no program at $binary (build first)" >&2; exit 1; }
+[ -x "$build/wardenhouse" ] || { echo "run: no program at $build/wardenhouse (build first)" >&2; exit 1; }
 mkdir -p "$data"
 # The trial keeps its settings store and file-type registration beside its data, away from the user's own.
 export XDG_CONFIG_HOME="$(cd "$data" && pwd)/config" XDG_DATA_HOME="$(cd "$data" && pwd)/share" \
@@ -16,7 +17,8 @@ cat <<EOT
 Wardenhouse runs in the sandbox (data folder $data):
   - drive A: is $data/floppy/; shutdown and restart are written to $data/power.log and end the program;
   - the lock screen grabs the keyboard and the pointer. To unlock, press Alt+A or click "Unlock" at the
-    bottom right, and type the root password QX7B.
+    bottom right, and type the root password QX7B;
+  - the guard starts the program again if it dies; the admin screen's "Exit Wardenhouse" ends both.
 EOT
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -7,6 +7,7 @@ set -euo pipefail
 E2E_SOURCE_DIR=${WH_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 E2E_BUILD_DIR=${WH_BUILD_DIR:-$E2E_SOURCE_DIR/build}
 WH_BINARY=${WH_BINARY:-$E2E_BUILD_DIR/wardenhouse}
+WH_GUARD=${WH_GUARD:-$E2E_BUILD_DIR/wardenhouse-guard}
 CONVERT=/usr/bin/convert
 
 E2E_PIDS=()
@@ -92,6 +93,19 @@ e2e_start_wh()
     WH_PID=$!
     E2E_PIDS+=("$WH_PID")
 }
+
+# Starts the guard as the X session would, with the program as its shell; WH_PID is the guard's.
+e2e_start_guard()
+{
+    [ -x "$WH_GUARD" ] || e2e_die "no guard at $WH_GUARD"
+    WARDENHOUSE_SHELL="$WH_BINARY" "$WH_GUARD" --sandbox --data-dir "$E2E_DATA" "$@" \
+        >>"$E2E_TMP/wardenhouse.log" 2>&1 &
+    WH_PID=$!
+    E2E_PIDS+=("$WH_PID")
+}
+
+# The process id of the shell the guard runs now (empty while there is none).
+e2e_shell_pid() { pgrep -P "$WH_PID" -x wardenhouse 2>/dev/null | head -n1 || true; }
 
 e2e_wh_running() { kill -0 "$WH_PID" 2>/dev/null; }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The events the log records. Each is written to usage.log as its two-digit number ("00" … "25"), so the
+// The events the log records. Each is written to usage.log as its two-digit number ("00" … "26"), so the
 // numbers are part of the file format and never change.
 
 namespace wh {
@@ -31,6 +31,7 @@ enum class EventCode {
     AutoLoadInstalled = 23,    // "Auto-Load File Installed"
     AutoLoadCreated = 24,      // "Auto-Load File Created"
     FloppyExplorerOpened = 25, // "Floppy Explorer Opened"
+    ShellRestarted = 26,       // "Shell Restarted - " + how the shell before ended (wardenhouse-guard)
 };
 
 } // namespace wh

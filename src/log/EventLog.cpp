@@ -51,7 +51,7 @@ constexpr const char* kLogFileName = "usage.log";
 // removes one left behind so that it never outlives a write.
 constexpr const char* kTempFileName = "temp.tmp";
 
-constexpr std::array<const char*, 26> kEventTexts{{
+constexpr std::array<const char*, 27> kEventTexts{{
     "Reset Log",
     "Accessed",
     "Attempted Shutdown",
@@ -78,6 +78,7 @@ constexpr std::array<const char*, 26> kEventTexts{{
     "Auto-Load File Installed",
     "Auto-Load File Created",
     "Floppy Explorer Opened",
+    "Shell Restarted - ",
 }};
 
 bool takesCallerText(EventCode code) {
@@ -88,6 +89,7 @@ bool takesCallerText(EventCode code) {
     case EventCode::ButtonEdited:
     case EventCode::UserLogin:
     case EventCode::UserLoginFailed:
+    case EventCode::ShellRestarted:
         return true;
     default:
         return false;

@@ -19,7 +19,7 @@ struct LogMemory;
 
 // The fixed text of an event code.
 QString eventText(EventCode code);
-// "00" … "25": the code as the file stores it.
+// "00" … "26": the code as the file stores it.
 QString eventCodeField(EventCode code);
 // "yyyy/mm/dd hh:mm:ss AM/PM".
 QString logTimestamp(const QDateTime& when);
@@ -38,7 +38,8 @@ class EventLog {
     // The logging test: "RecordLog" read as a leading number equals 1.
     bool loggingOn() const;
     // Appends one entry when the logging test passes. The text follows the fixed text for
-    // AdminLoginFailed, ProgramRun, ButtonAdded, ButtonEdited, UserLogin and UserLoginFailed and is
+    // AdminLoginFailed, ProgramRun, ButtonAdded, ButtonEdited, UserLogin, UserLoginFailed and
+    // ShellRestarted and is
     // ignored otherwise. Never reports a failure.
     void record(EventCode code, const QString& text = {}) const;
     // Appends one entry whatever the logging test says.

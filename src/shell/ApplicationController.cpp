@@ -8,7 +8,9 @@
 #include "config/LogCategories.h"
 #include "config/Services.h"
 #include "lock/LockSession.h"
+#include "log/EventLog.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/GuardLink.h"
 #include "platform/Platform.h"
 #include "settings/SettingsDialog.h"
 #include "shell/IdleWatcher.h"
@@ -17,6 +19,7 @@
 #include "ui/SaveFailure.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -83,6 +86,10 @@ AdminScreen* ApplicationController::adminScreen() const {
 }
 
 void ApplicationController::load() {
+    // Restarted by the guard after the shell before this one died: the log says so whatever the logging
+    // setting, as a dying lock is what an administrator must hear of even when routine events go unrecorded.
+    if (const QString cause = guardlink::restartCause(); !cause.isEmpty())
+        eventLog(m_services).write(EventCode::ShellRestarted, cause);
     addTrayIcon();
     if (m_services.platform)
         m_services.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
@@ -165,14 +172,31 @@ LockScreen* ApplicationController::showLockScreen() {
 
 LockScreen* ApplicationController::startLayoutEditing() {
     LockScreen* main = loadLockScreen(true);
-    if (m_admin)
-        m_admin->close();
+    closeAdminScreen();
     return main;
+}
+
+void ApplicationController::closeAdminScreen() {
+    if (!m_admin)
+        return;
+    m_replacingAdmin = true;
+    m_admin->close();
+    m_replacingAdmin = false;
+}
+
+bool ApplicationController::eventFilter(QObject* watched, QEvent* event) {
+    // Without a notification area nothing brings a closed admin screen back: closing it (its close button)
+    // returns to lock mode instead of leaving the machine unlocked with no window.
+    if (event->type() == QEvent::Close && watched == m_admin && !m_replacingAdmin && !m_tray &&
+        event->isAccepted())
+        QMetaObject::invokeMethod(this, &ApplicationController::onReturnToLock, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 AdminScreen* ApplicationController::showAdminScreen() {
     if (!adminScreen()) {
         m_admin = new AdminScreen(m_services);
+        m_admin->installEventFilter(this);
         connect(m_admin, &AdminScreen::passwordChangeRequested, this,
                 [this] { handOver(new PasswordChangeDialog(m_services)); });
         connect(m_admin, &AdminScreen::eventLogRequested, this,
@@ -185,8 +209,7 @@ AdminScreen* ApplicationController::showAdminScreen() {
         connect(m_admin, &AdminScreen::exitRequested, this, &ApplicationController::exitProgram);
         connect(m_admin, &AdminScreen::lockRequested, this, [this] {
             loadLockScreen(false);
-            if (m_admin)
-                m_admin->close();
+            closeAdminScreen();
         });
     }
     showInFront(m_admin);
@@ -202,8 +225,7 @@ void ApplicationController::handOver(QDialog* window) {
 
 void ApplicationController::replaceAdminScreen(QWidget* window) {
     showInFront(window);
-    if (m_admin)
-        m_admin->close();
+    closeAdminScreen();
 }
 
 void ApplicationController::openSettings() {
@@ -220,6 +242,8 @@ void ApplicationController::openSettings() {
 void ApplicationController::exitProgram() {
     if (m_tray)
         m_tray->hide();
+    // The guard ends with the program only when told so first.
+    guardlink::say("exit");
     QCoreApplication::exit(0);
 }
 
@@ -235,6 +259,7 @@ void ApplicationController::onReturnToLock() {
 void ApplicationController::onExit() {
     saveButtonList(m_services, nullptr);
     // The program ends at once; the lock screen may still be ignoring close requests.
+    guardlink::say("exit");
     QCoreApplication::exit(0);
 }
 

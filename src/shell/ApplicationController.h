@@ -56,8 +56,13 @@ class ApplicationController final : public QWidget {
     QAction* returnToLockAction() const { return m_returnToLockAction; }
     QAction* exitAction() const { return m_exitAction; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void addTrayIcon();
+    // Closes the admin screen because another window takes its place.
+    void closeAdminScreen();
     // The program's icon, and a picture file of it for the desktop's file types.
     QIcon programIcon() const;
     QString programIconFile() const;
@@ -78,6 +83,7 @@ class ApplicationController final : public QWidget {
     QPointer<LockScreen> m_main;
     QPointer<AdminScreen> m_admin;
     LockSession* m_session = nullptr; // the lock, handed to each lock screen
+    bool m_replacingAdmin = false;    // the admin screen is closing because another window replaces it
 
   private:
     // Controls (their object names are those the tests look up).

@@ -1,11 +1,17 @@
 #include "platform/x11/EarlyCover.h"
 
+#include "platform/GuardLink.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <chrono>
+#include <thread>
 
 namespace wh {
 
 std::unique_ptr<EarlyCover> EarlyCover::start() {
+    // Before anything else: the guard's channel must not reach a program started later.
+    guardlink::take();
     Display* d = XOpenDisplay(nullptr);
     if (!d)
         return nullptr;
@@ -25,11 +31,26 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
     XMapRaised(d, cover->m_window);
     // The window is viewable once the server has handled the map (no window manager redirects an
     // override-redirect window).
-    cover->m_keyboard =
-        XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    cover->m_pointer =
-        XGrabPointer(d, cover->m_window, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
-                     GrabModeAsync, GrabModeAsync, cover->m_window, None, CurrentTime) == GrabSuccess;
+    XSync(d, False);
+    // Under the guard, whose cover holds the grabs until this one is up: it lets go when told, and the grabs
+    // are taken over within a few milliseconds.
+    const bool guarded = guardlink::present();
+    if (guarded)
+        guardlink::say("ready");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guarded ? 2 : 0);
+    for (;;) {
+        if (!cover->m_keyboard)
+            cover->m_keyboard = XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync,
+                                              CurrentTime) == GrabSuccess;
+        if (!cover->m_pointer)
+            cover->m_pointer =
+                XGrabPointer(d, cover->m_window, False,
+                             ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                             GrabModeAsync, cover->m_window, None, CurrentTime) == GrabSuccess;
+        if (cover->grabbed() || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     XFlush(d);
     return cover;
 }

@@ -2,6 +2,7 @@
 
 #include "config/LogCategories.h"
 #include "platform/FileTypeRegistration.h"
+#include "platform/GuardLink.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
@@ -14,14 +15,18 @@
 #include <QDBusError>
 #include <QDBusInterface>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace wh {
@@ -178,14 +183,16 @@ bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// A program started through QProcess, in a session and process group of its own.
+// A program started through QProcess, in a session and process group of its own. When its main process has
+// ended, whatever it left running in its group (a background child, a helper holding a window) gets SIGTERM,
+// then SIGKILL after two seconds, and only then is the end reported, so the lock returns over nothing.
 class ProcessProgram final : public RunningProgram {
   public:
     explicit ProcessProgram(const QString& commandLine) : m_commandLine(commandLine) {
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setChildProcessModifier([] { ::setsid(); });
-        connect(&m_process, &QProcess::finished, this, [this] { emit finished(true); });
+        connect(&m_process, &QProcess::finished, this, &ProcessProgram::endGroup);
         connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart || m_failed)
                 return;
@@ -195,6 +202,8 @@ class ProcessProgram final : public RunningProgram {
             if (m_reported)
                 emit finished(false);
         });
+        m_groupWatch.setInterval(20);
+        connect(&m_groupWatch, &QTimer::timeout, this, &ProcessProgram::checkGroup);
     }
 
     // False when the program could not be started (already logged).
@@ -207,12 +216,48 @@ class ProcessProgram final : public RunningProgram {
         // The answer comes as soon as the exec in the child succeeded or failed (no event loop runs).
         m_process.waitForStarted();
         m_reported = true;
+        // The program leads its own session, so its group's id is its process id.
+        m_group = static_cast<pid_t>(m_process.processId());
         return !m_failed;
     }
 
   private:
+    bool groupAlive() const { return m_group > 0 && (::kill(-m_group, 0) == 0 || errno == EPERM); }
+
+    void endGroup() {
+        if (!groupAlive()) {
+            emit finished(true);
+            return;
+        }
+        qCDebug(lcLaunch).noquote() << "ending what" << m_commandLine << "left running";
+        ::kill(-m_group, SIGTERM);
+        m_termSent.start();
+        m_groupWatch.start();
+    }
+
+    void checkGroup() {
+        if (!groupAlive()) {
+            m_groupWatch.stop();
+            emit finished(true);
+            return;
+        }
+        if (!m_killed && m_termSent.elapsed() >= 2000) {
+            qCWarning(lcLaunch).noquote() << "killing what" << m_commandLine << "left running";
+            ::kill(-m_group, SIGKILL);
+            m_killed = true;
+        } else if (m_killed && m_termSent.elapsed() >= 4000) {
+            // Gone as far as signals go (a process stuck in the kernel): the lock returns all the same.
+            m_groupWatch.stop();
+            emit finished(true);
+        }
+    }
+
     QProcess m_process;
     QString m_commandLine;
+    pid_t m_group = 0;
+    QTimer m_groupWatch; // while what the program left is ending
+    QElapsedTimer m_termSent;
+    bool m_killed = false;
     bool m_failed = false;
     bool m_reported = false; // start() has answered: a later failure is reported through finished()
 };
@@ -282,6 +327,7 @@ void X11Platform::exitWindows(PowerAction action) {
         if (log.error() != QFileDevice::NoError)
             qCWarning(lcLaunch).noquote()
                 << "cannot record the request in" << log.fileName() << "-" << log.errorString();
+        guardlink::say("exit");
         QCoreApplication::exit(0);
         return;
     }

@@ -306,14 +306,30 @@ class AdminScreenTest : public QObject {
         QCOMPARE(versionLine(3, 9, 7), QStringLiteral("Version 3.09 Revision 7"));
     }
 
-    void closeBoxUnloadsOnly() {
+    // Without a notification area (as here) nothing would bring a closed admin screen back: its close box
+    // returns to lock mode as the tray's Return to Lock Mode does. A window that takes the admin screen's
+    // place closes it too, and that must not lock.
+    void closeBoxWithoutTrayReturnsToLock() {
+        QVERIFY(!app->trayIcon());
         AdminScreen* a = showAdminScreen();
-        a->close();
+        a->button("cmdLog")->click();
+        QCoreApplication::processEvents();
         QVERIFY(!currentAdminScreen());
         QVERIFY(!app->lockScreen());
-        QVERIFY(!QFile::exists(t->path(QStringLiteral("butticon.lst"))));
-        // Loaded anew when shown again.
-        QVERIFY(showAdminScreen());
+        QCOMPARE(t->platform.lockCount, 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<EventLogViewer*>(w) && w->isVisible())
+                w->close();
+        a = currentAdminScreen();
+        QVERIFY(a);
+
+        a->close();
+        QVERIFY(!currentAdminScreen());
+        QTRY_VERIFY(app->lockScreen());
+        QVERIFY(!app->lockScreen()->isLayoutEditing());
+        QCOMPARE(t->platform.lockCount, 1);
+        QVERIFY(t->platform.locked);
+        QVERIFY(QFile::exists(t->path(QStringLiteral("butticon.lst")))); // saved, as Return to Lock Mode does
     }
 };
 

@@ -1,0 +1,20 @@
+#pragma once
+// The shell's side of the channel to wardenhouse-guard, the small program the kiosk session runs and that
+// starts the shell. The guard passes a pipe (WARDENHOUSE_GUARD_FD) and, when it restarts a shell that died,
+// the cause (WARDENHOUSE_RESTARTED_AFTER). Both are taken from the environment once, before any program is
+// started, so that no program inherits them. Without a guard every call does nothing.
+
+#include <QString>
+
+namespace wh::guardlink {
+
+// Takes the channel and the cause from the environment (the first call only).
+void take();
+// True when a guard started this shell.
+bool present();
+// Tells the guard one word ("ready", "exit"); see wardenhouse-guard.
+void say(const char* word);
+// The end of the shell before this one ("killed by signal 9"), when the guard restarted it; else "".
+QString restartCause();
+
+} // namespace wh::guardlink

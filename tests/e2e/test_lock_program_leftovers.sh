@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# A program that leaves a background child behind when it ends: the child is ended (SIGTERM, or SIGKILL two
+# seconds later when it ignores that) before the lock screen takes the keyboard back.
+source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
+e2e_setup
+e2e_start_xvfb 800x600x24
+cat >"$E2E_DATA/polite.sh" <<'SH'
+#!/bin/sh
+sleep 4721 &
+sleep 0.5
+SH
+cat >"$E2E_DATA/stubborn.sh" <<'SH'
+#!/bin/sh
+trap '' TERM
+sleep 4722 &
+sleep 0.5
+SH
+chmod +x "$E2E_DATA/polite.sh" "$E2E_DATA/stubborn.sh"
+printf ' 2 \r\n"&Polite"\r\n 0 \r\n 0 \r\n 1500 \r\n 600 \r\n"%s"\r\n"&Stubborn"\r\n 0 \r\n 900 \r\n 1500 \r\n 600 \r\n"%s"\r\n' \
+    "$E2E_DATA/polite.sh" "$E2E_DATA/stubborn.sh" >"$E2E_DATA/butticon.lst"
+e2e_preset Settings CurrentlyRunning=False
+e2e_start_wh
+e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
+e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
+e2e_wait_grab || e2e_die "not locked"
+
+released() { [ "$(e2e_grab_status)" = GrabSuccess ]; }
+for case in "p 4721 0" "s 4722 2"; do
+    read -r key marker least <<<"$case"
+    e2e_key "alt+$key"
+    e2e_wait_for 5 pgrep -f "sleep $marker" || e2e_die "alt+$key: the program did not start"
+    e2e_wait_for 5 released || e2e_fail "alt+$key: the program did not get the keyboard"
+    started=$SECONDS
+    # The lock takes the keyboard back only once the child is gone.
+    e2e_wait_grab 8 || e2e_die "alt+$key: the lock screen did not take the keyboard back"
+    pgrep -f "sleep $marker" >/dev/null && e2e_fail "alt+$key: the background child outlived its program"
+    [ $((SECONDS - started)) -ge "$least" ] || e2e_fail "alt+$key: the child ignoring SIGTERM was not given its time"
+done
+e2e_window "Wardenhouse 2001 - Main Screen" 2 >/dev/null || e2e_fail "the lock screen is gone"
+e2e_finish
