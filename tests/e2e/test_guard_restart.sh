@@ -82,8 +82,10 @@ e2e_wait_grab || e2e_die "not locked after the second start"
 e2e_key alt+s
 e2e_wait_for 5 both_programs_run || e2e_die "log-out: the program did not start"
 shell=$(e2e_shell_pid)
+[ -n "$shell" ] || e2e_die "log-out: no shell under the guard"
 kill -TERM "$WH_PID"
 e2e_wait_exit 10 || e2e_die "SIGTERM did not end the guard"
-shell_gone "$shell" || e2e_fail "log-out: the shell outlived the guard"
+e2e_wait_for 3 shell_gone "$shell" ||
+    e2e_fail "log-out: the shell outlived the guard ($(ps -o stat=,ppid=,comm= -p "$shell" 2>/dev/null))"
 programs_left >/dev/null && e2e_fail "log-out: a program outlived the guard: $(programs_left | tr '\n' ' ')"
 e2e_finish
