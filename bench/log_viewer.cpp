@@ -113,7 +113,7 @@ void BM_OpenLogViewer(benchmark::State& state) {
     double totalMs = 0;
     long worstPeak = 0;
     qsizetype lines = 0;
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counts iterations
         resetPeak();
         const auto t0 = std::chrono::steady_clock::now();
         auto* viewer = new EventLogViewer(ctx);
@@ -143,14 +143,14 @@ void BM_OpenLogViewer(benchmark::State& state) {
 // The parts: building the listing text from the file's bytes, and handing it to a text box.
 void BM_ListingOnly(benchmark::State& state) {
     const QByteArray log = makeLog(static_cast<int>(state.range(0)));
-    for (auto _ : state)
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counts iterations
         benchmark::DoNotOptimize(logListing(log));
 }
 BENCHMARK(BM_ListingOnly)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_TextBoxOnly(benchmark::State& state) {
     const QString listing = logListing(makeLog(static_cast<int>(state.range(0))));
-    for (auto _ : state) {
+    for (auto _ : state) { // NOLINT(clang-analyzer-deadcode.DeadStores): the loop counts iterations
         LogTextBox box;
         box.setPlainText(listing);
         box.show();

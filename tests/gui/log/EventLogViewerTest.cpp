@@ -137,13 +137,14 @@ class EventLogViewerTest : public QObject {
             return (x - 3 + box->horizontalScrollBar()->value() + charWidth / 2) / charWidth;
         };
         const int right = box->viewport()->width() - 1;
+        const int middle = fm.lineSpacing() / 2; // of the first line
         const int startX = right - 30 * charWidth;
-        QMouseEvent drag(QEvent::MouseMove, QPointF(right, fm.lineSpacing() / 2),
-                         box->viewport()->mapToGlobal(QPointF(right, fm.lineSpacing() / 2)), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(startX, fm.lineSpacing() / 2));
+        QMouseEvent drag(QEvent::MouseMove, QPointF(right, middle),
+                         box->viewport()->mapToGlobal(QPointF(right, middle)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(startX, middle));
         QApplication::sendEvent(box->viewport(), &drag);
-        QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(right, fm.lineSpacing() / 2));
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(right, middle));
         const QString line = box->line(0);
         const int a = std::min(columnAt(startX), static_cast<int>(line.size()));
         const int b = std::min(columnAt(right), static_cast<int>(line.size()));
