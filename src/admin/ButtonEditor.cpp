@@ -217,7 +217,7 @@ void ButtonEditor::onBrowsePathClicked() {
     const auto [folder, file] = splitPath(m_path->text());
     const QString chosen =
         showOpenDialog(this, file, folder,
-                       {{QStringLiteral("Executable Programs (*.exe)"), QStringLiteral("*.exe")},
+                       {{QStringLiteral("Programs"), QStringLiteral("*"), true},
                         {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
                        1, QStringLiteral(".exe"), QStringLiteral("Select a program to run"), 0);
     if (chosen.isEmpty())

@@ -1,8 +1,6 @@
 #include "admin/EventLogViewer.h"
 
-#include "config/ItemFile.h"
 #include "log/EventLog.h"
-#include "log/LogScanner.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
@@ -22,43 +20,20 @@
 #include <QScreen>
 #include <QScrollBar>
 
-#include <array>
-
 namespace wh {
 
 namespace {
-
-// The log's 8-bit characters, decoded once.
-const std::array<QChar, 256>& Cp1252Table() {
-    static const std::array<QChar, 256> table = [] {
-        std::array<QChar, 256> t{};
-        QByteArray all(256, Qt::Uninitialized);
-        for (int i = 0; i < 256; ++i)
-            all[i] = static_cast<char>(i);
-        const QString decoded = fromCp1252(all);
-        for (int i = 0; i < 256; ++i)
-            t[static_cast<size_t>(i)] = decoded.at(i);
-        return t;
-    }();
-    return table;
-}
-
-void append(QString& out, QByteArrayView bytes) {
-    const auto& table = Cp1252Table();
-    for (const char c : bytes)
-        out.append(table[static_cast<unsigned char>(c)]);
-}
 
 QString logFileName(const Services& ctx) {
     return ctx.dataFile(QStringLiteral("usage.log"));
 }
 
-// The file's contents, or nothing when it cannot be opened.
-std::optional<QByteArray> readWhole(const QString& fileName) {
+// The listing of the log file; empty when it cannot be opened.
+std::unique_ptr<LogListing> readListing(const QString& fileName) {
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return f.readAll();
+        return std::make_unique<LogListing>();
+    return std::make_unique<LogListing>(f);
 }
 
 QFont listingFont() {
@@ -75,38 +50,6 @@ QFont listingFont() {
 
 } // namespace
 
-QString logListing(const QByteArray& contents) {
-    // First pass: the longest event text and the exact size of the listing. Each byte is one character.
-    qsizetype entries = 0;
-    qsizetype longest = 0;
-    qsizetype fixedChars = 0; // codes and timestamps
-    {
-        LogScanner scan(contents);
-        LogFields f;
-        while (scan.next(f)) {
-            ++entries;
-            longest = std::max(longest, f.text.size());
-            fixedChars += f.code.size() + f.timestamp.size();
-        }
-    }
-    const qsizetype width = longest + 2;
-    QString out;
-    out.reserve(fixedChars + entries * (2 + width + 1));
-
-    // Second pass: the lines.
-    LogScanner scan(contents);
-    LogFields f;
-    while (scan.next(f)) {
-        append(out, f.code);
-        out.append(QLatin1String("  "));
-        append(out, f.text);
-        out.append(QString(width - f.text.size(), QLatin1Char(' ')));
-        append(out, f.timestamp);
-        out.append(QLatin1Char('\n'));
-    }
-    return out;
-}
-
 LogTextBox::LogTextBox(QWidget* parent) : QAbstractScrollArea(parent) {
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -120,20 +63,8 @@ namespace {
 constexpr int kMargin = 3; // pixels left of the text
 }
 
-void LogTextBox::setPlainText(QString text) {
-    m_text = std::move(text);
-    m_starts.clear();
-    m_starts.push_back(0);
-    m_longest = 0;
-    const QChar* p = m_text.constData();
-    const qsizetype n = m_text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] == QLatin1Char('\n')) {
-            m_longest = std::max<int>(m_longest, static_cast<int>(i - m_starts.back()));
-            m_starts.push_back(i + 1);
-        }
-    }
-    m_longest = std::max<int>(m_longest, static_cast<int>(n - m_starts.back()));
+void LogTextBox::setLines(std::unique_ptr<TextLines> lines) {
+    m_lines = lines ? std::move(lines) : std::make_unique<PlainTextLines>();
     m_anchor = m_cursor = Pos{};
     updateScrollBars();
     verticalScrollBar()->setValue(0);
@@ -141,24 +72,30 @@ void LogTextBox::setPlainText(QString text) {
     viewport()->update();
 }
 
-int LogTextBox::lineLength(int index) const {
-    if (index < 0 || index >= lineCount())
-        return 0;
-    const qsizetype end = index + 1 < lineCount() ? m_starts[index + 1] - 1 : m_text.size();
-    return static_cast<int>(end - m_starts[index]);
+void LogTextBox::setPlainText(QString text) {
+    setLines(std::make_unique<PlainTextLines>(std::move(text)));
 }
 
-QString LogTextBox::line(int index) const {
-    if (index < 0 || index >= lineCount())
-        return {};
-    return m_text.mid(m_starts[index], lineLength(index));
+QString LogTextBox::between(Pos from, Pos to) const {
+    QString out;
+    for (int i = from.line; i <= to.line; ++i) {
+        const int a = i == from.line ? std::min(from.column, lineLength(i)) : 0;
+        const int b = i == to.line ? std::min(to.column, lineLength(i)) : lineLength(i);
+        if (b > a)
+            out.append(m_lines->text(i, a, b - a));
+        if (i < to.line)
+            out.append(QLatin1Char('\n'));
+    }
+    return out;
+}
+
+QString LogTextBox::toPlainText() const {
+    const int last = lineCount() - 1;
+    return between(Pos{}, Pos{last, lineLength(last)});
 }
 
 QString LogTextBox::selectedText() const {
-    const Pos s = std::min(m_anchor, m_cursor);
-    const Pos e = std::max(m_anchor, m_cursor);
-    auto at = [this](Pos p) { return m_starts[p.line] + std::min(p.column, lineLength(p.line)); };
-    return m_text.mid(at(s), at(e) - at(s));
+    return between(std::min(m_anchor, m_cursor), std::max(m_anchor, m_cursor));
 }
 
 void LogTextBox::selectAll() {
@@ -185,7 +122,7 @@ void LogTextBox::updateScrollBars() {
     verticalScrollBar()->setPageStep(visible);
     verticalScrollBar()->setSingleStep(1);
     const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
-    const qint64 textWidth = static_cast<qint64>(m_longest) * charWidth + 2 * kMargin;
+    const qint64 textWidth = static_cast<qint64>(m_lines->longest()) * charWidth + 2 * kMargin;
     horizontalScrollBar()->setRange(
         0, static_cast<int>(std::clamp<qint64>(textWidth - viewport()->width(), 0, 1 << 30)));
     horizontalScrollBar()->setPageStep(viewport()->width());
@@ -211,27 +148,32 @@ void LogTextBox::paintEvent(QPaintEvent*) {
     const int lineHeight = std::max(1, fm.lineSpacing());
     const int charWidth = std::max(1, fm.horizontalAdvance(QLatin1Char('0')));
     const int x0 = kMargin - horizontalScrollBar()->value();
+    // Only the columns in view are asked for and drawn, each at its own column's place, so every line's
+    // columns stay under one another however far the view is scrolled.
+    const int firstColumn = std::max(0, -x0 / charWidth);
+    const int columns = viewport()->width() / charWidth + 2;
     const Pos s = std::min(m_anchor, m_cursor);
     const Pos e = std::max(m_anchor, m_cursor);
     const bool hasSelection = s != e;
     const QPalette& pal = palette();
     const int height = viewport()->height();
     for (int i = firstVisibleLine(), y = 0; i < lineCount() && y < height; ++i, y += lineHeight) {
-        const QString text = line(i);
+        const int length = lineLength(i);
         painter.setPen(pal.color(QPalette::Text));
-        painter.drawText(x0, y + fm.ascent(), text);
+        if (firstColumn < length)
+            painter.drawText(x0 + firstColumn * charWidth, y + fm.ascent(),
+                             m_lines->text(i, firstColumn, columns));
         if (!hasSelection || i < s.line || i > e.line)
             continue;
-        const int a = i == s.line ? std::min(s.column, static_cast<int>(text.size())) : 0;
         // A selected line break shows as one selected blank.
-        const int b = i == e.line ? std::min(e.column, static_cast<int>(text.size()))
-                                  : static_cast<int>(text.size()) + 1;
+        const int a = std::max(i == s.line ? std::min(s.column, length) : 0, firstColumn);
+        const int b = std::min(i == e.line ? std::min(e.column, length) : length + 1, firstColumn + columns);
         if (b <= a)
             continue;
         painter.fillRect(QRect(x0 + a * charWidth, y, (b - a) * charWidth, lineHeight),
                          pal.color(QPalette::Highlight));
         painter.setPen(pal.color(QPalette::HighlightedText));
-        painter.drawText(x0 + a * charWidth, y + fm.ascent(), text.mid(a, b - a));
+        painter.drawText(x0 + a * charWidth, y + fm.ascent(), m_lines->text(i, a, b - a));
     }
 }
 
@@ -351,15 +293,7 @@ EventLogViewer::EventLogViewer(const Services& ctx) : QDialog(nullptr), m_servic
 }
 
 void EventLogViewer::fillListing() {
-    QString listing;
-    {
-        // The file is held once, the listing built from it in two passes, and the bytes let go before the
-        // text box takes its own copy.
-        const std::optional<QByteArray> contents = readWhole(logFileName(m_services));
-        if (contents)
-            listing = logListing(*contents);
-    }
-    m_log->setPlainText(std::move(listing));
+    m_log->setLines(readListing(logFileName(m_services)));
 }
 
 void EventLogViewer::resizeEvent(QResizeEvent* event) {
@@ -394,13 +328,9 @@ void EventLogViewer::onClearClicked() {
         return;
     }
     eventLog(m_services).write(EventCode::ResetLog); // whatever "RecordLog" says
-    QString listing;
-    if (const std::optional<QByteArray> contents = readWhole(logFileName(m_services))) {
-        listing = logListing(*contents);
-        if (listing.endsWith(QLatin1Char('\n')))
-            listing.chop(1); // the one line stands without a line end
-    }
-    m_log->setPlainText(std::move(listing));
+    std::unique_ptr<LogListing> listing = readListing(logFileName(m_services));
+    listing->dropFinalLineBreak(); // the one line stands without a line end
+    m_log->setLines(std::move(listing));
 }
 
 } // namespace wh

@@ -1,36 +1,33 @@
 #pragma once
 // EventLogViewer: the log viewer. Lists usage.log as aligned columns, oldest entry first, and can clear it.
 
+#include "admin/LogListing.h"
 #include "config/Services.h"
 
 #include <QAbstractScrollArea>
-#include <QByteArray>
 #include <QDialog>
 
-#include <vector>
+#include <memory>
 
 class QPushButton;
 
 namespace wh {
 
-// The listing of a log file's contents: for each entry the code, two blanks, the event text padded with
-// blanks to the longest event text + 2, and the timestamp, each line ended by a line break. The entries
-// are those the file actually holds, read as the log reader reads them.
-QString logListing(const QByteArray& contents);
-
-// A read-only multi-line text box for long listings: it keeps the text once, with the start of every line,
-// and draws only the lines in view, so a listing of a hundred thousand lines opens at once. Text can be
-// selected with the mouse (Shift extends), Ctrl+A selects all, Ctrl+C copies.
+// A read-only multi-line text box for long listings: it draws only the lines and columns in view, asking
+// its lines for just those, so a listing of a hundred thousand lines opens at once. Text can be selected
+// with the mouse (Shift extends), Ctrl+A selects all, Ctrl+C copies.
 class LogTextBox final : public QAbstractScrollArea {
     Q_OBJECT
   public:
     explicit LogTextBox(QWidget* parent = nullptr);
 
+    void setLines(std::unique_ptr<TextLines> lines);
     void setPlainText(QString text);
-    const QString& toPlainText() const { return m_text; }
+    // The whole text, the lines joined by line breaks.
+    QString toPlainText() const;
     // Lines as a text box counts them: a text that ends with a line break has an empty last line.
-    int lineCount() const { return static_cast<int>(m_starts.size()); }
-    QString line(int index) const;
+    int lineCount() const { return m_lines->count(); }
+    QString line(int index) const { return m_lines->text(index); }
     QString selectedText() const;
     void selectAll();
     void copy() const;
@@ -54,12 +51,11 @@ class LogTextBox final : public QAbstractScrollArea {
         auto operator<=>(const Pos&) const = default;
     };
     Pos posAt(QPoint viewportPoint) const;
-    int lineLength(int index) const;
+    int lineLength(int index) const { return m_lines->length(index); }
+    QString between(Pos from, Pos to) const;
     void updateScrollBars();
 
-    QString m_text;
-    std::vector<qsizetype> m_starts{0}; // where each line begins in m_text
-    int m_longest = 0;                  // characters in the longest line
+    std::unique_ptr<TextLines> m_lines = std::make_unique<PlainTextLines>();
     Pos m_anchor;
     Pos m_cursor;
 };

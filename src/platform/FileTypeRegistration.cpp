@@ -7,8 +7,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QXmlStreamWriter>
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 namespace wh {
 
@@ -18,20 +24,77 @@ QString dataHome() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
 }
 
-// The icon theme's folder for a picture of this kind; empty for a file that is not a picture.
-QString iconFolder(const QString& suffix) {
+bool isPictureSuffix(const QString& suffix) {
+    return suffix == QLatin1String("svg") || suffix == QLatin1String("png") || suffix == QLatin1String("xpm");
+}
+
+// The width and height a PNG or XPM picture declares (a PNG in its header chunk, an XPM in its values
+// line); nothing when the file does not say.
+std::optional<QSize> pictureSize(const QByteArray& bytes, const QString& suffix) {
+    if (suffix == QLatin1String("png")) {
+        if (bytes.size() < 24 || !bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.mid(12, 4) != "IHDR")
+            return std::nullopt;
+        const auto word = [&bytes](int at) {
+            quint32 v = 0;
+            for (int i = 0; i < 4; ++i)
+                v = (v << 8) | static_cast<quint8>(bytes[at + i]);
+            return v;
+        };
+        const quint32 w = word(16);
+        const quint32 h = word(20);
+        if (w == 0 || h == 0 || w > 1u << 16 || h > 1u << 16)
+            return std::nullopt;
+        return QSize(static_cast<int>(w), static_cast<int>(h));
+    }
+    if (suffix == QLatin1String("xpm")) {
+        // The first string after the opening brace: "width height colours characters-per-pixel ...".
+        static const QRegularExpression values(QStringLiteral("\\{[^\"]*\"\\s*(\\d+)\\s+(\\d+)\\s"));
+        const QRegularExpressionMatch m = values.match(QString::fromLatin1(bytes.left(4096)));
+        if (!m.hasMatch())
+            return std::nullopt;
+        const int w = m.captured(1).toInt();
+        const int h = m.captured(2).toInt();
+        if (w <= 0 || h <= 0)
+            return std::nullopt;
+        return QSize(w, h);
+    }
+    return std::nullopt;
+}
+
+// The icon theme's folder for a picture: "scalable" for a drawing, else the folder of the theme's size
+// nearest to the picture's larger side (a size between the theme's folders is scaled by whoever shows it);
+// a picture whose size cannot be read goes with the 48-pixel icons.
+QString iconFolder(const QString& suffix, const QByteArray& bytes) {
     if (suffix == QLatin1String("svg"))
-        return QStringLiteral("/icons/hicolor/scalable/mimetypes/");
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("xpm"))
-        return QStringLiteral("/icons/hicolor/48x48/mimetypes/");
-    return {};
+        return QStringLiteral("scalable");
+    static constexpr int kThemeSizes[] = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 192, 256, 512};
+    int side = 48;
+    if (const std::optional<QSize> size = pictureSize(bytes, suffix)) {
+        const int larger = std::max(size->width(), size->height());
+        side = kThemeSizes[0];
+        for (const int s : kThemeSizes)
+            if (std::abs(s - larger) < std::abs(side - larger))
+                side = s;
+    }
+    return QStringLiteral("%1x%1").arg(side);
+}
+
+// Every place in the user's icon theme where an icon of this name may lie.
+QStringList themeIconFiles(const QString& iconName) {
+    QStringList files;
+    const QDir theme(dataHome() + QStringLiteral("/icons/hicolor"));
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const char* suffix : {".svg", ".png", ".xpm"})
+            files.append(
+                theme.filePath(size + QStringLiteral("/mimetypes/") + iconName + QLatin1String(suffix)));
+    return files;
 }
 
 // The picture that stands for the icon file: the file itself when it is a picture, else a picture of the
 // same name beside it ("Wardenhouse.exe" is shown by "Wardenhouse.png" or "wardenhouse.svg").
 QString iconPictureOf(const QString& iconFile) {
     const QFileInfo info(iconFile);
-    if (!iconFolder(info.suffix().toLower()).isEmpty())
+    if (isPictureSuffix(info.suffix().toLower()))
         return info.isFile() ? iconFile : QString();
     const QString folder = info.path() + QLatin1Char('/');
     for (const QString& base : {info.completeBaseName(), info.completeBaseName().toLower()}) {
@@ -44,26 +107,37 @@ QString iconPictureOf(const QString& iconFile) {
     return {};
 }
 
+// Puts the picture into the user's icon theme as the type's one icon: a copy left from an earlier picture
+// (another kind, another size) would stand beside it, so every other copy goes once this one is in place.
+// Without a picture the type has no icon of its own, and none is left behind.
 void installIcon(const QString& iconFile, const QString& iconName) {
     const QString picture = iconPictureOf(iconFile);
-    if (picture.isEmpty())
-        return;
-    const QString suffix = QFileInfo(picture).suffix().toLower();
-    const QString folder = iconFolder(suffix);
-    QFile in(picture);
-    if (!in.open(QIODevice::ReadOnly)) {
-        qCWarning(lcAutoLoad).noquote()
-            << "cannot read the file-type icon" << picture << "-" << in.errorString();
-        return;
+    QString installed;
+    if (!picture.isEmpty()) {
+        QFile in(picture);
+        if (!in.open(QIODevice::ReadOnly)) {
+            qCWarning(lcAutoLoad).noquote()
+                << "cannot read the file-type icon" << picture << "-" << in.errorString();
+            return;
+        }
+        const QByteArray bytes = in.readAll();
+        const QString suffix = QFileInfo(picture).suffix().toLower();
+        const QString target = dataHome() + QStringLiteral("/icons/hicolor/") + iconFolder(suffix, bytes) +
+                               QStringLiteral("/mimetypes/");
+        if (!QDir().mkpath(target)) {
+            qCWarning(lcAutoLoad).noquote() << "cannot create the icon folder" << target;
+            return;
+        }
+        installed = target + iconName + QLatin1Char('.') + suffix;
+        if (QString reason; !writeFileAtomically(installed, bytes, &reason)) {
+            qCWarning(lcAutoLoad).noquote()
+                << "cannot write the file-type icon" << installed << "-" << reason;
+            return;
+        }
     }
-    const QString target = dataHome() + folder;
-    if (!QDir().mkpath(target)) {
-        qCWarning(lcAutoLoad).noquote() << "cannot create the icon folder" << target;
-        return;
-    }
-    const QString fileName = target + iconName + QLatin1Char('.') + suffix;
-    if (QString reason; !writeFileAtomically(fileName, in.readAll(), &reason))
-        qCWarning(lcAutoLoad).noquote() << "cannot write the file-type icon" << fileName << "-" << reason;
+    for (const QString& old : themeIconFiles(iconName))
+        if (old != installed && QFileInfo::exists(old) && !QFile::remove(old))
+            qCWarning(lcAutoLoad).noquote() << "cannot remove the earlier file-type icon" << old;
 }
 
 void updateMimeDatabase(const QString& mimeFolder) {

@@ -11,9 +11,10 @@ namespace wh {
 // comment, the glob "*" + extension, sub-class of text/plain (a text editor opens it) and an icon; then runs
 // update-mime-database on that folder when it is installed. The icon file, when it is a picture
 // (.png, .svg, .xpm), or else a picture of the same name beside it ("Wardenhouse.exe" → "Wardenhouse.png"),
-// is copied into the user's icon theme under the type's icon name; the open command is
-// what text/plain already gives, so it is not written anywhere. Rewritten at every call; every failure
-// is silent.
+// is copied into the user's icon theme under the type's icon name, in the folder of the picture's size
+// ("scalable" for an SVG), and any copy an earlier picture left in another folder is removed; the open
+// command is what text/plain already gives, so it is not written anywhere. Rewritten at every call; every
+// failure is silent.
 void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
                       const QString& description, const QString& iconFile, qint16 iconIndex);
 

@@ -1,8 +1,11 @@
 #include "ui/FileDialogs.h"
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QQueue>
+#include <QSortFilterProxyModel>
 
 namespace wh {
 
@@ -21,6 +24,34 @@ QString QtPattern(const QString& pattern) {
     }
     return masks.join(QLatin1Char(' '));
 }
+// Hides the files that cannot be run while a programs filter is chosen; folders always stay.
+class ProgramFilter final : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setProgramsOnly(bool on) {
+        if (on == m_programsOnly)
+            return;
+        m_programsOnly = on;
+        invalidateFilter();
+    }
+
+  protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!m_programsOnly || !files)
+            return true;
+        const QModelIndex index = files->index(row, 0, parent);
+        if (files->isDir(index))
+            return true;
+        const QFileInfo info = files->fileInfo(index);
+        return info.isFile() && info.isExecutable();
+    }
+
+  private:
+    bool m_programsOnly = false;
+};
+
 } // namespace
 
 std::pair<QString, QString> splitPath(const QString& path) {
@@ -55,6 +86,17 @@ QString showOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::AnyFile);
     dlg.setWindowModality(Qt::WindowModal);
+    // The views show the files through this filter, set before the folder so its listing passes through it.
+    auto* programFilter = new ProgramFilter(&dlg);
+    dlg.setProxyModel(programFilter);
+    const auto followChosenFilter = [&dlg, &filters, &nameFilters, programFilter] {
+        const QString chosen = dlg.selectedNameFilter(); // shown without its masks
+        bool programsOnly = false;
+        for (size_t i = 0; i < filters.size(); ++i)
+            if (chosen == filters[i].description || chosen == nameFilters.at(static_cast<qsizetype>(i)))
+                programsOnly = filters[i].programsOnly;
+        programFilter->setProgramsOnly(programsOnly);
+    };
     if (!initialFolder.isEmpty() && QFileInfo(initialFolder).isDir())
         dlg.setDirectory(initialFolder);
     if (!nameFilters.isEmpty()) {
@@ -62,6 +104,11 @@ QString showOpenDialog(QWidget* owner, const QString& initialFileName, const QSt
         const int index = filterIndex >= 1 && filterIndex <= nameFilters.size() ? filterIndex - 1 : 0;
         dlg.selectNameFilter(nameFilters.at(index));
     }
+    followChosenFilter();
+    // The filter box, whether the user or the program changes it.
+    QObject::connect(&dlg, &QFileDialog::filterSelected, programFilter, followChosenFilter);
+    if (auto* filterBox = dlg.findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
+        QObject::connect(filterBox, &QComboBox::currentIndexChanged, programFilter, followChosenFilter);
     if (!initialFileName.isEmpty())
         dlg.selectFile(initialFileName);
     if (dlg.exec() != QDialog::Accepted)

@@ -19,6 +19,9 @@ std::pair<QString, QString> splitPath(const QString& path);
 struct FileFilter {
     QString description; // "All Files (*.*)"
     QString pattern;     // "*.*", several masks separated by ";"
+    // Lists only the files this user may run (and the folders to reach them), whatever their names: Linux
+    // programs carry no telling extension.
+    bool programsOnly = false;
 };
 
 // Shows the open-file dialog modal to the owner. Returns the full path of the chosen file, or an empty text

@@ -37,8 +37,14 @@ grep -q '"Accessed"' "$E2E_DATA/usage.log" || e2e_fail "no Accessed entry in usa
 # The .whd file type is registered for the user, with the program's icon.
 grep -q '<glob pattern="\*.whd"' "$XDG_DATA_HOME/mime/packages/Wardenhouse.AutoLoad.xml" ||
     e2e_fail "no .whd file type"
-[ -s "$XDG_DATA_HOME/icons/hicolor/48x48/mimetypes/application-x-wardenhouse-autoload.png" ] ||
-    e2e_fail "no icon for the .whd file type"
+# One icon, in the folder of the size its picture has (a PNG's width and height follow its 16-byte header).
+icons=("$XDG_DATA_HOME"/icons/hicolor/*/mimetypes/application-x-wardenhouse-autoload.*)
+[ "${#icons[@]}" -eq 1 ] && [ -s "${icons[0]}" ] || e2e_fail "not one icon for the .whd file type: ${icons[*]}"
+size=$(od -An -tu1 -j16 -N8 "${icons[0]}" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+case "${icons[0]}" in
+*/"$size"/mimetypes/*.png) ;;
+*) e2e_fail "icon ${icons[0]} is $size" ;;
+esac
 
 # The background: blue on the top row fading to black on the bottom row.
 e2e_wait_pixels 600,0=0000FF 600,383=000080 600,767=000000 20,200=0000BD || e2e_fail "default gradient"

@@ -3,6 +3,7 @@
 #include "config/LogCategories.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/GuardLink.h"
+#include "platform/ProgramLookup.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
@@ -307,6 +308,9 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
             return nullptr;
         }
         arguments.clear();
+    } else {
+        // A bare name is looked for in the data folder before PATH.
+        program = findProgram(program, m_appPath);
     }
     auto running = std::make_unique<ProcessProgram>(commandLine);
     if (!running->start(program, arguments, folder))

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace wh;
 
 namespace {
@@ -106,6 +108,100 @@ TEST(AutoLoadAssociation, ThePictureBesideTheProgramIsItsIcon) {
         ReadAll(home.data() +
                 QStringLiteral("/icons/hicolor/scalable/mimetypes/application-x-wardenhouse-autoload.svg")),
         QByteArray("<svg/>"));
+}
+
+namespace {
+
+// A PNG as far as its size goes: the signature and the header chunk's width and height.
+QByteArray PngOfSize(int side) {
+    QByteArray png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (int i = 0; i < 2; ++i)
+        png.append('\0')
+            .append('\0')
+            .append(static_cast<char>(side >> 8))
+            .append(static_cast<char>(side & 0xff));
+    return png + QByteArray("\x08\x06\0\0\0", 5);
+}
+
+QByteArray XpmOfSize(int side) {
+    return "/* XPM */\nstatic char *icon[] = {\n\"" + QByteArray::number(side) + ' ' +
+           QByteArray::number(side) + " 1 1\",\n\". c None\",\n};\n";
+}
+
+// The files the user's icon theme holds, relative to it.
+QStringList ThemeFiles(const QString& data) {
+    QStringList files;
+    const QDir theme(data + QStringLiteral("/icons/hicolor"));
+    for (const QString& size : theme.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        for (const QString& f :
+             QDir(theme.filePath(size + QStringLiteral("/mimetypes"))).entryList(QDir::Files))
+            files.append(size + QStringLiteral("/mimetypes/") + f);
+    return files;
+}
+
+} // namespace
+
+// The data folder's picture changes between starts: the type keeps one icon, the current one, in the
+// folder of its size.
+TEST(AutoLoadAssociation, OneIconTheCurrentOneInTheFolderOfItsSize) {
+    struct Picture {
+        const char* name; // beside Wardenhouse.exe; nullptr: none
+        QByteArray bytes;
+    };
+    const struct {
+        const char* what;
+        std::vector<Picture> starts;
+        const char* expected; // nullptr: no icon at all
+    } cases[] = {
+        {"a drawing, then a picture",
+         {{"wardenhouse.svg", "<svg/>"}, {"Wardenhouse.png", PngOfSize(48)}},
+         "48x48/mimetypes/application-x-wardenhouse-autoload.png"},
+        {"a picture, then a drawing",
+         {{"Wardenhouse.png", PngOfSize(48)}, {"wardenhouse.svg", "<svg/>"}},
+         "scalable/mimetypes/application-x-wardenhouse-autoload.svg"},
+        {"a small picture",
+         {{"Wardenhouse.png", PngOfSize(16)}},
+         "16x16/mimetypes/application-x-wardenhouse-autoload.png"},
+        {"a large picture, then a small one",
+         {{"Wardenhouse.png", PngOfSize(256)}, {"Wardenhouse.png", PngOfSize(16)}},
+         "16x16/mimetypes/application-x-wardenhouse-autoload.png"},
+        {"a size between the theme's",
+         {{"Wardenhouse.png", PngOfSize(30)}},
+         "32x32/mimetypes/application-x-wardenhouse-autoload.png"},
+        {"an XPM",
+         {{"Wardenhouse.xpm", XpmOfSize(24)}},
+         "24x24/mimetypes/application-x-wardenhouse-autoload.xpm"},
+        {"a size the file does not tell",
+         {{"Wardenhouse.png", "\x89PNG cut"}},
+         "48x48/mimetypes/application-x-wardenhouse-autoload.png"},
+        {"the picture taken away", {{"Wardenhouse.png", PngOfSize(48)}, {nullptr, {}}}, nullptr},
+    };
+    for (const auto& c : cases) {
+        TempHome home;
+        const QString folder = home.dir.path() + QStringLiteral("/app/");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QByteArray last;
+        for (const Picture& p : c.starts) {
+            for (const QString& old : QDir(folder).entryList(QDir::Files))
+                QFile::remove(folder + old);
+            if (p.name) {
+                QFile f(folder + QString::fromLatin1(p.name));
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(p.bytes);
+            }
+            last = p.bytes;
+            Register(folder + QStringLiteral("Wardenhouse.exe"));
+        }
+        const QStringList files = ThemeFiles(home.data());
+        if (!c.expected) {
+            EXPECT_TRUE(files.isEmpty()) << c.what << ": " << files.join(QLatin1Char(' ')).toStdString();
+            continue;
+        }
+        EXPECT_EQ(files, QStringList{QString::fromLatin1(c.expected)}) << c.what;
+        EXPECT_EQ(ReadAll(home.data() + QStringLiteral("/icons/hicolor/") + QString::fromLatin1(c.expected)),
+                  last)
+            << c.what;
+    }
 }
 
 TEST(AutoLoadAssociation, FailuresAreSilent) {

@@ -192,10 +192,9 @@ class ButtonEditorTest : public QObject {
         setNextOpenFileName(chosen);
         button(&w, "cmdBrowsePath")->click();
         // Initial folder and file name come from the path as it stands.
-        QCOMPARE(
-            openDialogCalls(),
-            QStringList{QStringLiteral(
-                "Select a program to run|/opt/two/|run --x|Executable Programs (*.exe);All Files (*.*)")});
+        QCOMPARE(openDialogCalls(),
+                 QStringList{
+                     QStringLiteral("Select a program to run|/opt/two/|run --x|Programs;All Files (*.*)")});
         QCOMPARE(box(&w, "txtButtonPath")->text(), path);
     }
 

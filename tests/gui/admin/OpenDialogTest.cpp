@@ -4,6 +4,9 @@
 
 #include "ui/FileDialogs.h"
 
+#include <QAbstractItemView>
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QTemporaryDir>
@@ -102,6 +105,64 @@ class OpenDialogTest : public QObject {
         QCOMPARE(selectedFilter, QStringLiteral("Executable Programs (*.exe)"));
         QVERIFY(detailsHidden);
         QCOMPARE(chosen, result.isEmpty() ? QString() : dir.filePath(result));
+    }
+
+    // A programs filter lists the folders and the files that can run, whatever their names; "All Files"
+    // lists every file again.
+    void programsFilter() {
+        QTemporaryDir dir;
+        for (const char* name : {"tool", "run.sh", "readme.txt", "notes"}) {
+            QFile f(dir.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (QByteArray(name) == "tool" || QByteArray(name) == "run.sh")
+                QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("games")));
+        QStringList programsListed, allListed, filters;
+        test::whenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            if (!dlg)
+                return;
+            filters = dlg->nameFilters();
+            auto* view = dlg->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            if (!view) {
+                dlg->reject();
+                return;
+            }
+            auto listed = [view] {
+                QStringList names;
+                const QModelIndex root = view->rootIndex();
+                for (int r = 0; r < view->model()->rowCount(root); ++r)
+                    names.append(view->model()->index(r, 0, root).data().toString());
+                names.sort();
+                return names;
+            };
+            // The folder is read in the background: each listing is awaited, and the dialog closed whatever
+            // it shows.
+            auto await = [&listed](const QStringList& wanted) {
+                QDeadlineTimer deadline(10000);
+                while (listed() != wanted && !deadline.hasExpired())
+                    QTest::qWait(20);
+                return listed();
+            };
+            programsListed =
+                await({QStringLiteral("games"), QStringLiteral("run.sh"), QStringLiteral("tool")});
+            dlg->selectNameFilter(QStringLiteral("All Files (*.*) (*)"));
+            allListed = await({QStringLiteral("games"), QStringLiteral("notes"), QStringLiteral("readme.txt"),
+                               QStringLiteral("run.sh"), QStringLiteral("tool")});
+            dlg->reject();
+        });
+        showOpenDialog(nullptr, QString(), dir.path() + QLatin1Char('/'),
+                       {{QStringLiteral("Programs"), QStringLiteral("*"), true},
+                        {QStringLiteral("All Files (*.*)"), QStringLiteral("*.*")}},
+                       1, QString(), QStringLiteral("Select a program to run"));
+        QCOMPARE(filters,
+                 QStringList({QStringLiteral("Programs (*)"), QStringLiteral("All Files (*.*) (*)")}));
+        QCOMPARE(programsListed,
+                 QStringList({QStringLiteral("games"), QStringLiteral("run.sh"), QStringLiteral("tool")}));
+        QCOMPARE(allListed,
+                 QStringList({QStringLiteral("games"), QStringLiteral("notes"), QStringLiteral("readme.txt"),
+                              QStringLiteral("run.sh"), QStringLiteral("tool")}));
     }
 
     void seamRecordsTheCall() {

@@ -88,6 +88,29 @@ class ProgramLauncherTest : public QObject {
         QCOMPARE(lines[3].trimmed().toLongLong(), static_cast<qint64>(::getpid()));
     }
 
+    // A bare name runs the data folder's program of that name, whatever folder it runs in.
+    void bareNameFromTheDataFolder() {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + QStringLiteral("/elsewhere");
+        QVERIFY(QDir().mkpath(folder));
+        QFile f(dir.path() + QStringLiteral("/kiosk-report"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho data folder > \"$1\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString out = dir.path() + QStringLiteral("/out.txt");
+
+        X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        QVERIFY(launcher.start(QStringLiteral("kiosk-report ") + out, folder));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().first().toBool(), true);
+        QFile report(out);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(report.readAll(), QByteArray("data folder\n"));
+    }
+
     void realProgramThatCannotStartIsLogged() {
         QTemporaryDir dir;
         X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));

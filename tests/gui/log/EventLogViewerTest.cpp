@@ -90,6 +90,69 @@ class EventLogViewerTest : public QObject {
         QCOMPARE(logListing(file), expected);
     }
 
+    // A line is put together as it is asked for: any run of its columns reads as the same run of the whole
+    // line, across the code, the blanks, the text, the padding and the timestamp.
+    void partsOfALine() {
+        const QByteArray longText = "Failed User Login - " + QByteArray(5000, 'x') + " / ****";
+        const QByteArray log = " 3 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM") +
+                               Entry("21", longText.constData(), "2001/01/31 03:08:00 PM") +
+                               Entry("15", "Caf\xe9", "2001/02/01 12:00:00 AM");
+        const LogListing listing(log);
+        const QString whole = logListing(log);
+        const QStringList lines = whole.split(QLatin1Char('\n'));
+        QCOMPARE(listing.count(), 4);
+        QCOMPARE(listing.longest(), 2 + 2 + longText.size() + 2 + 22);
+        const int stampColumn = 2 + 2 + static_cast<int>(longText.size()) + 2;
+        for (int i = 0; i < listing.count(); ++i) {
+            QCOMPARE(listing.text(i), lines[i]);
+            QCOMPARE(listing.length(i), lines[i].size());
+            if (i < 3) // every timestamp starts in the same column
+                QCOMPARE(lines[i].indexOf(QStringLiteral("200")), stampColumn);
+            for (const int from :
+                 {0, 1, 2, 3, 4, 7, 12, stampColumn - 3, stampColumn, stampColumn + 21, 6000})
+                for (const int n : {0, 1, 5, 80, -1})
+                    QCOMPARE(listing.text(i, from, n), n < 0 ? lines[i].mid(from) : lines[i].mid(from, n));
+        }
+        QCOMPARE(listing.text(2, 4, 4), QStringLiteral("Caf\u00e9")); // the log's 8-bit characters
+        QCOMPARE(listing.text(-1), QString());
+        QCOMPARE(listing.text(4), QString());
+    }
+
+    // Scrolled to the far end of a long line, a selection made there copies the listing's own characters.
+    void longLineScrolled() {
+        const QByteArray longText = "Failed User Login - " + QByteArray(3000, 'x') + "END";
+        t->write(QStringLiteral("usage.log"),
+                 " 2 \r\n" + Entry("21", longText.constData(), "2001/01/31 03:08:00 PM") +
+                     Entry("01", "Accessed", "2001/01/31 03:07:09 PM"));
+        EventLogViewer w(t->ctx);
+        w.show();
+        LogTextBox* box = listing(&w);
+        QTest::keyClick(box, Qt::Key_End);
+        QCOMPARE(box->horizontalScrollBar()->value(), box->horizontalScrollBar()->maximum());
+        QVERIFY(box->horizontalScrollBar()->maximum() > 3000);
+        const QFontMetrics fm(box->font());
+        const int charWidth = fm.horizontalAdvance(QLatin1Char('0'));
+        // The column under a point, counted from the left edge of the whole line.
+        const auto columnAt = [&](int x) {
+            return (x - 3 + box->horizontalScrollBar()->value() + charWidth / 2) / charWidth;
+        };
+        const int right = box->viewport()->width() - 1;
+        const int middle = fm.lineSpacing() / 2; // of the first line
+        const int startX = right - 30 * charWidth;
+        QMouseEvent drag(QEvent::MouseMove, QPointF(right, middle),
+                         box->viewport()->mapToGlobal(QPointF(right, middle)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QTest::mousePress(box->viewport(), Qt::LeftButton, {}, QPoint(startX, middle));
+        QApplication::sendEvent(box->viewport(), &drag);
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, {}, QPoint(right, middle));
+        const QString line = box->line(0);
+        const int a = std::min(columnAt(startX), static_cast<int>(line.size()));
+        const int b = std::min(columnAt(right), static_cast<int>(line.size()));
+        QVERIFY(b > a);
+        QCOMPARE(box->selectedText(), line.mid(a, b - a));
+        QVERIFY(line.endsWith(QStringLiteral("END  2001/01/31 03:08:00 PM")));
+    }
+
     void openingRecordsViewedLogFirst() {
         t->store.save(Key::RecordLog, QStringLiteral("1"));
         t->write(QStringLiteral("usage.log"), " 1 \r\n" + Entry("01", "Accessed", "2001/01/31 03:07:09 PM"));
