@@ -7,6 +7,7 @@
 #include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
+#include "platform/x11/DisplayVisual.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "shell/ApplicationController.h"
@@ -16,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -103,7 +105,27 @@ int main(int argc, char* argv[]) {
     }
     std::jthread fontConfiguration = prepareFontConfiguration();
 
-    QApplication app(argc, argv);
+    // A screen the toolkit cannot draw on with its default visual (256 colours) gets one it can draw on.
+    bool visualUsable = true;
+    bool grayVisual = false;
+    QByteArrayList visualArguments;
+    if (early)
+        visualArguments = wh::toolkitVisualArguments(visualUsable, grayVisual);
+    if (!visualUsable) {
+        std::fprintf(stderr,
+                     "wardenhouse: the display '%s' offers no visual the toolkit can draw on "
+                     "(a TrueColor visual of 15 bits or more, or an 8-bit GrayScale one)\n",
+                     qPrintable(qEnvironmentVariable("DISPLAY")));
+        return 3;
+    }
+    const std::unique_ptr<wh::GrayRamp> grayRamp = grayVisual ? wh::GrayRamp::install() : nullptr;
+    std::vector<char*> toolkitArgv(argv, argv + argc);
+    for (QByteArray& a : visualArguments)
+        toolkitArgv.push_back(a.data());
+    int toolkitArgc = static_cast<int>(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+
+    QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
     QApplication::setStyle(QStringLiteral("Windows"));
@@ -144,6 +166,15 @@ int main(int argc, char* argv[]) {
     if (fontConfiguration.joinable())
         fontConfiguration.join();
     controller.load();
+    if (grayRamp) {
+        // Every grey window shares the one colormap the toolkit made for the grey visual.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) {
+                grayRamp->fillColormapOf(w->winId());
+                break;
+            }
+        }
+    }
     const int status = app.exec();
     return status;
 }
