@@ -20,8 +20,6 @@
 #include <QWidget>
 
 #include <cstdio>
-#include <dlfcn.h>
-#include <thread>
 
 namespace {
 
@@ -30,17 +28,6 @@ QString versionText() {
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
         .arg(WH_VERSION_REVISION);
-}
-
-// Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
-// first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
-// configuration that is safe to set up from any thread; nothing happens when it is not loaded.
-std::jthread prepareFontConfiguration() {
-    using InitFunction = int (*)();
-    auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init)
-        return {};
-    return std::jthread([init] { init(); });
 }
 
 } // namespace
@@ -103,7 +90,6 @@ int main(int argc, char* argv[]) {
                      qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
-    std::jthread fontConfiguration = prepareFontConfiguration();
 
     // A screen the toolkit cannot draw on with its default visual (256 colours) gets one it can draw on.
     bool visualUsable = true;
@@ -125,6 +111,8 @@ int main(int argc, char* argv[]) {
     int toolkitArgc = static_cast<int>(toolkitArgv.size());
     toolkitArgv.push_back(nullptr);
 
+    // The font configuration is read by the toolkit alone, on this thread: read at the same time from a
+    // thread of our own, the faces the dialogs got differed from one start to the next.
     QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
@@ -163,8 +151,6 @@ int main(int argc, char* argv[]) {
 
     wh::ApplicationController controller(services);
 
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     controller.load();
     if (grayRamp) {
         // Every grey window shares the one colormap the toolkit made for the grey visual.
