@@ -1,12 +1,19 @@
 #include "ui/CaptionFit.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,13 +31,22 @@ bool isFree(const QWidget* w) {
     return w->property(kFreeGeometryProperty).toBool();
 }
 
-// A widget whose children are laid out by hand in twips: a window, a frame or a plain panel. The insides of
-// composite controls (lists, scroll areas, tabs) are theirs to lay out.
+// A widget whose children are controls of the window: a window, a frame, a page or a plain panel. The insides
+// of composite controls (lists, boxes, scroll bars, tabs) are theirs to lay out.
 bool holdsPlacedControls(const QWidget* w) {
-    if (w->isWindow() || qobject_cast<const QGroupBox*>(w))
-        return true;
-    const QMetaObject* mo = w->metaObject();
-    return mo == &QWidget::staticMetaObject || mo == &QFrame::staticMetaObject;
+    return !qobject_cast<const QAbstractScrollArea*>(w) && !qobject_cast<const QComboBox*>(w) &&
+           !qobject_cast<const QAbstractSpinBox*>(w) && !qobject_cast<const QLineEdit*>(w) &&
+           !qobject_cast<const QAbstractSlider*>(w) && !qobject_cast<const QTabBar*>(w) &&
+           !qobject_cast<const QTabWidget*>(w) && !qobject_cast<const QAbstractButton*>(w) &&
+           !qobject_cast<const QLabel*>(w);
+}
+
+bool hasBorder(const QWidget* w) {
+    if (const auto* frame = qobject_cast<const QFrame*>(w))
+        return frame->frameShape() != QFrame::NoFrame;
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QGroupBox*>(w) ||
+           qobject_cast<const QPushButton*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w);
 }
 
 std::vector<QWidget*> placedChildren(const QWidget* parent) {
@@ -132,7 +148,8 @@ void collectClipped(const QWidget* container, QStringList& out) {
                        .arg(c->height())
                        .arg(need.width())
                        .arg(need.height());
-        if (!inside.contains(c->geometry()) || c->geometry().right() >= inside.right())
+        // A control with a border loses it on the window's last column; a plain panel may fill its parent.
+        if (!inside.contains(c->geometry()) || (hasBorder(c) && c->geometry().right() >= inside.right()))
             out << QStringLiteral("%1: reaches past the edge of %2").arg(name(c), name(container));
         // A caption's text must not run under a neighbour.
         if (!need.isEmpty() && (qobject_cast<const QLabel*>(c) || qobject_cast<const QCheckBox*>(c) ||
