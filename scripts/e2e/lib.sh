@@ -71,7 +71,9 @@ e2e_wait_for()
     done
 }
 
-# Starts a private X server on a free display (chosen by the server itself) and exports DISPLAY.
+# Starts a private X server on a free display (chosen by the server itself) and exports DISPLAY. The argument
+# is the screen as WIDTHxHEIGHTxDEPTH; a depth of 8 gives a 256-colour screen with a PseudoColor default
+# visual.
 e2e_start_xvfb()
 {
     local size=${1:-1024x768x24}

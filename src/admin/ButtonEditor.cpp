@@ -4,6 +4,7 @@
 #include "config/ItemFile.h"
 #include "config/SpecialPaths.h"
 #include "ui/ButtonPictures.h"
+#include "ui/CaptionFit.h"
 #include "ui/FileDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
@@ -115,6 +116,8 @@ ButtonEditor::ButtonEditor(const Services& ctx, int index, QWidget* owner)
                       twipsRect(1920, 240, 2532, 852));
     m_sample->setShortcut(QKeySequence()); // a preview: its access key must not compete with the editor's
     m_sample->installEventFilter(this);
+    // The sample takes the size typed for it and goes where it is dragged.
+    m_sample->setProperty(kFreeGeometryProperty, true);
 
     auto* frame2 = new QGroupBox(QStringLiteral("Special Paths"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
@@ -167,6 +170,7 @@ ButtonEditor::ButtonEditor(const Services& ctx, int index, QWidget* owner)
         m_path->setText(b.Path);
     }
 
+    fitCaptions(this);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(s->availableGeometry().center());

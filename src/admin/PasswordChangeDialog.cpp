@@ -4,6 +4,7 @@
 #include "config/PasswordScrambler.h"
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
+#include "ui/CaptionFit.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
@@ -69,6 +70,7 @@ PasswordChangeDialog::PasswordChangeDialog(const Services& ctx) : QDialog(nullpt
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject); // Esc does the same
     keepFocusAfterDialogs(this);
 
+    fitCaptions(this);
     if (const QScreen* s = QGuiApplication::primaryScreen()) {
         QRect r = frameGeometry();
         r.moveCenter(s->availableGeometry().center());

@@ -7,6 +7,7 @@
 #include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
+#include "platform/x11/DisplayVisual.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
 #include "shell/ApplicationController.h"
@@ -16,10 +17,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QWidget>
 
 #include <cstdio>
-#include <dlfcn.h>
-#include <thread>
 
 namespace {
 
@@ -28,17 +28,6 @@ QString versionText() {
         .arg(WH_VERSION_MAJOR)
         .arg(WH_VERSION_MINOR, 2, 10, QLatin1Char('0'))
         .arg(WH_VERSION_REVISION);
-}
-
-// Reads the font configuration and its caches on a thread of its own while the toolkit starts, so that the
-// first caption laid out does not wait for them. The library is the toolkit's own and keeps one shared
-// configuration that is safe to set up from any thread; nothing happens when it is not loaded.
-std::jthread prepareFontConfiguration() {
-    using InitFunction = int (*)();
-    auto init = reinterpret_cast<InitFunction>(dlsym(RTLD_DEFAULT, "FcInit"));
-    if (!init)
-        return {};
-    return std::jthread([init] { init(); });
 }
 
 } // namespace
@@ -101,9 +90,30 @@ int main(int argc, char* argv[]) {
                      qPrintable(qEnvironmentVariable("DISPLAY")));
         return 1;
     }
-    std::jthread fontConfiguration = prepareFontConfiguration();
 
-    QApplication app(argc, argv);
+    // A screen the toolkit cannot draw on with its default visual (256 colours) gets one it can draw on.
+    bool visualUsable = true;
+    bool grayVisual = false;
+    QByteArrayList visualArguments;
+    if (early)
+        visualArguments = wh::toolkitVisualArguments(visualUsable, grayVisual);
+    if (!visualUsable) {
+        std::fprintf(stderr,
+                     "wardenhouse: the display '%s' offers no visual the toolkit can draw on "
+                     "(a TrueColor visual of 15 bits or more, or an 8-bit GrayScale one)\n",
+                     qPrintable(qEnvironmentVariable("DISPLAY")));
+        return 3;
+    }
+    const std::unique_ptr<wh::GrayRamp> grayRamp = grayVisual ? wh::GrayRamp::install() : nullptr;
+    std::vector<char*> toolkitArgv(argv, argv + argc);
+    for (QByteArray& a : visualArguments)
+        toolkitArgv.push_back(a.data());
+    int toolkitArgc = static_cast<int>(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+
+    // The font configuration is read by the toolkit alone, on this thread: read at the same time from a
+    // thread of our own, the faces the dialogs got differed from one start to the next.
+    QApplication app(toolkitArgc, toolkitArgv.data());
     QApplication::setApplicationName(QStringLiteral("Wardenhouse"));
     QApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
     QApplication::setStyle(QStringLiteral("Windows"));
@@ -141,9 +151,16 @@ int main(int argc, char* argv[]) {
 
     wh::ApplicationController controller(services);
 
-    if (fontConfiguration.joinable())
-        fontConfiguration.join();
     controller.load();
+    if (grayRamp) {
+        // Every grey window shares the one colormap the toolkit made for the grey visual.
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible()) {
+                grayRamp->fillColormapOf(w->winId());
+                break;
+            }
+        }
+    }
     const int status = app.exec();
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "config/Settings.h"
 #include "settings/ColorBox.h"
+#include "ui/CaptionFit.h"
 #include "ui/ColorFontDialogs.h"
 #include "ui/Fonts.h"
 
@@ -48,6 +49,8 @@ FontsPage::FontsPage(QWidget* dialog, const bool& loadingFlag)
     connect(m_titleBox, &QLineEdit::textChanged, this, &SettingsPage::editedForPreview);
 
     m_titleFontButton = named(new QPushButton(title), "Command2");
+    // A preview of the stored title font at its own size: the page's room, not the caption, sets its size.
+    m_titleFontButton->setProperty(kFreeGeometryProperty, true);
     m_titleFontButton->setToolTip(QStringLiteral("Click to change title font style"));
     place(m_titleFontButton, 120, 720, 4092, 1212);
     connect(m_titleFontButton, &QPushButton::clicked, this, [this] { fontButtonClicked(m_titleFontButton); });

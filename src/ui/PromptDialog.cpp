@@ -1,6 +1,7 @@
 #include "ui/PromptDialog.h"
 
 #include "lock/LockSession.h"
+#include "ui/CaptionFit.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -154,6 +155,8 @@ void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) 
         d.inputBox()->hide();
         break;
     }
+    // The window grows when the text needs more room than the twips give it in this computer's font.
+    fitCaptions(&d);
 }
 
 PromptAnswer askPrompt(QWidget* owner, DialogUse use, const QString& text, LockSession* session) {

@@ -49,7 +49,9 @@ class ButtonEditorTest : public QObject {
     void load() {
         ButtonEditor w(t->ctx, 2, nullptr); // the second button
         QCOMPARE(w.windowTitle(), QStringLiteral("Button Info - &Two"));
-        QCOMPARE(w.size(), QSize(twipsToPixels(8652), twipsToPixels(4488)));
+        // The twips size at least: larger when the font needs it, so that every caption shows whole.
+        QVERIFY(w.width() >= twipsToPixels(8652) && w.height() >= twipsToPixels(4488));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(box(&w, "txtButtonName")->text(), QStringLiteral("&Two"));
         QCOMPARE(box(&w, "txtButtonWidth")->text(), QStringLiteral("1000"));
         QCOMPARE(box(&w, "txtButtonHeight")->text(), QStringLiteral("400"));

@@ -40,7 +40,9 @@ class PasswordChangeDialogTest : public QObject {
     void controls() {
         PasswordChangeDialog w(t->ctx);
         QCOMPARE(w.windowTitle(), QStringLiteral("Change Password"));
-        QCOMPARE(w.size(), QSize(twipsToPixels(3252), twipsToPixels(1992)));
+        // The twips size at least: wider when the font needs it, so that the boxes keep their right border.
+        QVERIFY(w.width() >= twipsToPixels(3252) && w.height() >= twipsToPixels(1992));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
         const struct {
             const char* box;
             const char* tip;
@@ -57,7 +59,12 @@ class PasswordChangeDialogTest : public QObject {
             QLineEdit* b = box(&w, r.box);
             QCOMPARE(b->echoMode(), QLineEdit::Password);
             QCOMPARE(b->toolTip(), QString::fromLatin1(r.tip));
-            QCOMPARE(b->geometry(), twipsRect(2040, r.top, 1212, 288));
+            // In its row, right of its caption, never left of its twips place, and whole inside the window.
+            const QRect g = twipsRect(2040, r.top, 1212, 288);
+            QCOMPARE(b->y(), g.y());
+            QCOMPARE(b->size(), g.size());
+            QVERIFY(b->x() >= g.x());
+            QVERIFY(b->geometry().right() < w.width() - 1);
             QVERIFY(b->text().isEmpty());
             auto* l = w.findChild<QLabel*>(QString::fromLatin1(r.label));
             QCOMPARE(l->text(), QString::fromLatin1(r.caption));

@@ -5,6 +5,7 @@
 #include "log/EventLog.h"
 #include "settings/ColorBox.h"
 #include "settings/SettingsPage.h"
+#include "ui/CaptionFit.h"
 #include "ui/Fonts.h"
 
 #include <QApplication>
@@ -36,6 +37,22 @@ class SettingsDialogTest : public QObject {
     Q_OBJECT
 
   private slots:
+    // Every page shows its captions, frames and boxes whole in the fonts this computer has.
+    void everyPageShowsItsCaptionsWhole() {
+        SettingsFixture f;
+        SettingsDialog* d = f.open();
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        for (int tab = 1; tab <= 6; ++tab) {
+            QTest::mouseClick(f.w<QToolButton>(qPrintable(QStringLiteral("optTabs_%1").arg(tab))),
+                              Qt::LeftButton);
+            const QStringList clipped = clippedControls(d);
+            if (!clipped.isEmpty())
+                QFAIL(qPrintable(QStringLiteral("page %1:\n  ").arg(tab) +
+                                 clipped.join(QStringLiteral("\n  "))));
+        }
+    }
+
     void init() { wh::test::ResetSeams(); }
 
     void loadingFillsControlsFromDefaultsAndLeavesOkApplyDisabled() {

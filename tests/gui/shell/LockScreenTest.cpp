@@ -188,7 +188,9 @@ class ShellTest : public QObject {
         for (QLabel* img : {d.adminIcon(), d.shutDownIcon(), d.logOffIcon(), d.msDosIcon(), d.diskIcon()})
             QCOMPARE(!img->isHidden(), img->objectName() == picture);
         QVERIFY(d.okButton()->isDefault());
-        QCOMPARE(d.geometry().size(), QSize(twipsToPixels(4656), twipsToPixels(1284)));
+        // The twips size at least; wider when the text needs it in this computer's font.
+        QVERIFY(d.width() >= twipsToPixels(4656) && d.height() >= twipsToPixels(1284));
+        QVERIFY(d.rect().contains(d.textLabel()->geometry()));
     }
 
     void dialogDesignState() {
