@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace wh;
@@ -284,6 +285,16 @@ TEST_F(DriveFixture, FileRoutines) {
                            QStringLiteral("dangling_out"), QStringLiteral("in_dir"),
                            QStringLiteral("in_file"), QStringLiteral("loop"), QStringLiteral("out_dir"),
                            QStringLiteral("out_file"), QStringLiteral("report.txt")}));
+}
+
+TEST_F(DriveFixture, ACopyKeepsPermissionsButNoSpecialBits) {
+    const DriveA a = driveA();
+    ::chmod((drive / "report.txt").c_str(), S_ISUID | S_ISGID | S_ISVTX | 0750);
+    ASSERT_TRUE(DriveAFiles::copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\copy.txt")));
+    struct stat st {};
+    ASSERT_EQ(::stat((drive / "copy.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_EQ(read(drive / "copy.txt"), "report");
 }
 
 } // namespace
