@@ -1,64 +1,125 @@
 #include "explorer/DriveA.h"
 
+#include "explorer/LocalNames.h"
+
 #include <QFile>
 #include <QStringList>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <system_error>
+#include <vector>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#if defined(SYS_openat2)
+#include <linux/openat2.h>
+#endif
 
 namespace fs = std::filesystem;
 
 namespace wh {
 
 std::filesystem::path toLocalPath(const QString& path) {
-    return fs::path(QFile::encodeName(path).toStdString());
+    const auto bytes = toLocalName(path);
+    return fs::path(bytes ? *bytes : QFile::encodeName(path).toStdString());
 }
 
 QString fromLocalPath(const std::filesystem::path& path) {
-    return QFile::decodeName(QByteArray::fromStdString(path.native()));
+    return fromLocalName(path.native());
 }
 
 namespace {
-// True when path is base itself or lies below it (both free of "." and ".." parts).
-bool isInside(const fs::path& path, const fs::path& base) {
-    auto b = base.begin();
-    auto p = path.begin();
-    for (; b != base.end(); ++b, ++p) {
-        if (b->empty() && std::next(b) == base.end())
-            break; // a trailing separator of base
-        if (p == path.end() || *p != *b)
-            return false;
+
+std::atomic<bool> g_stepwise{false};
+std::atomic<bool> g_noOpenat2{false}; // the kernel said it has no openat2
+
+// Opens parts[0..count) below the folder `base`, the last one with `flags` (it must be a folder), never
+// through a link and never above `base`.
+UniqueFd walk(int base, const std::vector<std::string>& parts, size_t count, int flags) {
+    flags |= O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    if (count == 0)
+        return UniqueFd(::openat(base, ".", flags));
+#if defined(SYS_openat2)
+    if (!g_stepwise.load() && !g_noOpenat2.load()) {
+        std::string joined;
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                joined += '/';
+            joined += parts[i];
+        }
+        open_how how{};
+        how.flags = static_cast<__u64>(flags);
+        how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+        const long fd = ::syscall(SYS_openat2, base, joined.c_str(), &how, sizeof how);
+        if (fd >= 0 || errno != ENOSYS)
+            return UniqueFd(static_cast<int>(fd));
+        g_noOpenat2 = true;
     }
-    for (; p != path.end(); ++p)
-        if (*p == "..")
-            return false;
-    return true;
+#endif
+    // One name at a time; O_NOFOLLOW refuses a link at each step and a single name can climb nowhere.
+    UniqueFd cur;
+    int at = base;
+    for (size_t i = 0; i < count; ++i) {
+        const int stepFlags = i + 1 == count ? flags : (O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        UniqueFd next(::openat(at, parts[i].c_str(), stepFlags));
+        if (!next.valid())
+            return {};
+        // With O_PATH, O_NOFOLLOW would hand out the link itself: make sure it is a folder.
+        struct stat st {};
+        if (::fstat(next.get(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            errno = ENOTDIR;
+            return {};
+        }
+        cur = std::move(next);
+        at = cur.get();
+    }
+    return cur;
 }
+
+// The local names of a path below the root; no value when one cannot be written on the disk.
+std::optional<std::vector<std::string>> localParts(const QString& shownPath) {
+    const auto parts = DriveA::pathParts(shownPath);
+    if (!parts)
+        return std::nullopt;
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(parts->size()));
+    for (const QString& part : *parts) {
+        auto bytes = toLocalName(part);
+        if (!bytes)
+            return std::nullopt;
+        out.push_back(std::move(*bytes));
+    }
+    return out;
+}
+
 } // namespace
+
+void DriveA::setStepwiseWalk(bool stepwise) {
+    g_stepwise = stepwise;
+}
 
 DriveA::DriveA(QString folder) : m_folder(std::move(folder)) {}
 
-std::optional<fs::path> DriveA::canonicalRoot() const {
+UniqueFd DriveA::openRoot() const {
     if (m_folder.isEmpty())
-        return std::nullopt;
-    std::error_code ec;
-    fs::path root = fs::canonical(toLocalPath(m_folder), ec);
-    if (ec)
-        return std::nullopt;
+        return {};
+    // The configured folder itself may lie behind links of the computer's own making: it is opened as
+    // named. Only what lies below it is the disk's.
+    UniqueFd root(::open(toLocalPath(m_folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!root.valid() || ::faccessat(root.get(), ".", R_OK | X_OK, 0) != 0)
+        return {};
     return root;
 }
 
 bool DriveA::isReady(bool forWriting) const {
-    const auto root = canonicalRoot();
-    if (!root)
-        return false;
-    std::error_code ec;
-    if (!fs::is_directory(*root, ec))
-        return false;
-    const int mode = R_OK | X_OK | (forWriting ? W_OK : 0);
-    return ::access(root->c_str(), mode) == 0;
+    const UniqueFd root = openRoot();
+    return root.valid() && (!forWriting || ::faccessat(root.get(), ".", W_OK, 0) == 0);
 }
 
 bool DriveA::isPlainName(const QString& name) {
@@ -67,18 +128,12 @@ bool DriveA::isPlainName(const QString& name) {
     return !name.contains(QLatin1Char('\\')) && !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
-std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
+std::optional<QStringList> DriveA::pathParts(const QString& shownPath) {
     if (shownPath.size() < 3 || shownPath.at(0).toUpper() != QLatin1Char('A') ||
         shownPath.at(1) != QLatin1Char(':') || shownPath.at(2) != QLatin1Char('\\'))
         return std::nullopt;
     if (shownPath.contains(QLatin1Char('/')) || shownPath.contains(QChar(0)))
         return std::nullopt;
-    if (!isReady())
-        return std::nullopt;
-    const auto root = canonicalRoot();
-    if (!root)
-        return std::nullopt;
-
     QString rest = shownPath.mid(3);
     if (rest.endsWith(QLatin1Char('\\')))
         rest.chop(1);
@@ -86,57 +141,52 @@ std::optional<fs::path> DriveA::resolve(const QString& shownPath) const {
     for (const QString& part : parts)
         if (part.isEmpty() || part == QLatin1String(".") || part == QLatin1String(".."))
             return std::nullopt;
-
-    fs::path cur = *root;
-    bool missing = false; // once a part does not exist, nothing below it can be a link
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const fs::path next = cur / toLocalPath(parts.at(i));
-        if (missing) {
-            cur = next;
-            continue;
-        }
-        std::error_code ec;
-        const fs::file_status st = fs::symlink_status(next, ec);
-        if (st.type() == fs::file_type::not_found) {
-            missing = true;
-            cur = next;
-            continue;
-        }
-        if (ec)
-            return std::nullopt;
-        if (fs::is_symlink(st)) {
-            // A link must lead somewhere inside the drive; one that leads nowhere is refused too, since
-            // writing through it would create its target wherever that is.
-            const fs::path target = fs::canonical(next, ec);
-            if (ec || !isInside(target, *root))
-                return std::nullopt;
-            cur = (i + 1 == parts.size()) ? next : target;
-        } else {
-            cur = next;
-        }
-    }
-    return cur;
+    return parts;
 }
 
-std::optional<QString> DriveA::shownPath(const fs::path& local) const {
-    const auto root = canonicalRoot();
-    if (!root)
+std::optional<DriveA::Entry> DriveA::open(const QString& shownPath) const {
+    const auto parts = localParts(shownPath);
+    if (!parts)
         return std::nullopt;
-    const fs::path normal = local.lexically_normal();
-    if (!isInside(normal, *root))
+    UniqueFd root = openRoot();
+    if (!root.valid())
         return std::nullopt;
-    QStringList parts;
-    auto p = normal.begin();
-    for (auto b = root->begin(); b != root->end(); ++b)
-        ++p;
-    for (; p != normal.end(); ++p)
-        if (!p->empty())
-            parts << fromLocalPath(*p);
-    return DriveA::root() + parts.join(QLatin1Char('\\'));
+    Entry entry;
+    entry.trailingBackslash = shownPath.size() > 3 && shownPath.endsWith(QLatin1Char('\\'));
+    if (parts->empty()) {
+        entry.folder = std::move(root);
+        return entry;
+    }
+    if (parts->size() == 1) {
+        entry.folder = std::move(root);
+    } else {
+        entry.folder = walk(root.get(), *parts, parts->size() - 1, O_PATH);
+        if (!entry.folder.valid())
+            return std::nullopt;
+    }
+    entry.name = parts->back();
+    return entry;
+}
+
+UniqueFd DriveA::openFolder(const QString& shownPath) const {
+    const auto parts = localParts(shownPath);
+    if (!parts)
+        return {};
+    const UniqueFd root = openRoot();
+    if (!root.valid())
+        return {};
+    return walk(root.get(), *parts, parts->size(), O_RDONLY);
+}
+
+std::optional<QString> DriveA::folderPath(const QString& shownPath) const {
+    const auto parts = pathParts(shownPath);
+    if (!parts || !openFolder(shownPath).valid())
+        return std::nullopt;
+    return root() + parts->join(QLatin1Char('\\'));
 }
 
 namespace {
-enum class Listing { Folders, Files };
+enum class Kind { Folder, File, Other };
 
 // The order of every listing: without regard to letter case, and by case only between equal names.
 bool nameLess(const QString& a, const QString& b) {
@@ -144,40 +194,57 @@ bool nameLess(const QString& a, const QString& b) {
     return c != 0 ? c < 0 : a < b;
 }
 
-// A folder entry as the listings take it: a real folder (a link never is one) whose name can be addressed.
-bool isListedFolder(const fs::directory_entry& entry, std::error_code& ec) {
-    if (fromLocalPath(entry.path().filename()).contains(QLatin1Char('\\')))
-        return false;
-    // The entry's type as the folder reading gave it: no look-up of its own for each entry.
-    const bool link = entry.is_symlink(ec);
-    return !ec && !link && entry.is_directory(ec) && !ec;
+// An entry's kind as the folder reading gave it, looked up (never through a link) only where it did not.
+Kind kindOf(int folder, const dirent* e) {
+    unsigned char type = e->d_type;
+    if (type == DT_UNKNOWN) {
+        struct stat st {};
+        if (::fstatat(folder, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            return Kind::Other;
+        type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+    }
+    return type == DT_DIR ? Kind::Folder : type == DT_REG ? Kind::File : Kind::Other;
 }
 
-QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing what) {
-    QStringList names;
-    const auto folder = drive.resolve(shownFolder);
-    if (!folder)
-        return names;
-    std::error_code ec;
-    fs::directory_iterator it(*folder, ec);
-    if (ec)
-        return names;
-    const QString prefix =
-        shownFolder.endsWith(QLatin1Char('\\')) ? shownFolder : shownFolder + QLatin1Char('\\');
-    for (const fs::directory_entry& entry : it) {
-        const QString name = fromLocalPath(entry.path().filename());
-        if (name.contains(QLatin1Char('\\')))
+bool isDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
+}
+
+// Reads a folder (its handle taken over), calling `take(name, kind)` for each entry but "." and ".." until
+// it answers false.
+template <typename Take> void readFolder(UniqueFd folder, Take take) {
+    if (!folder.valid())
+        return;
+    DIR* dir = ::fdopendir(folder.get());
+    if (!dir)
+        return;
+    folder.release();
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (isDotEntry(e->d_name))
             continue;
-        const bool link = entry.is_symlink(ec);
-        if (ec)
-            continue;
-        // A link is never a folder, and a file only when it leads to a file inside the drive.
-        const bool listed = what == Listing::Folders ? !link && entry.is_directory(ec)
-                            : link ? drive.resolve(prefix + name) && fs::is_regular_file(entry.path(), ec)
-                                   : entry.is_regular_file(ec);
-        if (listed)
-            names << name;
+        if (!take(e->d_name, kindOf(fd, e), fd))
+            break;
     }
+    ::closedir(dir);
+}
+
+// A name the listings show: one that can be addressed as an "A:\…" path.
+std::optional<QString> listedName(const char* bytes) {
+    QString name = fromLocalName(bytes);
+    if (name.contains(QLatin1Char('\\')))
+        return std::nullopt;
+    return name;
+}
+
+QStringList listNames(const DriveA& drive, const QString& shownFolder, Kind what) {
+    QStringList names;
+    readFolder(drive.openFolder(shownFolder), [&](const char* bytes, Kind kind, int) {
+        if (kind == what)
+            if (auto name = listedName(bytes))
+                names << *name;
+        return true;
+    });
     std::sort(names.begin(), names.end(), nameLess);
     return names;
 }
@@ -185,50 +252,32 @@ QStringList listNames(const DriveA& drive, const QString& shownFolder, Listing w
 
 QList<DriveA::Subfolder> DriveA::subfolders(const QString& shownFolder) const {
     QList<Subfolder> out;
-    const auto folder = resolve(shownFolder);
-    if (!folder)
-        return out;
-    std::error_code ec;
-    fs::directory_iterator it(*folder, ec);
-    if (ec)
-        return out;
-    // Stepped with error codes: a folder that goes away while it is read ends its listing, nothing more.
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code entryError;
-        if (!isListedFolder(*it, entryError))
-            continue;
-        Subfolder sub{fromLocalPath(it->path().filename())};
-        // The subfolder lies inside the drive (it is no link), so it is read as it is.
-        std::error_code innerError;
-        for (fs::directory_iterator inner(it->path(), innerError);
-             !innerError && inner != fs::directory_iterator(); inner.increment(innerError))
-            if (isListedFolder(*inner, entryError)) {
-                sub.hasFolders = true;
-                break;
-            }
+    readFolder(openFolder(shownFolder), [&](const char* bytes, Kind kind, int folder) {
+        if (kind != Kind::Folder)
+            return true;
+        auto name = listedName(bytes);
+        if (!name)
+            return true;
+        Subfolder sub{*name};
+        readFolder(UniqueFd(::openat(folder, bytes, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)),
+                   [&](const char* inner, Kind innerKind, int) {
+                       sub.hasFolders = innerKind == Kind::Folder && listedName(inner).has_value();
+                       return !sub.hasFolders;
+                   });
         out << sub;
-    }
+        return true;
+    });
     std::sort(out.begin(), out.end(),
               [](const Subfolder& a, const Subfolder& b) { return nameLess(a.name, b.name); });
     return out;
 }
 
 QStringList DriveA::folderNames(const QString& shownFolder) const {
-    return listNames(*this, shownFolder, Listing::Folders);
+    return listNames(*this, shownFolder, Kind::Folder);
 }
 
 QStringList DriveA::fileNames(const QString& shownFolder) const {
-    return listNames(*this, shownFolder, Listing::Files);
-}
-
-bool DriveA::isRoot(const fs::path& local) const {
-    const auto root = canonicalRoot();
-    if (!root)
-        return false;
-    fs::path normal = local.lexically_normal();
-    if (!normal.has_filename() && normal != normal.root_path())
-        normal = normal.parent_path();
-    return normal == *root;
+    return listNames(*this, shownFolder, Kind::File);
 }
 
 } // namespace wh

@@ -1,11 +1,17 @@
 #include "explorer/DriveAFiles.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "explorer/LocalNames.h"
 
-#include <system_error>
+#include <QRandomGenerator>
 
-namespace fs = std::filesystem;
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace wh::DriveAFiles {
 
@@ -13,14 +19,11 @@ namespace {
 
 constexpr const char* kRefused = "not a path on the drive, or the drive is not ready";
 constexpr const char* kRoot = "the drive's root folder";
+constexpr int kNoFollow = O_NOFOLLOW | O_CLOEXEC;
 
 // Windows' read-only attribute: on this system, an item its owner may not write.
-bool IsReadOnly(const fs::path& p) {
-    std::error_code ec;
-    const fs::file_status st = fs::status(p, ec);
-    if (ec)
-        return true;
-    return (st.permissions() & fs::perms::owner_write) == fs::perms::none;
+bool isReadOnly(const struct stat& st) {
+    return (st.st_mode & S_IWUSR) == 0;
 }
 
 // Records why a routine failed, when the caller asked; always false.
@@ -29,197 +32,234 @@ bool fail(QString* reason, const QString& why) {
         *reason = why;
     return false;
 }
-bool fail(QString* reason, const std::error_code& ec) {
-    return fail(reason, QString::fromStdString(ec.message()));
-}
 bool fail(QString* reason, const char* why) {
     return fail(reason, QString::fromLatin1(why));
 }
-
-// A file-system call's answer: true when it did its work without an error; otherwise false and the reason
-// (the error, or what it found in place of its work: a folder already there, an item already gone).
-bool succeeded(bool done, const std::error_code& ec, QString* reason, const char* notDone) {
-    if (ec)
-        return fail(reason, ec);
-    return done || fail(reason, notDone);
-}
-bool removed(bool done, const std::error_code& ec, QString* reason) {
-    return succeeded(done, ec, reason, "it no longer exists");
+// The last system call's error, after what it was about.
+bool failErrno(QString* reason, const std::string& name = {}) {
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    return fail(reason, name.empty() ? why : fromLocalName(name) + QStringLiteral(": ") + why);
 }
 
-// Removes everything inside a folder, then the folder; stops at the first item that cannot go. Links are
-// removed as links and never followed.
-bool removeTree(const fs::path& folder, QString* reason) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec)
-        return fail(reason,
-                    fromLocalPath(folder) + QStringLiteral(": ") + QString::fromStdString(ec.message()));
-    for (const fs::directory_entry& entry : it) {
-        const QString name = fromLocalPath(entry.path());
-        const fs::file_status st = entry.symlink_status(ec);
-        if (ec)
-            return fail(reason, name + QStringLiteral(": ") + QString::fromStdString(ec.message()));
-        if (fs::is_directory(st)) {
-            if (!removeTree(entry.path(), reason))
+// An entry's status, never through a link; false (errno set) when it cannot be read.
+bool statEntry(int folder, const std::string& name, struct stat& st) {
+    return ::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+// The names in a folder (its handle kept open), read before anything in it is removed.
+bool entryNames(int folder, std::vector<std::string>& names) {
+    DIR* dir = ::fdopendir(::dup(folder));
+    if (!dir)
+        return false;
+    errno = 0;
+    while (const dirent* e = ::readdir(dir)) {
+        const char* n = e->d_name;
+        if (!(n[0] == '.' && (n[1] == 0 || (n[1] == '.' && n[2] == 0))))
+            names.emplace_back(n);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    errno = error;
+    return error == 0;
+}
+
+// Removes everything inside an open folder; stops at the first item that cannot go. Each item is reached
+// from the folder's handle, and links are removed as links and never followed.
+bool removeContents(int folder, QString* reason) {
+    std::vector<std::string> names;
+    if (!entryNames(folder, names))
+        return failErrno(reason);
+    for (const std::string& name : names) {
+        struct stat st {};
+        if (!statEntry(folder, name, st))
+            return failErrno(reason, name);
+        if (S_ISDIR(st.st_mode)) {
+            const UniqueFd sub(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | kNoFollow));
+            if (!sub.valid())
+                return failErrno(reason, name);
+            if (!removeContents(sub.get(), reason))
                 return false;
+            if (::fstat(sub.get(), &st) != 0)
+                return failErrno(reason, name);
+            if (isReadOnly(st))
+                return fail(reason, fromLocalName(name) + QStringLiteral(" is read-only"));
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
+                return failErrno(reason, name);
             continue;
         }
-        if (!fs::is_symlink(st) && IsReadOnly(entry.path()))
-            return fail(reason, name + QStringLiteral(" is read-only"));
-        if (!removed(fs::remove(entry.path(), ec), ec, reason)) {
-            if (reason)
-                reason->prepend(name + QStringLiteral(": "));
-            return false;
-        }
+        if (!S_ISLNK(st.st_mode) && isReadOnly(st))
+            return fail(reason, fromLocalName(name) + QStringLiteral(" is read-only"));
+        if (::unlinkat(folder, name.c_str(), 0) != 0)
+            return failErrno(reason, name);
     }
-    if (ec)
-        return fail(reason,
-                    fromLocalPath(folder) + QStringLiteral(": ") + QString::fromStdString(ec.message()));
-    if (IsReadOnly(folder))
-        return fail(reason, fromLocalPath(folder) + QStringLiteral(" is read-only"));
-    return removed(fs::remove(folder, ec), ec, reason);
+    return true;
+}
+
+// Writes all of a buffer; false on an error.
+bool writeAll(int fd, const char* data, ssize_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+// Copies what `in` holds into `out`; false, errno set, on an error.
+bool copyContents(int in, int out) {
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!writeAll(out, buffer, n))
+            return false;
+    }
+}
+
+// A new file beside the destination, made by this call alone; its name is left in `name`.
+UniqueFd createTemporary(int folder, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = ".~wh" + QString::number(QRandomGenerator::global()->generate(), 36).toStdString() + ".tmp";
+        UniqueFd fd(
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | kNoFollow, S_IRUSR | S_IWUSR));
+        if (fd.valid() || errno != EEXIST)
+            return fd;
+    }
+    return {};
 }
 
 } // namespace
 
 bool createFolder(const DriveA& drive, const QString& path, QString* reason) {
-    const auto local = drive.resolve(path);
-    if (!local)
+    const auto entry = drive.open(path);
+    if (!entry)
         return fail(reason, kRefused);
-    if (drive.isRoot(*local))
+    if (entry->name.empty())
         return fail(reason, kRoot);
-    std::error_code ec;
-    if (fs::symlink_status(*local, ec).type() != fs::file_type::not_found)
-        return fail(reason, ec ? QString::fromStdString(ec.message()) : QStringLiteral("it already exists"));
-    return succeeded(fs::create_directory(*local, ec), ec, reason, "it already exists");
-}
-
-bool deleteFolder(const DriveA& drive, const QString& path, QString* reason) {
-    const auto local = drive.resolve(path);
-    if (!local)
-        return fail(reason, kRefused);
-    if (drive.isRoot(*local))
-        return fail(reason, kRoot);
-    fs::path target = *local;
-    if (!target.has_filename())
-        target = target.parent_path();
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(target, ec);
-    if (ec)
-        return fail(reason, ec);
-    if (fs::is_symlink(st)) {
-        // A link to a folder inside the drive: the link goes, its folder stays.
-        if (!fs::is_directory(fs::status(target, ec)) || ec)
-            return fail(reason, ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a folder"));
-        return removed(fs::remove(target, ec), ec, reason);
-    }
-    if (!fs::is_directory(st))
-        return fail(reason, "not a folder");
-    return removeTree(target, reason);
-}
-
-bool folderExists(const DriveA& drive, const QString& path) {
-    const auto local = drive.resolve(path);
-    if (!local)
-        return false;
-    std::error_code ec;
-    return fs::is_directory(*local, ec) && !ec;
-}
-
-bool fileExists(const DriveA& drive, const QString& path) {
-    const auto local = drive.resolve(path);
-    if (!local || !local->has_filename())
-        return false;
-    std::error_code ec;
-    if (!fs::is_regular_file(*local, ec) || ec)
-        return false;
-    QFile file(fromLocalPath(*local));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    file.close();
+    // Fails when anything of that name exists, a link included, and never creates through one.
+    if (::mkdirat(entry->folder.get(), entry->name.c_str(), 0777) != 0)
+        return failErrno(reason);
     return true;
 }
 
-bool deleteFile(const DriveA& drive, const QString& path, QString* reason) {
-    const auto local = drive.resolve(path);
-    if (!local || !local->has_filename())
+bool deleteFolder(const DriveA& drive, const QString& path, QString* reason) {
+    const auto entry = drive.open(path);
+    if (!entry)
         return fail(reason, kRefused);
-    std::error_code ec;
-    if (!fs::is_regular_file(*local, ec) || ec)
-        return fail(reason, ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a file"));
-    if (IsReadOnly(*local))
+    if (entry->name.empty())
+        return fail(reason, kRoot);
+    const UniqueFd folder(
+        ::openat(entry->folder.get(), entry->name.c_str(), O_RDONLY | O_DIRECTORY | kNoFollow));
+    if (!folder.valid())
+        return errno == ENOTDIR || errno == ELOOP ? fail(reason, "not a folder") : failErrno(reason);
+    if (!removeContents(folder.get(), reason))
+        return false;
+    struct stat st {};
+    if (::fstat(folder.get(), &st) != 0)
+        return failErrno(reason);
+    if (isReadOnly(st))
+        return fail(reason, "the folder is read-only");
+    // Removes an empty folder of that name in the folder reached above; a link put there meanwhile is no
+    // folder and stays.
+    if (::unlinkat(entry->folder.get(), entry->name.c_str(), AT_REMOVEDIR) != 0)
+        return failErrno(reason);
+    return true;
+}
+
+bool folderExists(const DriveA& drive, const QString& path) {
+    return drive.openFolder(path).valid();
+}
+
+bool fileExists(const DriveA& drive, const QString& path) {
+    const auto entry = drive.open(path);
+    if (!entry || entry->name.empty() || entry->trailingBackslash)
+        return false;
+    // Opened for reading as the check asks; O_NONBLOCK keeps a pipe of that name from holding it up.
+    const UniqueFd file(
+        ::openat(entry->folder.get(), entry->name.c_str(), O_RDONLY | O_NONBLOCK | kNoFollow));
+    struct stat st {};
+    return file.valid() && ::fstat(file.get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool deleteFile(const DriveA& drive, const QString& path, QString* reason) {
+    const auto entry = drive.open(path);
+    if (!entry || entry->name.empty() || entry->trailingBackslash)
+        return fail(reason, kRefused);
+    struct stat st {};
+    if (!statEntry(entry->folder.get(), entry->name, st))
+        return failErrno(reason);
+    if (!S_ISREG(st.st_mode))
+        return fail(reason, "not a file");
+    if (isReadOnly(st))
         return fail(reason, "read-only");
-    return removed(fs::remove(*local, ec), ec, reason);
+    // Should the name have turned into anything else since, unlinkat removes at most that entry itself.
+    if (::unlinkat(entry->folder.get(), entry->name.c_str(), 0) != 0)
+        return failErrno(reason);
+    return true;
 }
 
 bool copyFile(const DriveA& drive, const QString& source, const QString& destination, QString* reason) {
-    const auto from = drive.resolve(source);
-    if (!from || !from->has_filename())
+    const auto from = drive.open(source);
+    if (!from || from->name.empty() || from->trailingBackslash)
         return fail(reason, kRefused);
-    std::error_code ec;
-    if (!fs::is_regular_file(*from, ec) || ec)
-        return fail(reason, ec ? QString::fromStdString(ec.message()) : QStringLiteral("not a file"));
+    const UniqueFd in(::openat(from->folder.get(), from->name.c_str(), O_RDONLY | O_NONBLOCK | kNoFollow));
+    if (!in.valid())
+        return errno == ELOOP ? fail(reason, "not a file") : failErrno(reason);
+    struct stat inStat {};
+    if (::fstat(in.get(), &inStat) != 0)
+        return failErrno(reason);
+    if (!S_ISREG(inStat.st_mode))
+        return fail(reason, "not a file");
 
     QString destShown = destination;
     if (destShown.endsWith(QLatin1Char('\\')))
-        destShown += fromLocalPath(from->filename());
-    const auto to = drive.resolve(destShown);
-    if (!to || !to->has_filename())
+        destShown += fromLocalName(from->name);
+    const auto to = drive.open(destShown);
+    if (!to)
         return fail(reason, kRefused);
-    if (drive.isRoot(*to))
+    if (to->name.empty())
         return fail(reason, kRoot);
+    const int destFolder = to->folder.get();
 
-    const fs::file_status destStatus = fs::status(*to, ec);
-    if (fs::exists(destStatus)) {
-        // Windows refuses to overwrite a read-only file as well.
-        if (!fs::is_regular_file(destStatus))
+    struct stat destStat {};
+    if (statEntry(destFolder, to->name, destStat)) {
+        // Windows refuses to overwrite a read-only file as well. A link there is no file, and is never
+        // written through.
+        if (!S_ISREG(destStat.st_mode))
             return fail(reason, "the destination is not a file");
-        if (fs::equivalent(*from, *to, ec) || ec)
-            return fail(reason, ec ? QString::fromStdString(ec.message()) : QStringLiteral("the same file"));
-        if (IsReadOnly(*to))
+        if (destStat.st_dev == inStat.st_dev && destStat.st_ino == inStat.st_ino)
+            return fail(reason, "the same file");
+        if (isReadOnly(destStat))
             return fail(reason, "the destination is read-only");
+    } else if (errno != ENOENT) {
+        return failErrno(reason);
     }
-    // When the destination is a link inside the drive, the file it names is replaced, as a copy through
-    // the link would.
-    fs::path finalPath = *to;
-    std::error_code ec2;
-    if (fs::is_symlink(fs::symlink_status(*to, ec2))) {
-        finalPath = fs::canonical(*to, ec2);
-        if (ec2)
-            return fail(reason, ec2);
-    }
-    if (!fs::is_directory(finalPath.parent_path(), ec2))
-        return fail(reason, "the destination folder does not exist");
 
-    QFile in(fromLocalPath(*from));
-    if (!in.open(QIODevice::ReadOnly))
-        return fail(reason, in.errorString());
     // Written beside the destination and put in its place only when complete and on the disk.
-    QSaveFile out(fromLocalPath(finalPath));
-    if (!out.open(QIODevice::WriteOnly))
-        return fail(reason, out.errorString());
-    char buffer[64 * 1024];
-    QString why; // the first error, before cancelWriting() puts its own text in its place
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
-            why = in.errorString();
-            out.cancelWriting();
-            break;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            why = out.errorString();
-            out.cancelWriting();
-            break;
-        }
+    std::string temporary;
+    UniqueFd out = createTemporary(destFolder, temporary);
+    if (!out.valid())
+        return failErrno(reason);
+    // The source's permissions, as Windows keeps its attributes (read-only included), but never a
+    // setuid, setgid or sticky bit.
+    const bool written = copyContents(in.get(), out.get()) && ::fsync(out.get()) == 0 &&
+                         ::fchmod(out.get(), inStat.st_mode & 0777) == 0 && ::close(out.release()) == 0 &&
+                         ::renameat(destFolder, temporary.c_str(), destFolder, to->name.c_str()) == 0;
+    if (!written) {
+        const int error = errno;
+        ::unlinkat(destFolder, temporary.c_str(), 0);
+        errno = error;
+        return failErrno(reason);
     }
-    if (!out.commit())
-        return fail(reason, why.isEmpty() ? out.errorString() : why);
-    // Keep the source's permissions as Windows keeps its attributes, read-only included.
-    fs::permissions(finalPath, fs::status(*from, ec2).permissions(), ec2);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // The file-system routines of Floppy Explorer. Each takes "A:\…" paths, works only inside drive A: and
 // answers true or false, never with a message: any failure, a path the drive refuses included, is false.
 // The routines that change the disk say why they failed through `reason`, when asked, for the caller's
-// warning.
+// warning. None of them follows a symbolic link: a link is neither a file nor a folder to them, and removing
+// a folder removes the links in it as links.
 
 #include "explorer/DriveA.h"
 
@@ -25,7 +26,8 @@ bool deleteFile(const DriveA& drive, const QString& path, QString* reason = null
 // Copies a file, replacing an existing destination file. A destination ending with "\" names a folder and
 // the copy keeps the source's name in it. Copying a file onto itself fails. The copy is written beside the
 // destination first and put in its place only when complete, so a failed copy leaves an existing
-// destination as it was.
+// destination as it was. The copy keeps the source's permissions but never its setuid, setgid or sticky
+// bit.
 bool copyFile(const DriveA& drive, const QString& source, const QString& destination,
               QString* reason = nullptr);
 

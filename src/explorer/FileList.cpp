@@ -7,10 +7,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include <filesystem>
-
-namespace fs = std::filesystem;
-
 namespace wh {
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {
@@ -31,10 +27,7 @@ void FileList::setDrive(const DriveA* drive) {
 bool FileList::setPath(const QString& shownPath) {
     // The list always stands for the folder it was given, even one it cannot read now: a list left on the
     // folder before would offer its files for commands meant for this one.
-    const auto local = m_drive ? m_drive->resolve(shownPath) : std::nullopt;
-    std::error_code ec;
-    const bool readable = local && fs::is_directory(fs::symlink_status(*local, ec)) && !ec;
-    const auto shown = readable ? m_drive->shownPath(*local) : std::nullopt;
+    const auto shown = m_drive ? m_drive->folderPath(shownPath) : std::nullopt;
     m_path = shown ? *shown : shownPath;
     fill({});
     return shown.has_value();

@@ -10,9 +10,6 @@
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
-#include <filesystem>
-
-namespace fs = std::filesystem;
 
 namespace wh {
 
@@ -127,13 +124,7 @@ void FolderTree::rebuild() {
 bool FolderTree::setPath(const QString& shownPath) {
     if (!m_drive)
         return false;
-    const auto local = m_drive->resolve(shownPath);
-    if (!local)
-        return false;
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(*local, ec)) || ec)
-        return false;
-    const auto shown = m_drive->shownPath(*local);
+    const auto shown = m_drive->folderPath(shownPath);
     if (!shown)
         return false;
 
@@ -188,9 +179,7 @@ void FolderTree::onCurrentItemChanged(QTreeWidgetItem* current) {
     const QString path = current->data(0, PathRole).toString();
     if (path == m_path)
         return;
-    std::error_code ec;
-    const auto local = m_drive ? m_drive->resolve(path) : std::nullopt;
-    if (!local || !fs::is_directory(fs::symlink_status(*local, ec))) {
+    if (!m_drive || !m_drive->folderPath(path)) {
         // Gone since the tree was read: read it again once this signal is over.
         QTimer::singleShot(0, this, &FolderTree::refresh);
         return;

@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace wh;
@@ -67,21 +68,18 @@ struct DriveFixture : ::testing::Test {
     DriveA driveA() const { return DriveA(drivePath); }
 };
 
-TEST_F(DriveFixture, ResolvesShownPathsInsideTheDrive) {
+TEST_F(DriveFixture, FolderPathsInsideTheDrive) {
     const DriveA a = driveA();
-    const fs::path root = fs::canonical(drive);
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\")), root);
-    EXPECT_EQ(a.resolve(QStringLiteral("a:\\DOCS")), root / "DOCS");
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\DOCS\\")), root / "DOCS");
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\DOCS\\new folder")), root / "DOCS" / "new folder");
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\in_dir\\a.txt")),
-              root / "DOCS" / "a.txt");                                    // link inside: resolved
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\in_file")), root / "in_file"); // last part kept as named
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\missing\\deeper")), root / "missing" / "deeper");
-    EXPECT_EQ(a.shownPath(root / "DOCS" / "SUB"), QStringLiteral("A:\\DOCS\\SUB"));
-    EXPECT_EQ(a.shownPath(root), QStringLiteral("A:\\"));
-    EXPECT_EQ(a.shownPath(outside), std::nullopt);
-    EXPECT_TRUE(a.isRoot(*a.resolve(QStringLiteral("A:\\"))));
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\")), QStringLiteral("A:\\"));
+    EXPECT_EQ(a.folderPath(QStringLiteral("a:\\DOCS")), QStringLiteral("A:\\DOCS"));
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\DOCS\\SUB\\")), QStringLiteral("A:\\DOCS\\SUB"));
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\docs")), std::nullopt); // names are exact
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\report.txt")), std::nullopt);
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\missing\\deeper")), std::nullopt);
+    EXPECT_EQ(a.folderPath(QStringLiteral("A:\\in_dir")), std::nullopt); // a link, even one leading inside
+    EXPECT_EQ(DriveA::pathParts(QStringLiteral("A:\\DOCS\\new folder")),
+              QStringList({QStringLiteral("DOCS"), QStringLiteral("new folder")}));
+    EXPECT_EQ(DriveA::pathParts(QStringLiteral("A:\\")), QStringList());
 }
 
 TEST_F(DriveFixture, RefusesHostilePaths) {
@@ -108,20 +106,24 @@ TEST_F(DriveFixture, RefusesHostilePaths) {
         "A:\\DOCS\\up\\outside\\secret.txt",
         "A:\\loop",
     };
-    for (const char* p : hostile)
-        EXPECT_EQ(a.resolve(QString::fromUtf8(p)), std::nullopt) << p;
-    EXPECT_EQ(a.resolve(QStringLiteral("A:\\x") + QChar(0) + QStringLiteral("y")), std::nullopt);
+    for (const char* p : hostile) {
+        EXPECT_EQ(a.folderPath(QString::fromUtf8(p)), std::nullopt) << p;
+        EXPECT_FALSE(DriveAFiles::fileExists(a, QString::fromUtf8(p))) << p;
+    }
+    EXPECT_EQ(DriveA::pathParts(QStringLiteral("A:\\x") + QChar(0) + QStringLiteral("y")), std::nullopt);
+    // A surrogate that no name read from the disk gives cannot be written as a name.
+    EXPECT_FALSE(a.open(QStringLiteral("A:\\x") + QChar(0xD800)).has_value());
 }
 
-TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinksLeadingOut) {
+TEST_F(DriveFixture, ListsFoldersAndFilesWithHiddenOnesButNoLinks) {
     const DriveA a = driveA();
     write(drive / "a\\b.txt", "x"); // cannot be named as an A:\ path
     write(drive / "Zeta", "z");
     write(drive / "alpha", "a");
     EXPECT_EQ(a.folderNames(QStringLiteral("A:\\")), QStringList({QStringLiteral("DOCS")}));
     EXPECT_EQ(a.fileNames(QStringLiteral("A:\\")),
-              QStringList({QStringLiteral(".hidden"), QStringLiteral("alpha"), QStringLiteral("in_file"),
-                           QStringLiteral("report.txt"), QStringLiteral("Zeta")}));
+              QStringList({QStringLiteral(".hidden"), QStringLiteral("alpha"), QStringLiteral("report.txt"),
+                           QStringLiteral("Zeta")}));
     EXPECT_EQ(a.folderNames(QStringLiteral("A:\\DOCS")), QStringList({QStringLiteral("SUB")}));
     EXPECT_EQ(a.fileNames(QStringLiteral("A:\\DOCS\\")), QStringList({QStringLiteral("a.txt")}));
     EXPECT_TRUE(a.fileNames(QStringLiteral("A:\\out_dir")).isEmpty());
@@ -148,7 +150,8 @@ TEST_F(DriveFixture, NotReadyWhenMissingOrNotAFolder) {
     EXPECT_FALSE(DriveA(tmp.path() + QStringLiteral("/nothing")).isReady());
     EXPECT_FALSE(DriveA(drivePath + QStringLiteral("/report.txt")).isReady());
     EXPECT_FALSE(DriveA(QString()).isReady());
-    EXPECT_EQ(DriveA(tmp.path() + QStringLiteral("/nothing")).resolve(QStringLiteral("A:\\")), std::nullopt);
+    EXPECT_EQ(DriveA(tmp.path() + QStringLiteral("/nothing")).folderPath(QStringLiteral("A:\\")),
+              std::nullopt);
     EXPECT_FALSE(
         DriveAFiles::folderExists(DriveA(tmp.path() + QStringLiteral("/nothing")), QStringLiteral("A:\\")));
 }
@@ -237,7 +240,7 @@ TEST_F(DriveFixture, FileRoutines) {
     using namespace DriveAFiles;
     EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\report.txt")));
     EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\.hidden")));
-    EXPECT_TRUE(fileExists(a, QStringLiteral("A:\\in_file")));
+    EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\report.txt\\")));
     EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\DOCS")));
     EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\none.txt")));
     EXPECT_FALSE(fileExists(a, QStringLiteral("A:\\")));
@@ -270,20 +273,28 @@ TEST_F(DriveFixture, FileRoutines) {
     EXPECT_FALSE(fs::exists(drive / "Copy of report.txt"));
     EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\DOCS")));
     EXPECT_FALSE(deleteFile(a, QStringLiteral("A:\\none.txt")));
-    // A link inside the drive goes as a link; its file stays.
-    EXPECT_TRUE(deleteFile(a, QStringLiteral("A:\\in_file")));
-    EXPECT_EQ(read(drive / "report.txt"), "report");
     // No temporary copies are left behind, not even by the copies that failed.
     QStringList names;
     for (const auto& e : fs::recursive_directory_iterator(drive))
         names << fromLocalPath(e.path().lexically_relative(drive));
     names.sort();
-    EXPECT_EQ(names, QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"),
-                                  QStringLiteral("DOCS/SUB"), QStringLiteral("DOCS/SUB/b.txt"),
-                                  QStringLiteral("DOCS/a.txt"), QStringLiteral("DOCS/report.txt"),
-                                  QStringLiteral("DOCS/up"), QStringLiteral("dangling_out"),
-                                  QStringLiteral("in_dir"), QStringLiteral("loop"), QStringLiteral("out_dir"),
-                                  QStringLiteral("out_file"), QStringLiteral("report.txt")}));
+    EXPECT_EQ(names,
+              QStringList({QStringLiteral(".hidden"), QStringLiteral("DOCS"), QStringLiteral("DOCS/SUB"),
+                           QStringLiteral("DOCS/SUB/b.txt"), QStringLiteral("DOCS/a.txt"),
+                           QStringLiteral("DOCS/report.txt"), QStringLiteral("DOCS/up"),
+                           QStringLiteral("dangling_out"), QStringLiteral("in_dir"),
+                           QStringLiteral("in_file"), QStringLiteral("loop"), QStringLiteral("out_dir"),
+                           QStringLiteral("out_file"), QStringLiteral("report.txt")}));
+}
+
+TEST_F(DriveFixture, ACopyKeepsPermissionsButNoSpecialBits) {
+    const DriveA a = driveA();
+    ::chmod((drive / "report.txt").c_str(), S_ISUID | S_ISGID | S_ISVTX | 0750);
+    ASSERT_TRUE(DriveAFiles::copyFile(a, QStringLiteral("A:\\report.txt"), QStringLiteral("A:\\copy.txt")));
+    struct stat st {};
+    ASSERT_EQ(::stat((drive / "copy.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_EQ(read(drive / "copy.txt"), "report");
 }
 
 } // namespace

@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -486,6 +487,44 @@ class ExplorerTest final : public QObject {
         QVERIFY(!fs::exists(m_drive / "report.txt"));
         QCOMPARE(w->status(), QStringLiteral("A:\\"));
         QVERIFY(w->fileList()->findItems(QStringLiteral("report.txt"), Qt::MatchExactly).isEmpty());
+    }
+
+    // A name that is not valid UTF-8 is listed as a name of its own: Copy and Delete act on that very
+    // file, never on "caf\uFFFD.txt" beside it.
+    void namesThatAreNotUtf8AreActedOnAsListed() {
+        const auto put = [](const fs::path& p, const char* bytes) {
+            std::ofstream(p, std::ios::binary) << bytes;
+        };
+        const auto get = [](const fs::path& p) {
+            std::ifstream f(p, std::ios::binary);
+            return f ? std::string(std::istreambuf_iterator<char>(f), {}) : std::string("<missing>");
+        };
+        const fs::path latin = m_drive / "caf\xE9.txt";
+        const fs::path replacement = m_drive / "caf\xEF\xBF\xBD.txt";
+        put(latin, "latin");
+        put(replacement, "replacement");
+        auto w = open();
+        QString listed;
+        for (const QString& name : fileNames(*w))
+            if (name.startsWith(QStringLiteral("caf")) && name != QStringLiteral("caf\uFFFD.txt"))
+                listed = name;
+        QVERIFY(!listed.isEmpty());
+        QVERIFY(fileNames(*w).contains(QStringLiteral("caf\uFFFD.txt")));
+
+        select(*w, listed);
+        action(*w, "mnuCFLCopyFile")->trigger();
+        QCOMPARE(get(m_drive / "Copy of caf\xE9.txt"), std::string("latin"));
+        QCOMPARE(w->status(), QStringLiteral("A:\\") + listed);
+        select(*w, listed);
+        MessageBox::setNextAnswer(Answer::Yes);
+        action(*w, "mnuCFLDeleteFile")->trigger();
+        QCOMPARE(shown().last(),
+                 QStringLiteral("Confirm Delete|Delete file ") + listed + QStringLiteral("?"));
+        QVERIFY(!fs::exists(latin));
+        QCOMPARE(get(replacement), std::string("replacement"));
+        QVERIFY(!fileNames(*w).contains(listed));
+        // The test folder's own removal cannot spell this name.
+        fs::remove(m_drive / "Copy of caf\xE9.txt");
     }
 
     void renameFile() {
