@@ -6,6 +6,7 @@
 #include "ui/ButtonPictures.h"
 #include "ui/CaptionFit.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
@@ -112,8 +113,12 @@ void PasswordChangeDialog::onOkClicked() {
         m_new->setFocus();
         return;
     }
+    // A password that did not reach the store is not set: the old one still unlocks, and the user is told.
+    if (!m_services.settings->setDefinablePassword(*scrambled)) {
+        reportSaveFailure(this, QStringLiteral("The password"), m_services.store->fileName());
+        return;
+    }
     eventLog(m_services).record(isRoot ? EventCode::RootPasswordChanged : EventCode::AdminPasswordChanged);
-    m_services.settings->setDefinablePassword(*scrambled);
     MessageBox::show(this, QStringLiteral("Password set.  Be sure to write down the new password."),
                      QStringLiteral("Success"), MessageBox::Icon::Information);
     accept();

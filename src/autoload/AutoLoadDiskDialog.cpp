@@ -4,6 +4,7 @@
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
@@ -186,8 +187,16 @@ void AutoLoadDiskDialog::setStatus(const QString& text) {
 void AutoLoadDiskDialog::onOkClicked() {
     const AutoLoadSelection sel = selection();
     auto status = [this](const QString& text) { setStatus(text); };
-    while (!writeAutoLoadFile(m_services, sel, status)) {
+    bool driveReady = false;
+    while (!writeAutoLoadFile(m_services, sel, status, &driveReady)) {
         setStatus(QStringLiteral("Drive error"));
+        if (driveReady) {
+            // The disk is there but the file could not be written on it (a full disk): the file that was
+            // there stays whole, and no "Done!" follows.
+            reportSaveFailure(this, QStringLiteral("The auto-load file"), autoLoadFilePath(m_services));
+            setStatus(QStringLiteral("Ready"));
+            return;
+        }
         const auto answer =
             MessageBox::show(this, QStringLiteral("Drive not ready."), QStringLiteral("Error"),
                              MessageBox::Icon::None, MessageBox::Buttons::RetryCancel);

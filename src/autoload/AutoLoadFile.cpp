@@ -424,14 +424,18 @@ QByteArray makeAutoLoadFile(const Services& ctx, const AutoLoadSelection& select
     return buildFile(ctx, selection, now, {});
 }
 
-bool writeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection,
-                       const AutoLoadStatus& status) {
+bool writeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection, const AutoLoadStatus& status,
+                       bool* driveReady) {
+    if (driveReady)
+        *driveReady = false;
     Report(status, "Checking drive...");
     if (!driveWritable(ctx)) {
         qCWarning(lcAutoLoad).noquote() << "cannot write the auto-load file: the drive" << ctx.conf.DriveA
                                         << "is not a folder that can be written";
         return false;
     }
+    if (driveReady)
+        *driveReady = true;
     const QString fileName = autoLoadFilePath(ctx);
     // A link of that name is replaced by the file itself: writing through it could reach outside the drive.
     if (QFile link(fileName); QFileInfo(fileName).isSymLink() && !link.remove()) {
@@ -507,10 +511,14 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
         QString value;
     };
     std::vector<Saved> saved;
+    // A setting that cannot be written fails the installation like a file that cannot.
+    bool settingsOk = true;
     auto install = [&](const QString& section, const std::vector<AutoLoadPair>& pairs) {
         for (const AutoLoadPair& kv : pairs) {
+            if (!settingsOk)
+                return;
             saved.push_back(Saved{section, kv.key, ctx.store->read(section, kv.key)});
-            ctx.store->save(section, kv.key, kv.value);
+            settingsOk = ctx.store->save(section, kv.key, kv.value);
         }
     };
 
@@ -522,10 +530,10 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
     const QString buttonFile = ctx.dataFile(QStringLiteral("butticon.lst"));
     const QString userFile = ctx.dataFile(QStringLiteral("users.lst"));
     const auto buttonsBefore = Snapshot(buttonFile);
-    bool ok = true;
+    bool ok = settingsOk;
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
-    if (contents.buttons) {
+    if (ok && contents.buttons) {
         ok = installFile(buttonFile, buttonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }

@@ -51,9 +51,11 @@ QByteArray makeAutoLoadFile(const Services& ctx, const AutoLoadSelection& select
 
 // Writes MakeAutoLoadFile of the context's clock time to DriveA + "/autoload.whd", replacing any file of
 // that name (atomically: an earlier file stays whole if the write fails). Returns false when drive A: is
-// not ready or the file cannot be written; nothing is changed then.
+// not ready or the file cannot be written; nothing is changed then. `driveReady`, when given, tells the two
+// apart: false when the drive is not there to write on, true when it is but the file could not be written
+// on it (a full disk).
 bool writeAutoLoadFile(const Services& ctx, const AutoLoadSelection& selection,
-                       const AutoLoadStatus& status = {});
+                       const AutoLoadStatus& status = {}, bool* driveReady = nullptr);
 
 // The auto-load file read whole from drive A:. No value when there is none, when it cannot be read, or
 // when it is not a plain file inside the drive (a link leading out of it is not followed).

@@ -1,9 +1,9 @@
 #include "config/DeployConfig.h"
 
+#include "config/IniFile.h"
 #include "config/LogCategories.h"
 
 #include <QDir>
-#include <QSettings>
 
 #include <crypt.h>
 
@@ -21,16 +21,14 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
     c.Sandbox = sandbox;
     c.SaverFolderW = appPath + QStringLiteral("savers/");
     if (!fileName.isEmpty() && QFileInfo::exists(fileName)) {
-        QSettings s(fileName, QSettings::IniFormat);
+        // Read whole: a command or path holding a comma is one value, not a list.
+        const auto ini = IniFile::load(fileName);
+        if (!ini)
+            qCWarning(lcConfig).noquote() << "cannot read the deployment settings" << fileName;
         auto take = [&](const char* key, QString& target) {
-            const QVariant v = s.value(QLatin1String(key));
-            if (v.isValid()) {
-                const QString t = v.typeId() == QMetaType::QStringList
-                                      ? v.toStringList().join(QLatin1Char(','))
-                                      : v.toString();
-                if (!t.isEmpty())
-                    target = t;
-            }
+            const QString t = ini ? ini->value(QStringLiteral("General"), QLatin1String(key)) : QString();
+            if (!t.isEmpty())
+                target = t;
         };
         take("RootUser", c.RootUser);
         take("RootPassword", c.RootPassword);

@@ -6,6 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "config/SettingsStore.h"
 
@@ -211,7 +216,22 @@ bool writeFileAtomically(const QString& fileName, const QByteArray& contents, QS
         f.cancelWriting();
         return failed;
     }
-    return f.commit() || fail();
+    // On the disk before it is renamed over the old file, and the rename on the disk before anyone is told.
+    if (::fsync(f.handle()) != 0) {
+        if (reason)
+            *reason = QString::fromLocal8Bit(std::strerror(errno));
+        f.cancelWriting();
+        return false;
+    }
+    if (!f.commit())
+        return fail();
+    if (const int folder = ::open(QFile::encodeName(QFileInfo(fileName).absolutePath()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 } // namespace wh

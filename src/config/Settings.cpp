@@ -19,7 +19,10 @@ QString Settings::text(Key key) const {
 
 bool Settings::save(Key key, const QString& value) {
     const bool ok = m_store.save(key, value);
-    emit changed(key);
+    if (ok)
+        emit changed(key);
+    else
+        emit saveFailed(key);
     return ok;
 }
 
@@ -160,6 +163,14 @@ qint64 Settings::recordLogChoice() const {
 
 bool Settings::setRecordLog(bool on) {
     return save(Key::RecordLog, checkText(on));
+}
+
+QString Settings::recordLogText() const {
+    return text(Key::RecordLog);
+}
+
+bool Settings::setRecordLogText(const QString& stored) {
+    return save(Key::RecordLog, stored);
 }
 
 QString Settings::screenSaverPath() const {

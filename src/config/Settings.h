@@ -99,6 +99,9 @@ class Settings final : public QObject {
     // Its leading number, rounded: what the settings dialog's check box shows when it is 0 or 1.
     qint64 recordLogChoice() const;
     bool setRecordLog(bool on);
+    // "RecordLog" as the text it held ("2", "1abc"): written back unchanged when the choice was not touched.
+    QString recordLogText() const;
+    bool setRecordLogText(const QString& stored);
 
     QString screenSaverPath() const;
     bool setScreenSaverPath(const QString& path);
@@ -122,7 +125,10 @@ class Settings final : public QObject {
     bool setCurrentlyRunning(bool running);
 
   signals:
+    // A value reached the store.
     void changed(wh::Key key);
+    // A value could not be written; the store keeps what it held.
+    void saveFailed(wh::Key key);
 
   private:
     QString text(Key key) const;

@@ -1,10 +1,11 @@
 #include "config/SettingsStore.h"
 
+#include "config/IniFile.h"
+#include "config/ItemFile.h"
 #include "config/LogCategories.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSettings>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <array>
@@ -127,35 +128,27 @@ QString IniSettingsStore::defaultFileName() {
 
 QString IniSettingsStore::read(const QString& section, const QString& key) const {
     // Read afresh every time: another window or the settings dialog may have written in between.
-    QSettings s(m_fileName, QSettings::IniFormat);
-    const QVariant v = s.value(section + QLatin1Char('/') + key);
-    // A hand-edited value holding an unquoted comma comes back as a list.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(QLatin1Char(','));
-    return v.toString();
+    const auto ini = IniFile::load(m_fileName);
+    return ini ? ini->value(section, key) : QString();
 }
 
 bool IniSettingsStore::save(const QString& section, const QString& key, const QString& value) {
-    bool ok = false;
-    QDir().mkpath(QFileInfo(m_fileName).absolutePath());
+    // The whole file is written anew beside the old one and renamed over it once it is whole: a full disk
+    // leaves the old file as it was, never a half one. A file that is there but cannot be read is not
+    // replaced, or every other setting would go with it.
     QString reason;
-    if (!QFile::exists(m_fileName)) {
-        QFile f(m_fileName);
-        if (f.open(QIODevice::WriteOnly))
-            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        else
-            reason = f.errorString();
+    auto ini = IniFile::load(m_fileName);
+    bool ok = ini.has_value();
+    if (!ok)
+        reason = QStringLiteral("the file cannot be read");
+    if (ok && !QDir().mkpath(QFileInfo(m_fileName).absolutePath())) {
+        ok = false;
+        reason = QStringLiteral("its folder cannot be created");
     }
-    {
-        QSettings s(m_fileName, QSettings::IniFormat);
-        s.setValue(section + QLatin1Char('/') + key, value);
-        s.sync();
-        ok = s.status() == QSettings::NoError;
-        if (!ok && reason.isEmpty())
-            reason = s.status() == QSettings::AccessError ? QStringLiteral("the file cannot be written")
-                                                          : QStringLiteral("the file is not in INI format");
+    if (ok) {
+        ini->setValue(section, key, value);
+        ok = writeFileAtomically(m_fileName, ini->bytes(), &reason);
     }
-    QFile::setPermissions(m_fileName, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     // The key is named, never its value: "Password" holds the scrambled administrator password.
     if (!ok)
         qCWarning(lcConfig).noquote() << "cannot write the setting" << section + QLatin1Char('/') + key
@@ -168,6 +161,8 @@ QString MemorySettingsStore::read(const QString& section, const QString& key) co
 }
 
 bool MemorySettingsStore::save(const QString& section, const QString& key, const QString& value) {
+    if (m_writesFail)
+        return false;
     m_values.insert(section + QLatin1Char('/') + key, value);
     return true;
 }

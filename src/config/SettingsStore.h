@@ -74,12 +74,15 @@ class SettingsStore {
     virtual ~SettingsStore() = default;
     virtual QString read(const QString& section, const QString& key) const = 0;
     virtual bool save(const QString& section, const QString& key, const QString& value) = 0;
+    // Where the values are kept, as the user is told when a save fails.
+    virtual QString fileName() const { return {}; }
 
     QString read(Key key) const;
     bool save(Key key, const QString& value);
 };
 
-// The store kept as an INI file (mode 0600), synced after every save.
+// The store kept as an INI file (mode 0600), written whole after every save: a new file beside the old one,
+// renamed over it once it is on disk.
 class IniSettingsStore final : public SettingsStore {
   public:
     using SettingsStore::read;
@@ -87,7 +90,7 @@ class IniSettingsStore final : public SettingsStore {
     explicit IniSettingsStore(const QString& fileName);
     // $XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini
     static QString defaultFileName();
-    QString fileName() const { return m_fileName; }
+    QString fileName() const override { return m_fileName; }
     QString read(const QString& section, const QString& key) const override;
     // False (and a warning) when the file could not be written.
     bool save(const QString& section, const QString& key, const QString& value) override;
@@ -103,11 +106,15 @@ class MemorySettingsStore final : public SettingsStore {
     using SettingsStore::save;
     QString read(const QString& section, const QString& key) const override;
     bool save(const QString& section, const QString& key, const QString& value) override;
+    QString fileName() const override { return QStringLiteral("Wardenhouse.ini"); }
     bool contains(const QString& section, const QString& key) const;
     int size() const { return static_cast<int>(m_values.size()); }
+    // While set, every save fails and changes nothing, as on a full disk.
+    void setWritesFail(bool fail) { m_writesFail = fail; }
 
   private:
     QHash<QString, QString> m_values;
+    bool m_writesFail = false;
 };
 
 // Fills in the default of every key whose stored text is empty; never overwrites a non-empty value.

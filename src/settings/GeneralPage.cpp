@@ -41,7 +41,7 @@ void GeneralPage::loadAdminShortcut(const Settings& s) {
 void GeneralPage::loadRecordLog(const Settings& s) {
     // The box shows whether events are recorded: only a value that reads as exactly 1 turns logging on, so
     // "2" or "1.5" show clear. What was stored is kept, to be written back while the box stays as loaded.
-    m_storedRecordLog = s.store().read(Key::RecordLog);
+    m_storedRecordLog = s.recordLogText();
     m_recordLogCheck->setChecked(s.recordLog());
     m_loadedRecordLog = m_recordLogCheck->isChecked();
 }
@@ -53,7 +53,7 @@ void GeneralPage::commitAdminShortcut(Settings& s) const {
 
 void GeneralPage::commitRecordLog(Settings& s) const {
     if (m_loadedRecordLog && *m_loadedRecordLog == m_recordLogCheck->isChecked())
-        s.store().save(Key::RecordLog, m_storedRecordLog); // not changed here: stored again as it was
+        s.setRecordLogText(m_storedRecordLog); // not changed here: stored again as it was
     else
         s.setRecordLog(m_recordLogCheck->isChecked());
 }

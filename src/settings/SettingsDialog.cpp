@@ -11,6 +11,7 @@
 #include "settings/SettingsPreview.h"
 #include "settings/UsersPage.h"
 #include "ui/Fonts.h"
+#include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
 
@@ -212,6 +213,12 @@ void SettingsDialog::commit() {
     // Recorded before the log may be deleted below, so clearing "Record log" takes this entry with it.
     eventLog(m_services).record(EventCode::SettingsChanged);
 
+    // Any key that cannot be written keeps the dialog open with its edits, and the user is told; OK stays
+    // enabled to try again.
+    bool failed = false;
+    const QMetaObject::Connection watch =
+        connect(&s, &Settings::saveFailed, this, [&failed](Key) { failed = true; });
+
     // The keys are written in the order the program has always written them.
     m_general->commitAdminShortcut(s);
     m_fonts->commitFonts(s);
@@ -230,8 +237,13 @@ void SettingsDialog::commit() {
     m_screenSaver->commit(s);
     m_users->commit(s);
     m_explorer->commit(s);
+    disconnect(watch);
 
     emit idleCountReset();
+    if (failed) {
+        reportSaveFailure(this, QStringLiteral("The settings"), s.store().fileName());
+        return;
+    }
     unload();
 }
 

@@ -4,6 +4,7 @@
 #include "config/Services.h"
 #include "config/Settings.h"
 #include "ui/MessageBox.h"
+#include "ui/SaveFailure.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -117,8 +118,15 @@ void UsersPage::showUser(int index) {
     setUserLabel();
 }
 
+bool UsersPage::saved(bool written) {
+    if (!written)
+        reportSaveFailure(window(), QStringLiteral("The user list"),
+                          m_services.dataFile(QStringLiteral("users.lst")));
+    return written;
+}
+
 void UsersPage::setUpUsers() {
-    ensureUserFile(m_services);
+    saved(ensureUserFile(m_services));
     const int n = loadUserTable(m_services, m_users);
     m_userCount = std::max(n, 0);
     setScrollBar(m_userCount);
@@ -195,7 +203,13 @@ void UsersPage::finishNameEdit() {
     }
     m_users[v - 1].UserName = text;
     const UserRecord edited = m_users[v - 1];
-    saveUserTable(m_services, m_users, m_userCount);
+    if (!saved(saveUserTable(m_services, m_users, m_userCount))) {
+        // The file keeps the old name, and so does the page.
+        m_users[v - 1].UserName = old;
+        m_userNameBox->setText(old);
+        m_typedName = old;
+        return;
+    }
     const int n = loadUserTable(m_services, m_users);
     if (n <= 0)
         return;
@@ -222,8 +236,12 @@ void UsersPage::userPasswordEdited(const QString& text) {
         m_userPasswordBox->setText(m_users[v - 1].UserPassword);
         return;
     }
+    const QString old = m_users[v - 1].UserPassword;
     m_users[v - 1].UserPassword = text;
-    saveUserTable(m_services, m_users, m_userCount);
+    if (!saved(saveUserTable(m_services, m_users, m_userCount))) {
+        m_users[v - 1].UserPassword = old;
+        m_userPasswordBox->setText(old);
+    }
 }
 
 void UsersPage::addUser() {
@@ -246,7 +264,8 @@ void UsersPage::addUser() {
             return;
         }
     }
-    appendUser(m_services, *name, *password);
+    if (!saved(appendUser(m_services, *name, *password)))
+        return;
     const int n = loadUserTable(m_services, m_users);
     m_userCount = std::max(n, 0);
     setScrollBar(m_userCount);
@@ -272,6 +291,13 @@ void UsersPage::deleteUser() {
                                          MessageBox::Buttons::YesNo);
     if (answer != MessageBox::Answer::Yes)
         return;
+    // The list is written first: a user that stays in the file stays on the page.
+    std::vector<UserRecord> remaining = m_users;
+    const int v = m_userScrollBar->value();
+    if (m_userCount > 1 && v >= 1 && v <= static_cast<int>(remaining.size()))
+        remaining.erase(remaining.begin() + (v - 1));
+    if (!saved(saveUserTable(m_services, remaining, m_userCount - 1)))
+        return;
     if (m_userCount == 1) {
         m_users.assign(1, UserRecord{});
         m_userCount = 0;
@@ -281,13 +307,9 @@ void UsersPage::deleteUser() {
         m_userNameBox->clear();
         m_userPasswordBox->clear();
         setUserLabel();
-        saveUserTable(m_services, m_users, 0);
     } else {
-        const int v = m_userScrollBar->value();
-        if (v >= 1 && v <= static_cast<int>(m_users.size()))
-            m_users.erase(m_users.begin() + (v - 1));
+        m_users = std::move(remaining);
         m_userCount -= 1;
-        saveUserTable(m_services, m_users, m_userCount);
         setScrollBar(m_userCount);
         showUser(1);
     }

@@ -43,6 +43,8 @@ class UsersPage final : public SettingsPage {
     void userPasswordEdited(const QString& text);
     void addUser();
     void deleteUser();
+    // Tells the user when users.lst could not be written (it then keeps what it held); passes `written` on.
+    bool saved(bool written);
     bool refuseUserText(const QString& text, const QString& title);
 
     const Services& m_services;

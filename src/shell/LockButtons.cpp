@@ -3,6 +3,7 @@
 #include "config/ButtonModel.h"
 #include "config/Services.h"
 #include "config/SettingsStore.h"
+#include "ui/EnterKey.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -26,6 +27,7 @@ QPushButton* LockButtons::newButton() {
     b->setFocusPolicy(Qt::TabFocus);
     b->setMouseTracking(true);
     b->installEventFilter(m_watcher);
+    enterPressesWhenFocused(b);
     m_buttons.append(b);
     connect(b, &QPushButton::clicked, this, [this, index] { emit clicked(index); });
     return b;

@@ -3,6 +3,7 @@
 #include "config/Services.h"
 #include "config/UserList.h"
 #include "log/EventLog.h"
+#include "ui/EnterKey.h"
 #include "ui/MessageBox.h"
 #include "ui/Twips.h"
 
@@ -111,7 +112,9 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
     m_shutDownButton->setIconSize(QSize(32, 32));
 
-    // Enter in either box presses the default button.
+    // Enter on a focused button presses it; Enter in either box presses the default button.
+    enterPressesWhenFocused(m_logInButton);
+    enterPressesWhenFocused(m_shutDownButton);
     connect(m_userNameBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
     connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
     connect(m_logInButton, &QPushButton::clicked, this, &LoginPanel::logIn);

@@ -1,7 +1,10 @@
 #include "ui/MessageBox.h"
 
 #include "lock/LockSession.h"
+#include "ui/EnterKey.h"
+#include "ui/ScreenCentre.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -108,6 +111,9 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
         break;
     }
     box.setStandardButtons(toStandard(buttons));
+    for (QAbstractButton* b : box.buttons())
+        enterPressesWhenFocused(b);
+    keepCentredOnScreen(&box);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     const WindowOnTop onTop(session, &box);
     return fromStandard(box.exec());
@@ -128,6 +134,7 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
     dlg.setLabelText(QString(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
     dlg.setTextValue(defaultText);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
+    keepCentredOnScreen(&dlg);
     const WindowOnTop onTop(session, &dlg);
     if (dlg.exec() != QDialog::Accepted)
         return std::nullopt;

@@ -2,6 +2,8 @@
 
 #include "lock/LockSession.h"
 #include "ui/CaptionFit.h"
+#include "ui/EnterKey.h"
+#include "ui/ScreenCentre.h"
 #include "ui/Twips.h"
 
 #include <QApplication>
@@ -70,6 +72,11 @@ PromptDialog::PromptDialog(QWidget* owner)
     m_logOffIcon = makePicture(this, "imgLogOff", "system-log-out", QStyle::SP_ArrowBack);
     m_msDosIcon = makePicture(this, "imgMSDOS", "utilities-terminal", QStyle::SP_ComputerIcon);
     m_diskIcon = makePicture(this, "imgDisk", "media-floppy", QStyle::SP_DriveFDIcon);
+
+    // Enter presses the focused button (Tab to "No", Enter: no), or OK from the text box.
+    enterPressesWhenFocused(m_okButton);
+    enterPressesWhenFocused(m_cancelButton);
+    keepCentredOnScreen(this);
 
     connect(m_okButton, &QPushButton::clicked, this, &PromptDialog::onOkClicked);
     connect(m_cancelButton, &QPushButton::clicked, this, &PromptDialog::onCancelClicked);

@@ -180,6 +180,23 @@ class PasswordChangeDialogTest : public QObject {
         QCOMPARE(box(&w, "txtNewPass")->selectedText(), pw);
     }
 
+    // A store that cannot be written: no "Password set", nothing logged, the dialog stays.
+    void aPasswordThatCannotBeStoredIsReported() {
+        t->store.setWritesFail(true);
+        PasswordChangeDialog w(t->ctx);
+        w.show();
+        box(&w, "txtOldPass")->setText(QStringLiteral("QX7B"));
+        box(&w, "txtNewPass")->setText(QStringLiteral("Kiosk9"));
+        box(&w, "txtNewVerify")->setText(QStringLiteral("Kiosk9"));
+        w.findChild<QPushButton*>(QStringLiteral("OKButton"))->click();
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral(
+                                          "Error|The password could not be saved: Wardenhouse.ini cannot be "
+                                          "written.\nIt keeps what it held before.")});
+        QVERIFY(t->store.read(Key::Password).isEmpty());
+        QVERIFY(t->read(QStringLiteral("usage.log")).isEmpty());
+        QVERIFY(w.isVisible());
+    }
+
     void loggingOff() {
         t->store.save(Key::RecordLog, QStringLiteral("0"));
         PasswordChangeDialog w(t->ctx);

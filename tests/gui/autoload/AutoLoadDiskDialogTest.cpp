@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
 
+#include "../../support/FullDisk.h"
 #include "../../support/TempContext.h"
 
 #include <QApplication>
@@ -278,6 +279,29 @@ class TestAutoLoadGui : public QObject {
                                                    QStringLiteral("Error|Drive not ready.")}));
         QCOMPARE(dlg.statusLabel()->text(), QStringLiteral("Ready"));
         QVERIFY(!QFile::exists(autoLoadFilePath(t.ctx)));
+        QVERIFY(logCodes(t).isEmpty());
+    }
+
+    // A disk that is there but full: the file it held stays whole, the user is told it was not written, and
+    // neither "Done!" nor the event follows.
+    void aFullDiskKeepsItsFileAndSaysSo() {
+        wh::test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("cannot mount a small file system here");
+        TempContext t;
+        writeDefaultSettings(t.store);
+        writeButtons(t, 3);
+        t.ctx.conf.DriveA = disk.folder().chopped(1);
+        putOnDisk(t, "an older disk");
+        QVERIFY(disk.fill());
+        AutoLoadDiskDialog dlg(t.ctx);
+        dlg.okButton()->click();
+        QCOMPARE(MessageBox::shown(),
+                 QStringList{QStringLiteral("Error|The auto-load file could not be saved: ") +
+                             autoLoadFilePath(t.ctx) +
+                             QStringLiteral(" cannot be written.\nIt keeps what it held before.")});
+        QCOMPARE(disk.read(QFileInfo(autoLoadFilePath(t.ctx)).fileName()), QByteArray("an older disk"));
+        QCOMPARE(dlg.statusLabel()->text(), QStringLiteral("Ready"));
         QVERIFY(logCodes(t).isEmpty());
     }
 

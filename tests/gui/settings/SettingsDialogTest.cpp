@@ -400,6 +400,32 @@ class SettingsDialogTest : public QObject {
         QTRY_VERIFY(f.dlg.isNull());
     }
 
+    // A store that cannot be written: the dialog stays open with its edits and says so, OK stays enabled to
+    // try again, and nothing claims the change was made.
+    void okOnAStoreThatCannotBeWrittenKeepsTheDialog() {
+        SettingsFixture f;
+        f.open();
+        QTest::keyClicks(f.w<QLineEdit>("txtMainTitle"), QStringLiteral("!"));
+        f.store.inner.setWritesFail(true);
+        f.w<QPushButton>("OKButton")->click();
+
+        QCOMPARE(MessageBox::shown(), QStringList{QStringLiteral(
+                                          "Error|The settings could not be saved: Wardenhouse.ini cannot be "
+                                          "written.\nIt keeps what it held before.")});
+        QCOMPARE(f.returned->count(), 0);
+        QVERIFY(!f.dlg.isNull() && f.dlg->isVisible());
+        QVERIFY(f.okEnabled());
+        QCOMPARE(f.w<QLineEdit>("txtMainTitle")->text(),
+                 QStringLiteral("Wardenhouse 2001 By Rowan Tillery!"));
+        QCOMPARE(f.store.value(Key::TitleCaption), QStringLiteral("Wardenhouse 2001 By Rowan Tillery"));
+
+        // Once the store takes writes again, OK saves and closes.
+        f.store.inner.setWritesFail(false);
+        f.w<QPushButton>("OKButton")->click();
+        QCOMPARE(f.store.value(Key::TitleCaption), QStringLiteral("Wardenhouse 2001 By Rowan Tillery!"));
+        QCOMPARE(f.returned->count(), 1);
+    }
+
     void okCommitsValues_data() {
         QTest::addColumn<QString>("delay");
         QTest::addColumn<QString>("stored");

@@ -31,6 +31,7 @@ class RecordingStore final : public SettingsStore {
         saves.append(section + QLatin1Char('/') + key + QLatin1Char('=') + value);
         return inner.save(section, key, value);
     }
+    QString fileName() const override { return inner.fileName(); }
     QString value(Key key) const { return inner.read(key); }
 
     MemorySettingsStore inner;

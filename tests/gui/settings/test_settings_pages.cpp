@@ -1,6 +1,8 @@
 // The Users, Screen Saver and Floppy Explorer pages against real files in a temporary folder.
 #include "SettingsFixture.h"
 
+#include "../../support/FullDisk.h"
+
 #include "config/UserList.h"
 
 #include <QCheckBox>
@@ -272,6 +274,64 @@ class SettingsPagesTest : public QObject {
             QByteArray(
                 " 4 "
                 "\r\n\"alice\"\r\n\"a\"\r\n\"Bob\"\r\n\"b\"\r\n\"dave\"\r\n\"d\"\r\n\"eve\"\r\n\"e\"\r\n"));
+    }
+
+    // On a full disk no edit of the user list is lost or claimed: users.lst keeps what it held, the page
+    // shows what the file holds, and the user is told instead of "successful".
+    void userEditsOnAFullDiskKeepTheList_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("rename") << QStringLiteral("rename");
+        QTest::newRow("password") << QStringLiteral("password");
+        QTest::newRow("add") << QStringLiteral("add");
+        QTest::newRow("delete") << QStringLiteral("delete");
+        QTest::newRow("delete the only user") << QStringLiteral("delete only");
+    }
+
+    void userEditsOnAFullDiskKeepTheList() {
+        QFETCH(QString, edit);
+        wh::test::FullDisk disk;
+        if (!disk.mounted())
+            QSKIP("cannot mount a small file system here");
+        SettingsFixture f;
+        f.t.ctx.dataFolder = disk.folder();
+        f.set(Key::EnableUsers, QStringLiteral("1"));
+        const QByteArray before =
+            edit == QStringLiteral("delete only") ? UserFile({{"solo", "s"}}) : UserFile(kFive);
+        disk.write(QStringLiteral("users.lst"), before);
+        f.open();
+        QVERIFY(disk.fill());
+        auto* name = f.w<QLineEdit>("txtUserName");
+        auto* pw = f.w<QLineEdit>("txtUserPassword");
+        const QString shownName = name->text();
+        const QString label = f.w<QLabel>("lblUsers")->text();
+
+        if (edit == QStringLiteral("rename")) {
+            name->selectAll();
+            QTest::keyClicks(name, QStringLiteral("zed"));
+            QTest::keyClick(name, Qt::Key_Return);
+        } else if (edit == QStringLiteral("password")) {
+            QTest::keyClicks(pw, QStringLiteral("9"));
+        } else if (edit == QStringLiteral("add")) {
+            MessageBox::setNextInput(QStringLiteral("mike"));
+            MessageBox::setNextInput(QStringLiteral("m1"));
+            f.w<QPushButton>("cmdAddUser")->click();
+        } else {
+            MessageBox::setNextAnswer(MessageBox::Answer::Yes);
+            f.w<QPushButton>("cmdDeleteUser")->click();
+        }
+
+        QCOMPARE(disk.read(QStringLiteral("users.lst")), before);
+        QCOMPARE(MessageBox::shown().last(),
+                 QStringLiteral("Error|The user list could not be saved: ") +
+                     disk.path(QStringLiteral("users.lst")) +
+                     QStringLiteral(" cannot be written.\nIt keeps what it held before."));
+        for (const QString& m : MessageBox::shown())
+            QVERIFY2(!m.contains(QStringLiteral("successful")), qPrintable(m));
+        QCOMPARE(name->text(), shownName);
+        QCOMPARE(pw->text(),
+                 edit == QStringLiteral("delete only") ? QStringLiteral("s") : QStringLiteral("a"));
+        QCOMPARE(f.w<QLabel>("lblUsers")->text(), label);
+        QVERIFY(!f.okEnabled());
     }
 
     void deletingTheOnlyUserEmptiesThePage() {

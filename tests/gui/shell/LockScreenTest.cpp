@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -234,6 +235,13 @@ class ShellTest : public QObject {
                                           << "enter" << true << "" << false << "";
         QTest::newRow("restart, No") << use(DialogUse::Restart) << ""
                                      << "cancel" << false << "" << true << "False";
+        QTest::newRow("shut down, Enter on No") << use(DialogUse::ShutDown) << ""
+                                                << "enter on no" << false << "" << true << "False";
+        QTest::newRow("restart, keypad Enter on No")
+            << use(DialogUse::Restart) << ""
+            << "keypad enter on no" << false << "" << true << "False";
+        QTest::newRow("ms-dos, Enter on OK") << use(DialogUse::MsDos) << ""
+                                             << "enter on ok" << true << "" << false << "";
         QTest::newRow("ms-dos, Esc") << use(DialogUse::MsDos) << ""
                                      << "esc" << false << "" << true << "False";
         QTest::newRow("ms-dos, closed") << use(DialogUse::MsDos) << ""
@@ -249,13 +257,25 @@ class ShellTest : public QObject {
         QFETCH(bool, cancelled);
         QFETCH(QString, logged);
         bool reached = false;
+        QRect geometry;
+        QRect screen;
         whenModal([&](QWidget* w) {
             auto* d = qobject_cast<PromptDialog*>(w);
             QVERIFY(d);
             reached = true;
+            geometry = d->frameGeometry();
+            screen = d->screen()->geometry();
             if (!typed.isEmpty())
                 QTest::keyClicks(d->inputBox(), typed);
-            if (action == QLatin1String("enter"))
+            QPushButton* focused =
+                action.endsWith(QLatin1String("on no")) ? d->cancelButton() : d->okButton();
+            if (action.endsWith(QLatin1String("on no")) || action.endsWith(QLatin1String("on ok")))
+                focused->setFocus(Qt::TabFocusReason);
+            if (action.startsWith(QLatin1String("keypad enter")))
+                QTest::keyClick(focused, Qt::Key_Enter, Qt::KeypadModifier);
+            else if (action.startsWith(QLatin1String("enter on")))
+                QTest::keyClick(focused, Qt::Key_Return);
+            else if (action == QLatin1String("enter"))
                 QTest::keyClick(d->inputBox()->isHidden() ? static_cast<QWidget*>(d) : d->inputBox(),
                                 Qt::Key_Return);
             else if (action == QLatin1String("esc"))
@@ -269,6 +289,9 @@ class ShellTest : public QObject {
         });
         const PromptAnswer answer = askPrompt(nullptr, DialogUse(use));
         QVERIFY(reached);
+        // Centred on the screen, whatever frame the toolkit would guess.
+        QVERIFY(qAbs(geometry.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(geometry.center().y() - screen.center().y()) <= 1);
         QCOMPARE(answer.accepted(), accepted);
         if (accepted)
             QCOMPARE(*answer.text, text);
@@ -480,6 +503,55 @@ class ShellTest : public QObject {
                 QCOMPARE(box->text().size(), 255);
             }
         }
+    }
+
+    // Enter on a focused button presses that button: "Shut Down" on the log-in panel, a button of the list.
+    void enterPressesTheFocusedButton() {
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"ann\"\r\n\"pw\"\r\n");
+        LoadMain();
+        QSignalSpy shutDown(main->logInPanel(), &LoginPanel::shutDownRequested);
+        QPushButton* shutDownButton = main->logInPanel()->shutDownButton();
+        shutDownButton->setFocus(Qt::TabFocusReason);
+        whenModal([](QWidget* w) {
+            if (auto* d = qobject_cast<PromptDialog*>(w))
+                d->cancelButton()->click();
+        });
+        QTest::keyClick(shutDownButton, Qt::Key_Return);
+        QCOMPARE(shutDown.count(), 1);
+        main->unload();
+        QTRY_VERIFY(main.isNull());
+
+        t->store.save(Key::EnableUsers, QStringLiteral("False"));
+        LoadWithButtons(
+            {ButtonRecord{QStringLiteral("&Write"), 0, 0, 1500, 600, QStringLiteral("/bin/true")}});
+        QPushButton* b = main->buttons()[1];
+        QSignalSpy clicked(b, &QPushButton::clicked);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // A message box stands at the centre of the screen, and Enter presses its focused button.
+    void messageBoxCentredAndEnterOnNo() {
+        MessageBox::setTestMode(false);
+        QRect geometry;
+        QRect screen;
+        whenModal([&](QWidget* w) {
+            geometry = w->frameGeometry();
+            screen = w->screen()->geometry();
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            QAbstractButton* no = box->button(QMessageBox::No);
+            no->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(no, Qt::Key_Return);
+        });
+        const auto answer = MessageBox::show(nullptr, QStringLiteral("Really?"), QStringLiteral("Question"),
+                                             MessageBox::Icon::Question, MessageBox::Buttons::YesNo);
+        MessageBox::setTestMode(true);
+        QCOMPARE(answer, MessageBox::Answer::No);
+        QVERIFY(qAbs(geometry.center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(geometry.center().y() - screen.center().y()) <= 1);
     }
 
     void closeRequestIgnored() {
