@@ -1,5 +1,6 @@
 #include "settings/SettingsPage.h"
 
+#include "ui/CaptionFit.h"
 #include "ui/Twips.h"
 
 #include <QFontMetrics>
@@ -56,10 +57,13 @@ SettingsPage::SettingsPage(QWidget* dialog, int index, const QString& caption, c
     heading->setObjectName(QStringLiteral("lblHeading_%1").arg(index));
     place(heading, 660, 60, kPageWidth - 700, 720);
     heading->setFont(settingsHeadingFont());
-    // Where the face is wider than the one the page was drawn for, the heading shrinks until it fits,
-    // measured with the font the label draws with.
-    for (QFont f = heading->font(); f.pointSizeF() > 12 && heading->fontMetrics().horizontalAdvance(caption) >
-                                                               heading->contentsRect().width();) {
+    // Where the face is wider or taller than the one the page was drawn for, the heading shrinks until it
+    // fits, measured with the font the label draws with.
+    auto fits = [heading] {
+        const QSize need = captionNeed(heading);
+        return need.width() <= heading->width() && need.height() <= heading->height();
+    };
+    for (QFont f = heading->font(); f.pointSizeF() > 12 && !fits();) {
         f.setPointSizeF(f.pointSizeF() - 1);
         heading->setFont(f);
     }
