@@ -4,6 +4,7 @@
 #include "log/EventLog.h"
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
+#include "ui/PictureButton.h"
 #include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
@@ -63,40 +64,6 @@ const char* kDoneText = "Auto-load disk completed!\n"
                         "it will ask you if you want to install the auto-load file.  Click Yes to\n"
                         "install it.  If you insert the disk too early, the computer will prompt\n"
                         "you to remove it and restart the computer.";
-
-// A command button with its small picture above the caption. It stays a push button, so the dialog's
-// default button and access keys work as on any other.
-class PictureButton final : public QPushButton {
-  public:
-    PictureButton(const QString& caption, const QIcon& picture, QWidget* parent)
-        : QPushButton(caption, parent) {
-        setIcon(picture);
-        setIconSize(QSize(32, 32));
-    }
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        // The frame alone; picture and caption are drawn below, one above the other.
-        option.text.clear();
-        option.icon = QIcon();
-        style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
-
-        const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
-        const int textHeight = fontMetrics().height();
-        const int gap = 4;
-        const int top = area.top() + (area.height() - iconSize().height() - gap - textHeight) / 2;
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        const QPixmap picture = icon().pixmap(iconSize(), devicePixelRatio(), mode);
-        style()->drawItemPixmap(&painter, QRect(area.left(), top, area.width(), iconSize().height()),
-                                Qt::AlignCenter, picture);
-        style()->drawItemText(
-            &painter, QRect(area.left(), top + iconSize().height() + gap, area.width(), textHeight),
-            Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(), QPalette::ButtonText);
-    }
-};
 
 } // namespace
 

@@ -154,8 +154,10 @@ void LockScreen::load() {
     const double W = widthTwips();
     const double H = heightTwips();
 
-    // 4: the log-in panel in the middle of the screen.
-    m_logInPanel->move(twipsToPixels((W - 2412) / 2), twipsToPixels((H - 2172) / 2));
+    // 4: the log-in panel in the middle of the screen (its size is at least its drawn 2412 x 2172 twips,
+    // larger where this computer's font needs it).
+    m_logInPanel->move(twipsToPixels(W / 2) - m_logInPanel->width() / 2,
+                       twipsToPixels(H / 2) - m_logInPanel->height() / 2);
 
     // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
     m_adminButton->move(twipsToPixels(W + 100), m_adminButton->y());

@@ -3,8 +3,10 @@
 #include "config/Services.h"
 #include "config/UserList.h"
 #include "log/EventLog.h"
+#include "ui/CaptionFit.h"
 #include "ui/EnterKey.h"
 #include "ui/MessageBox.h"
+#include "ui/PictureButton.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -24,32 +26,6 @@ QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle*
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
     return icon.isNull() ? style->standardIcon(fallback) : icon;
 }
-
-// A command button in graphical style: its picture above its caption.
-class GraphicalButton final : public QPushButton {
-  public:
-    GraphicalButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter p(this);
-        QStyleOptionButton opt;
-        initStyleOption(&opt);
-        opt.text.clear();
-        opt.icon = QIcon();
-        p.drawControl(QStyle::CE_PushButton, opt);
-        const QRect inner = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
-        const int textHeight = fontMetrics().height();
-        const QSize iconSize =
-            this->iconSize().boundedTo(QSize(inner.width(), inner.height() - textHeight - 4));
-        const int top = inner.top() + (inner.height() - iconSize.height() - textHeight - 4) / 2;
-        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
-        icon().paint(&p, QRect(inner.left(), top, inner.width(), iconSize.height()), Qt::AlignCenter, mode);
-        const QRect textRect(inner.left(), top + iconSize.height() + 4, inner.width(), textHeight);
-        p.drawItemText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, palette(), isEnabled(), text(),
-                       QPalette::ButtonText);
-    }
-};
 
 // A typed password as the log keeps it: the fact that something was typed, never the text.
 QString maskedSecret(const QString& typed) {
@@ -100,17 +76,15 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_passwordLabel->setBuddy(m_passwordBox);
 
-    m_logInButton = new GraphicalButton(QStringLiteral("&Log In"), this);
+    m_logInButton = new PictureButton(QStringLiteral("&Log In"), QIcon(), this);
     m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
     m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
     m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
-    m_logInButton->setIconSize(QSize(32, 32));
     m_logInButton->setDefault(true);
-    m_shutDownButton = new GraphicalButton(QStringLiteral("&Shut Down"), this);
+    m_shutDownButton = new PictureButton(QStringLiteral("&Shut Down"), QIcon(), this);
     m_shutDownButton->setObjectName(QStringLiteral("cmdShutDown"));
     m_shutDownButton->setToolTip(QStringLiteral("Shut down the computer"));
     m_shutDownButton->setGeometry(twipsRect(1320, 1320, 1092, 852));
-    m_shutDownButton->setIconSize(QSize(32, 32));
 
     // Enter on a focused button presses it; Enter in either box presses the default button.
     enterPressesWhenFocused(m_logInButton);
@@ -119,6 +93,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     connect(m_passwordBox, &QLineEdit::returnPressed, m_logInButton, &QPushButton::click);
     connect(m_logInButton, &QPushButton::clicked, this, &LoginPanel::logIn);
     connect(m_shutDownButton, &QPushButton::clicked, this, &LoginPanel::shutDownRequested);
+    fitCaptions(this);
 }
 
 QList<QWidget*> LoginPanel::inputs() const {

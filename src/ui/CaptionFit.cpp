@@ -1,5 +1,7 @@
 #include "ui/CaptionFit.h"
 
+#include "ui/PictureButton.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -179,6 +181,8 @@ QSize captionNeed(const QWidget* w) {
     }
     if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
         return static_cast<const QAbstractButton*>(w)->text().isEmpty() ? QSize() : w->sizeHint();
+    if (const auto* button = qobject_cast<const PictureButton*>(w))
+        return button->text().isEmpty() ? QSize() : button->captionRoom();
     if (const auto* button = qobject_cast<const QPushButton*>(w)) {
         if (button->text().isEmpty())
             return {};

@@ -18,6 +18,7 @@
 #include "shell/ApplicationController.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LoginPanel.h"
+#include "ui/CaptionFit.h"
 #include "ui/Gradient.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
@@ -495,7 +496,10 @@ class ShellTest : public QObject {
         QCOMPARE(main->buttons().size(), panel ? 1 : 2);
         if (panel) {
             const QRect r = main->logInPanel()->geometry();
-            QCOMPARE(r.size(), QSize(twipsToPixels(2412), twipsToPixels(2172)));
+            // At least its drawn size; larger where this computer's font needs it for every caption.
+            QVERIFY(r.width() >= twipsToPixels(2412) && r.height() >= twipsToPixels(2172));
+            const QStringList clipped = clippedControls(main->logInPanel());
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
             QVERIFY(qAbs(r.center().x() - main->rect().center().x()) <= 1);
             // A name goes into the log: the boxes take 255 characters at the most.
             for (QLineEdit* box : {main->logInPanel()->userNameBox(), main->logInPanel()->passwordBox()}) {
@@ -1127,8 +1131,13 @@ class ShellTest : public QObject {
                      {main->logInPanel()->passwordBox(), 960, 924, 1452, 288},
                      {main->logInPanel()->logInButton(), 0, 1320, 1092, 852},
                      {main->logInPanel()->shutDownButton(), 1320, 1320, 1092, 852}};
-        for (const auto& c : cases)
-            QCOMPARE(c.w->geometry(), twipsRect(c.left, c.top, c.width, c.height));
+        // Each control at least its drawn size; moved right or grown only where this computer's font needs
+        // it.
+        for (const auto& c : cases) {
+            const QRect drawn = twipsRect(c.left, c.top, c.width, c.height);
+            QVERIFY(c.w->x() >= drawn.x() && c.w->y() == drawn.y());
+            QVERIFY(c.w->width() >= drawn.width() && c.w->height() >= drawn.height());
+        }
         QCOMPARE(main->logInPanel()->userNameLabel()->pos(), QPoint(0, twipsToPixels(600)));
         QCOMPARE(main->logInPanel()->passwordLabel()->pos(), QPoint(0, twipsToPixels(960)));
         QCOMPARE(main->logInPanel()->logInLabel()->text(), QStringLiteral("Log In"));
