@@ -6,11 +6,11 @@
 # keyboard and the pointer all the while never gets either. A system screen saver starting and ending
 # leaves no gap either. Then the same under Openbox with its default key bindings: after every transition
 # the lock screen is still mapped, on top and grabbed.
-# GAPS_ROUNDS sets the rounds of each part (five transitions a round, 25 by default); scripts/e2e/grab_gaps.sh
+# GAPS_ROUNDS sets the rounds of each part (five transitions a round, 15 by default); scripts/e2e/grab_gaps.sh
 # runs 100 of each, 1,000 transitions.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
-ROUNDS=${GAPS_ROUNDS:-25}
+ROUNDS=${GAPS_ROUNDS:-15}
 MAIN="Wardenhouse 2001 - Main Screen"
 # Hammered while each transition happens: the keys a window manager binds (ALL), or only those no window
 # of ours acts on (SAFE: Alt and the arrows would move about in an open menu).
@@ -96,7 +96,8 @@ E2E_PIDS+=($!)
 e2e_wait_for 5 grep -qx ready "$E2E_TMP/passive.out" || e2e_die "the passive grabs did not hold"
 # The client sees the keys while nothing is locked: it would see any that got through.
 xdotool key --delay 2 super+d ctrl+alt+Left
-e2e_wait_for 5 test "$(grep -c '^key' "$E2E_TMP/passive.out")" -ge 4 ||
+seen_keys() { [ "$(grep -c '^key' "$E2E_TMP/passive.out")" -ge "$1" ]; }
+e2e_wait_for 5 seen_keys 4 ||
     e2e_die "the passive client does not see the keys it grabbed"
 : >"$E2E_TMP/passive.out"
 

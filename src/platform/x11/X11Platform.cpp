@@ -238,12 +238,46 @@ void X11Platform::followFocus(QWindow* grabWindow) {
         target->requestActivate();
 }
 
+void X11Platform::grabForPopup(int triesLeft) {
+    // With no lock up, an open pop-up menu holds the keyboard and pointer itself, as the toolkit's own grab
+    // did: a click anywhere else closes it. Tried until the menu is on screen.
+    QWidget* popup = QApplication::activePopupWidget();
+    if (m_locked || !popup || !popup->windowHandle())
+        return;
+    if (xgrab::grab(popup->windowHandle()).both()) {
+        m_popupGrab = true;
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(5, this, [this, triesLeft] { grabForPopup(triesLeft - 1); });
+}
+
 bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
-    // A window of ours appearing or going away checks the grabs and the focus as soon as the toolkit is done
-    // with it (the grabs stay on the lock screen's window; the focus moves to the window on top).
-    if (m_locked && !m_lent && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
-            QTimer::singleShot(0, this, &X11Platform::enforceGrabs);
+    const bool shown = event->type() == QEvent::Show;
+    if (!shown && event->type() != QEvent::Hide)
+        return QObject::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow())
+        return QObject::eventFilter(watched, event);
+    if (m_locked && !m_lent) {
+        // A window of ours appearing or going away checks the grabs and the focus as soon as the toolkit is
+        // done with it (the grabs stay on the lock screen's window; the focus moves to the window on top).
+        QTimer::singleShot(0, this, &X11Platform::enforceGrabs);
+    } else if (!m_locked && w->windowType() == Qt::Popup) {
+        if (shown) {
+            QTimer::singleShot(0, this, [this] { grabForPopup(40); });
+        } else if (m_popupGrab) {
+            // The last pop-up menu closing lets go; one still open (a submenu's parent) takes the grabs back.
+            m_popupGrab = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_locked)
+                    return;
+                if (QApplication::activePopupWidget())
+                    grabForPopup(40);
+                else if (!m_popupGrab)
+                    xgrab::release();
+            });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

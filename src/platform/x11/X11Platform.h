@@ -54,6 +54,7 @@ class X11Platform final : public QObject, public Platform {
     void enforceGrabs();
     void takeOverFromEarlyCover();
     void followFocus(QWindow* grabWindow);
+    void grabForPopup(int triesLeft);
     // Lets go of the grabs and lowers the lock screen for a started program.
     void lendInput();
     void setOnTop(bool onTop);
@@ -69,6 +70,7 @@ class X11Platform final : public QObject, public Platform {
     bool m_lent = false;      // the grabs are let go of for it
     bool m_saverRuns = false; // it is a system screen saver drawing in a window of ours
     QPointer<QWindow> m_saverWindow;
+    bool m_popupGrab = false; // with no lock up, an open pop-up menu holds the grabs
     bool m_grabsHeld = false;
     int m_grabFailures = 0; // attempts failed since the grabs last held
     QTimer m_retry;         // while a grab is missing
