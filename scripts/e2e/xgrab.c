@@ -8,9 +8,22 @@
  *                            memory in KiB ("timeout" when no grab came within 20 s). With --window, it
  *                            also waits for a mapped top-level window of that name and prints
  *                            "MS WINDOW_MS KB", WINDOW_MS being when both held
+ *   xgrab passive            grabs the window manager's usual keys on the root window (Super, Super+D,
+ *                            Alt+Tab, Alt+F4, Ctrl+Alt+arrows) as a window manager would, prints "ready"
+ *                            once they hold, then one line "key KEYCODE STATE" for every key event it is
+ *                            given, until it is ended (exit 3 when another client holds those keys)
+ *   xgrab on-top NAME [RES]  exit 0 when the topmost mapped top-level window is, or holds, a window named
+ *                            NAME (a window manager's frame around it counts as it); with RES, windows of
+ *                            the program whose WM_CLASS name is RES may be above it
+ *   xgrab mapped             prints how many top-level windows are mapped
+ *   xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
+ *                            ended (SIGTERM), then prints "GAPS ATTEMPTS": how many tries found one of them
+ *                            free (each such grab is let go of at once)
  * Build: cc -O2 -o xgrab xgrab.c -lX11
  */
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
@@ -81,9 +94,169 @@ static int window_mapped(Display* d, const char* name) {
     return found;
 }
 
+static int named_below(Display* d, Window w, const char* name, int depth) {
+    char* title = NULL;
+    int found = 0;
+    if (XFetchName(d, w, &title) && title) {
+        found = strcmp(title, name) == 0;
+        XFree(title);
+    }
+    if (found || depth > 3)
+        return found;
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = named_below(d, children[i], name, depth + 1);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+static int of_class_below(Display* d, Window w, const char* res_class, int depth) {
+    XClassHint hint = {NULL, NULL};
+    int found = 0;
+    if (XGetClassHint(d, w, &hint)) {
+        found = hint.res_name && strcmp(hint.res_name, res_class) == 0;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
+    }
+    if (found || depth > 3)
+        return found;
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = of_class_below(d, children[i], res_class, depth + 1);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+/* True when the window named NAME is the topmost mapped top-level window, or only windows of the program
+ * RES_NAME (its own prompts and menus) are above it. */
+static int on_top(Display* d, const char* name, const char* res_name) {
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    int found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 0;
+    /* Bottom to top: walk down from the top. */
+    for (unsigned int i = n; i-- > 0;) {
+        XWindowAttributes wa;
+        /* An input-only window or one of a pixel or two (a window manager's helpers) hides nothing. */
+        if (!XGetWindowAttributes(d, children[i], &wa) || wa.map_state != IsViewable ||
+            wa.class == InputOnly || wa.width * wa.height <= 2)
+            continue;
+        if (named_below(d, children[i], name, 0)) {
+            found = 1;
+            break;
+        }
+        if (!res_name || !of_class_below(d, children[i], res_name, 0))
+            break;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+static int count_mapped(Display* d) {
+    Window root, parent, *children = NULL;
+    unsigned int n = 0, mapped = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 0;
+    for (unsigned int i = 0; i < n; ++i) {
+        XWindowAttributes wa;
+        if (XGetWindowAttributes(d, children[i], &wa) && wa.map_state == IsViewable)
+            ++mapped;
+    }
+    if (children)
+        XFree(children);
+    return (int)mapped;
+}
+
+static volatile sig_atomic_t watching = 1;
+static void stop_watching(int sig) {
+    (void)sig;
+    watching = 0;
+}
+
+static int watch(Display* d) {
+    long gaps = 0, attempts = 0;
+    signal(SIGTERM, stop_watching);
+    signal(SIGINT, stop_watching);
+    while (watching) {
+        int k = try_keyboard(d);
+        int p = try_pointer(d);
+        ++attempts;
+        if (k == GrabSuccess || p == GrabSuccess)
+            ++gaps;
+        usleep(200);
+    }
+    printf("%ld %ld\n", gaps, attempts);
+    return 0;
+}
+
+static int grab_failed = 0;
+static int on_grab_error(Display* d, XErrorEvent* e) {
+    (void)d;
+    if (e->error_code == BadAccess)
+        grab_failed = 1;
+    return 0;
+}
+
+static int passive(Display* d) {
+    struct {
+        KeySym sym;
+        unsigned int mods;
+    } keys[] = {
+        {XK_Super_L, 0},
+        {XK_Super_R, 0},
+        {XK_d, Mod4Mask},
+        {XK_Tab, Mod1Mask},
+        {XK_F4, Mod1Mask},
+        {XK_Left, ControlMask | Mod1Mask},
+        {XK_Right, ControlMask | Mod1Mask},
+        {XK_Up, ControlMask | Mod1Mask},
+        {XK_Down, ControlMask | Mod1Mask},
+    };
+    /* As window managers do: each binding also with Caps Lock and Num Lock on. */
+    const unsigned int locks[] = {0, LockMask, Mod2Mask, LockMask | Mod2Mask};
+    Window root = DefaultRootWindow(d);
+    XSetErrorHandler(on_grab_error);
+    for (size_t k = 0; k < sizeof keys / sizeof keys[0]; ++k) {
+        KeyCode code = XKeysymToKeycode(d, keys[k].sym);
+        if (!code)
+            continue;
+        for (size_t l = 0; l < sizeof locks / sizeof locks[0]; ++l)
+            XGrabKey(d, code, keys[k].mods | locks[l], root, True, GrabModeAsync, GrabModeAsync);
+        /* Super on its own: also while another modifier is down, as the hammered combinations press it. */
+        if (keys[k].mods == 0)
+            XGrabKey(d, code, AnyModifier, root, True, GrabModeAsync, GrabModeAsync);
+    }
+    XSelectInput(d, root, KeyPressMask | KeyReleaseMask);
+    XSync(d, False);
+    if (grab_failed) {
+        fprintf(stderr, "xgrab: another client holds the keys\n");
+        return 3;
+    }
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+        if (e.type == KeyPress || e.type == KeyRelease) {
+            printf("key %u %u\n", e.xkey.keycode, e.xkey.state);
+            fflush(stdout);
+        }
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: xgrab check|check-pointer|time CMD...\n");
+        fprintf(stderr, "usage: xgrab check|check-pointer|passive|on-top NAME|mapped|watch|time CMD...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -93,6 +266,16 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "check") == 0) {
         printf("%s\n", status_name(try_keyboard(d)));
+        return 0;
+    }
+    if (strcmp(argv[1], "passive") == 0)
+        return passive(d);
+    if (strcmp(argv[1], "on-top") == 0 && argc > 2)
+        return on_top(d, argv[2], argc > 3 ? argv[3] : NULL) ? 0 : 1;
+    if (strcmp(argv[1], "watch") == 0)
+        return watch(d);
+    if (strcmp(argv[1], "mapped") == 0) {
+        printf("%d\n", count_mapped(d));
         return 0;
     }
     if (strcmp(argv[1], "check-pointer") == 0) {

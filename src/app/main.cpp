@@ -108,6 +108,11 @@ int main(int argc, char* argv[]) {
     std::vector<char*> toolkitArgv(argv, argv + argc);
     for (QByteArray& a : visualArguments)
         toolkitArgv.push_back(a.data());
+    // The toolkit never grabs or lets go of the keyboard and pointer by itself (it would for pop-up menus,
+    // and its letting go would end the lock's grab, made on the same connection): the lock makes every grab.
+    QByteArray noGrab("-nograb");
+    if (early)
+        toolkitArgv.push_back(noGrab.data());
     int toolkitArgc = static_cast<int>(toolkitArgv.size());
     toolkitArgv.push_back(nullptr);
 

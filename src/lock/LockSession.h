@@ -1,8 +1,8 @@
 #pragma once
 // LockSession: the one owner of the lock while it is up: the cover (the lock screen's window over every
-// screen), the keyboard and pointer grab, and the stack of windows shown above the lock. The grab sits on
-// the topmost window of that stack (a modal prompt shown over it takes it while it is up; with an empty
-// stack it is on the cover), so a window put on top through the session has the keys while it is shown.
+// screen), the keyboard and pointer grab, and the stack of windows shown above the lock. The grab stays on
+// the cover, which is mapped the whole locked time, so no window coming or going above it releases it; the
+// topmost window of the stack (or a modal prompt shown over it) has the focus, and with it the keys.
 // Every prompt, message box and window shown while the lock is up goes on that stack.
 
 #include <QList>
@@ -28,7 +28,7 @@ class LockSession final : public QObject {
     void unlock();
     bool isLocked() const { return m_locked; }
 
-    // The windows shown above the lock, the last one on top; the grab follows it. A window that goes
+    // The windows shown above the lock, the last one on top; the focus follows it. A window that goes
     // away leaves the stack by itself.
     void pushWindow(QWidget* window);
     void popWindow(QWidget* window);

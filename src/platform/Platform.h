@@ -27,8 +27,8 @@ class Platform {
     // get the keys, and takes it back afterwards. Only acts while locked.
     virtual void suspendGrab() = 0;
     virtual void resumeGrab() = 0;
-    // The window of ours on top of the lock, which the grabs follow while it is shown (null: none; the
-    // grabs then sit on a modal window of ours, else on the cover).
+    // The window of ours on top of the lock, which has the focus (and the keys) while it is shown (null:
+    // none; the focus then goes to a modal window of ours, else the cover). The grabs stay on the cover.
     virtual void setGrabWindow(QWindow* window) = 0;
 
     // Starts a command line (double quotes group words, no shell) in the given working folder, in a process

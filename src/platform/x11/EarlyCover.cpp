@@ -37,7 +37,10 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
     const bool guarded = guardlink::present();
     if (guarded)
         guardlink::say("ready");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guarded ? 2 : 0);
+    // The guard lets go as soon as it reads "ready": the grabs are asked for again at once, so that the time
+    // nobody holds them is about one round trip to the server.
+    const auto asked = std::chrono::steady_clock::now();
+    const auto deadline = asked + std::chrono::seconds(guarded ? 2 : 0);
     for (;;) {
         if (!cover->m_keyboard)
             cover->m_keyboard = XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync,
@@ -49,8 +52,12 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
                              GrabModeAsync, cover->m_window, None, CurrentTime) == GrabSuccess;
         if (cover->grabbed() || std::chrono::steady_clock::now() >= deadline)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
     }
+    if (guarded)
+        cover->m_takeover =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked)
+                .count();
     XFlush(d);
     return cover;
 }

@@ -19,6 +19,8 @@ class EarlyCover {
     EarlyCover& operator=(const EarlyCover&) = delete;
 
     bool grabbed() const { return m_keyboard && m_pointer; }
+    // Microseconds from telling the guard "ready" until this cover held both grabs (-1: no guard).
+    long long takeoverMicros() const { return m_takeover; }
     // Lets go of the grabs (the lock screen takes them next); the window stays until destroyed.
     void releaseGrabs();
 
@@ -28,6 +30,7 @@ class EarlyCover {
     unsigned long m_window = 0;
     bool m_keyboard = false;
     bool m_pointer = false;
+    long long m_takeover = -1;
 };
 
 } // namespace wh

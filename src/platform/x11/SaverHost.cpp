@@ -1,6 +1,7 @@
 #include "platform/x11/SaverHost.h"
 
 #include "config/LogCategories.h"
+#include "platform/x11/XGrab.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -82,14 +83,16 @@ void SaverHost::holdInput(bool on) {
         return;
     if (!on) {
         m_grabRetry.stop();
-        w->setKeyboardGrabEnabled(false);
-        w->setMouseGrabEnabled(false);
+        if (m_inputHolder)
+            m_inputHolder(nullptr);
+        else
+            xgrab::release();
         return;
     }
     if (!m_grabRetry.isActive())
         m_grabClock.start();
     // Retried until the window is on screen and the grabs hold (briefly: the screen is covered anyway).
-    const bool held = w->setKeyboardGrabEnabled(true) && w->setMouseGrabEnabled(true);
+    const bool held = m_inputHolder ? m_inputHolder(w) : xgrab::grab(w).both();
     if (held || m_grabClock.elapsed() > 1000) {
         if (!held)
             qCWarning(lcLock).noquote()

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <sys/types.h>
 
 namespace wh {
@@ -22,6 +23,11 @@ class SaverHost final : public QWidget {
     // movement, then ends it (SIGTERM to its process group, SIGKILL when it does not go). Returns at once;
     // ended() reports the end, with started false when the program could not be started.
     void start(const QString& program, const QString& workingFolder);
+
+    // Who moves the keyboard and pointer to this window (and, given null, back to where they were): the lock
+    // keeps its one grab and lends it here. Without one, this window grabs them itself.
+    using InputHolder = std::function<bool(QWindow*)>;
+    void setInputHolder(InputHolder holder) { m_inputHolder = std::move(holder); }
 
   signals:
     void activity();
@@ -53,6 +59,7 @@ class SaverHost final : public QWidget {
     QElapsedTimer m_grabClock;
     QTimer m_killTimer; // SIGKILL for a saver that does not go on SIGTERM
     bool m_ending = false;
+    InputHolder m_inputHolder;
 
     void* m_display = nullptr;
     unsigned long m_drawing = 0;

@@ -9,6 +9,7 @@
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
 #include "platform/x11/XFocus.h"
+#include "platform/x11/XGrab.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -34,11 +35,11 @@ namespace wh {
 
 X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
     : QObject(parent), m_conf(conf), m_appPath(appPath) {
-    m_retry.setInterval(15);
+    m_retry.setInterval(5);
     connect(&m_retry, &QTimer::timeout, this, &X11Platform::enforceGrabs);
-    // A safety net: a grab can be lost without any event of ours (a pop-up menu releasing it, a window
-    // going away); re-grabbing a window that already holds the grab costs one round trip and no events.
-    m_watch.setInterval(250);
+    // A safety net: the grab could still be let go of without any event of ours (a toolkit routine that
+    // ungrabs on its own); grabbing again a window that already holds it costs one round trip and no events.
+    m_watch.setInterval(100);
     connect(&m_watch, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     qApp->installEventFilter(this);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -53,6 +54,9 @@ X11Platform::~X11Platform() {
 
 void X11Platform::adoptEarlyCover(std::unique_ptr<EarlyCover> cover) {
     m_early = std::move(cover);
+    if (m_early && m_early->takeoverMicros() >= 0)
+        qCDebug(lcLock) << "the start-up cover took the grabs from the guard in" << m_early->takeoverMicros()
+                        << "us";
 }
 
 void X11Platform::setOnTop(bool onTop) {
@@ -70,6 +74,7 @@ void X11Platform::lockShell(QWindow* cover) {
     m_cover = cover;
     m_locked = true;
     m_suspended = false;
+    m_lent = false;
     // The whole virtual screen, not only the screen the window happens to be on.
     if (const QScreen* s = cover->screen() ? cover->screen() : QGuiApplication::primaryScreen())
         cover->setGeometry(s->virtualGeometry());
@@ -77,24 +82,18 @@ void X11Platform::lockShell(QWindow* cover) {
     cover->raise();
     cover->requestActivate();
     m_watch.start();
-    // The start-up cover lets go just before the lock screen grabs; its window goes once the lock screen
-    // holds the grabs (or at once, when they must be retried: the lock screen covers the display anyway).
-    if (m_early)
-        m_early->releaseGrabs();
+    // The start-up cover keeps its grabs until the lock screen is on screen and can take them over.
     enforceGrabs();
-    m_early.reset();
 }
 
 void X11Platform::unlockShell() {
     m_early.reset();
     m_locked = false;
     m_suspended = false;
+    m_lent = false;
     m_retry.stop();
     m_watch.stop();
-    if (m_grabWindow) {
-        m_grabWindow->setKeyboardGrabEnabled(false);
-        m_grabWindow->setMouseGrabEnabled(false);
-    }
+    xgrab::release();
     m_grabWindow = nullptr;
     m_grabsHeld = false;
     m_grabFailures = 0;
@@ -104,13 +103,23 @@ void X11Platform::unlockShell() {
 void X11Platform::suspendGrab() {
     if (!m_locked)
         return;
+    // The grabs go when the program is started (startProgram follows at once): a system screen saver draws
+    // in a window of ours, and the grabs stay with the lock while it runs.
     m_suspended = true;
+    QTimer::singleShot(0, this, [this] {
+        if (m_suspended && !m_saverRuns)
+            lendInput();
+    });
+}
+
+void X11Platform::lendInput() {
+    if (!m_locked || m_lent)
+        return;
+    m_lent = true;
     m_retry.stop();
     m_watch.stop();
-    if (m_grabWindow) {
-        m_grabWindow->setKeyboardGrabEnabled(false);
-        m_grabWindow->setMouseGrabEnabled(false);
-    }
+    xgrab::release();
+    m_grabWindow = nullptr;
     m_grabsHeld = false;
     m_grabFailures = 0;
     // The program's windows must be able to come up above the lock screen.
@@ -125,6 +134,13 @@ void X11Platform::resumeGrab() {
     if (!m_locked || !m_suspended)
         return;
     m_suspended = false;
+    m_saverRuns = false;
+    m_saverWindow = nullptr;
+    if (!m_lent) {
+        enforceGrabs();
+        return;
+    }
+    m_lent = false;
     setOnTop(true);
     if (m_cover) {
         m_cover->raise();
@@ -139,23 +155,54 @@ void X11Platform::setGrabWindow(QWindow* window) {
     enforceGrabs();
 }
 
+bool X11Platform::holdInputFor(QWindow* saverWindow) {
+    if (!m_locked || m_lent) {
+        // A saver shown with no lock up (its preview on the admin screen) holds the input itself.
+        if (saverWindow)
+            return xgrab::grab(saverWindow).both();
+        xgrab::release();
+        return true;
+    }
+    m_saverWindow = saverWindow;
+    enforceGrabs();
+    return m_grabsHeld && m_grabWindow == (saverWindow ? saverWindow : m_cover.data());
+}
+
+void X11Platform::takeOverFromEarlyCover() {
+    // Two connections cannot hand a grab over in one request: the start-up cover lets go, and the lock screen
+    // grabs again at once until it holds, a few hundred microseconds at most.
+    if (!xgrab::viewable(m_cover))
+        return; // the start-up cover keeps holding them until the lock screen is mapped
+    QElapsedTimer gap;
+    m_early->releaseGrabs();
+    gap.start();
+    xgrab::Held held;
+    do {
+        held = xgrab::grab(m_cover);
+    } while (!held.both() && gap.elapsed() < 1000);
+    const qint64 micros = gap.nsecsElapsed() / 1000;
+    m_early.reset();
+    qCDebug(lcLock) << "the lock screen took the grabs from the start-up cover in" << micros << "us";
+}
+
 void X11Platform::enforceGrabs() {
-    if (!m_locked || m_suspended || !m_cover)
+    if (!m_locked || m_lent || !m_cover)
         return;
-    // A pop-up menu holds the grabs itself while it is open (they stay with this program).
-    if (QApplication::activePopupWidget())
-        return;
-    // A modal window is the last one shown of its kind (a prompt over the window on top, or that window
-    // itself); else the lock session's window on top; else the cover.
-    QWindow* target = QGuiApplication::modalWindow();
-    if (!target || !target->isVisible())
-        target = m_topWindow;
-    if (!target || !target->isVisible())
-        target = m_cover;
-    const bool keyboard = target->setKeyboardGrabEnabled(true);
-    const bool pointer = target->setMouseGrabEnabled(true);
+    if (m_early) {
+        takeOverFromEarlyCover();
+        if (m_early) {
+            m_retry.start();
+            return;
+        }
+    }
+    // One grab for the whole locked time, on the lock screen's window, which stays mapped while locked: the
+    // windows above it get their input by the focus, and closing them lets go of nothing. A system screen
+    // saver's window has it while the saver runs (it is moved there and back in one request each).
+    QWindow* target = m_saverWindow && m_saverWindow->isVisible() ? m_saverWindow.data() : m_cover.data();
+    const xgrab::Held held = xgrab::grab(target);
     m_grabWindow = target;
-    m_grabsHeld = keyboard && pointer;
+    m_grabsHeld = held.both();
+    followFocus(target);
     // One line when a streak of failures begins and one when the grabs hold again, not one per retry.
     if (m_grabsHeld) {
         if (m_grabFailures > 0)
@@ -164,20 +211,73 @@ void X11Platform::enforceGrabs() {
         m_retry.stop();
     } else {
         if (m_grabFailures == 0)
-            qCWarning(lcLock) << "grab failed:" << (keyboard ? "" : "keyboard") << (pointer ? "" : "pointer")
-                              << "- retrying every" << m_retry.interval() << "ms";
+            qCWarning(lcLock) << "grab failed:" << (held.keyboard ? "" : "keyboard")
+                              << (held.pointer ? "" : "pointer") << "- retrying every" << m_retry.interval()
+                              << "ms";
         ++m_grabFailures;
         if (!m_retry.isActive())
             m_retry.start();
     }
 }
 
+void X11Platform::followFocus(QWindow* grabWindow) {
+    // Keys go to the focused window of ours: the last modal window shown, else the lock session's window on
+    // top, else the grab window. A pop-up menu has the keys by itself while it is open. The focus is moved
+    // only when it is lost or left on the lock screen below the window that should have it.
+    if (QApplication::activePopupWidget())
+        return;
+    QWindow* target = QGuiApplication::modalWindow();
+    if (!target || !target->isVisible())
+        target = m_topWindow;
+    if (!target || !target->isVisible())
+        target = grabWindow;
+    const QWindow* focus = QGuiApplication::focusWindow();
+    if (focus == target || (focus && focus->isVisible() && focus != m_cover && focus != grabWindow))
+        return;
+    if (target->isExposed())
+        target->requestActivate();
+}
+
+void X11Platform::grabForPopup(int triesLeft) {
+    // With no lock up, an open pop-up menu holds the keyboard and pointer itself, as the toolkit's own grab
+    // did: a click anywhere else closes it. Tried until the menu is on screen.
+    QWidget* popup = QApplication::activePopupWidget();
+    if (m_locked || !popup || !popup->windowHandle())
+        return;
+    if (xgrab::grab(popup->windowHandle()).both()) {
+        m_popupGrab = true;
+        return;
+    }
+    if (triesLeft > 0)
+        QTimer::singleShot(5, this, [this, triesLeft] { grabForPopup(triesLeft - 1); });
+}
+
 bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
-    // Our own windows appearing or going away move the grabs at once (a grab on a window that is unmapped
-    // ends with it).
-    if (m_locked && !m_suspended && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
-        if (auto* w = qobject_cast<QWidget*>(watched); w && w->isWindow())
-            enforceGrabs();
+    const bool shown = event->type() == QEvent::Show;
+    if (!shown && event->type() != QEvent::Hide)
+        return QObject::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow())
+        return QObject::eventFilter(watched, event);
+    if (m_locked && !m_lent) {
+        // A window of ours appearing or going away checks the grabs and the focus as soon as the toolkit is
+        // done with it (the grabs stay on the lock screen's window; the focus moves to the window on top).
+        QTimer::singleShot(0, this, &X11Platform::enforceGrabs);
+    } else if (!m_locked && w->windowType() == Qt::Popup) {
+        if (shown) {
+            QTimer::singleShot(0, this, [this] { grabForPopup(40); });
+        } else if (m_popupGrab) {
+            // The last pop-up menu closing lets go; one still open (a submenu's parent) takes the grabs back.
+            m_popupGrab = false;
+            QTimer::singleShot(0, this, [this] {
+                if (m_locked)
+                    return;
+                if (QApplication::activePopupWidget())
+                    grabForPopup(40);
+                else if (!m_popupGrab)
+                    xgrab::release();
+            });
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -266,7 +366,10 @@ class ProcessProgram final : public RunningProgram {
 // A system screen saver running in a full-screen window of ours.
 class SaverProgram final : public RunningProgram {
   public:
-    SaverProgram() { connect(&m_host, &SaverHost::ended, this, &RunningProgram::finished); }
+    explicit SaverProgram(X11Platform* platform) {
+        connect(&m_host, &SaverHost::ended, this, &RunningProgram::finished);
+        m_host.setInputHolder([platform](QWindow* window) { return platform->holdInputFor(window); });
+    }
     void start(const QString& saver, const QString& folder) { m_host.start(saver, folder); }
 
   private:
@@ -297,7 +400,9 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         // "/s" runs it over the whole screen in a window of ours; anything else is a request to configure.
         if (!arguments.isEmpty() &&
             arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
-            auto running = std::make_unique<SaverProgram>();
+            // It draws in a window of ours: the lock keeps the grabs and moves them there while it runs.
+            m_saverRuns = m_suspended;
+            auto running = std::make_unique<SaverProgram>(this);
             running->start(saver, folder);
             return running;
         }
@@ -312,6 +417,9 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         // A bare name is looked for in the data folder before PATH.
         program = findProgram(program, m_appPath);
     }
+    // The program gets the keyboard and pointer from its first moment.
+    if (m_suspended)
+        lendInput();
     auto running = std::make_unique<ProcessProgram>(commandLine);
     if (!running->start(program, arguments, folder))
         return nullptr;

@@ -37,6 +37,10 @@ class X11Platform final : public QObject, public Platform {
     // The cover put up before the toolkit started; the first lock takes over from it.
     void adoptEarlyCover(std::unique_ptr<EarlyCover> cover);
 
+    // Moves the grabs to a system screen saver's window while it runs (null: back to the lock screen); false
+    // while they are not there yet. With no lock up, the window grabs them itself.
+    bool holdInputFor(QWindow* saverWindow);
+
     // True while locked and both grabs are held (as far as the last attempt knows).
     bool grabsHeld() const { return m_grabsHeld; }
 
@@ -44,10 +48,15 @@ class X11Platform final : public QObject, public Platform {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Puts the grabs on the window that must have them now: the topmost modal window of ours, else the lock
-    // session's window on top, else the cover. Retries shortly when a grab fails (another client holds
-    // it, or the window is not mapped yet).
+    // Keeps the grabs on the window that must have them now: the cover, or a system screen saver's window
+    // while one runs. Retries shortly when a grab fails (another client holds it, or the window is not
+    // mapped yet); a failed grab leaves the one held before in place.
     void enforceGrabs();
+    void takeOverFromEarlyCover();
+    void followFocus(QWindow* grabWindow);
+    void grabForPopup(int triesLeft);
+    // Lets go of the grabs and lowers the lock screen for a started program.
+    void lendInput();
     void setOnTop(bool onTop);
 
     std::unique_ptr<EarlyCover> m_early;
@@ -57,7 +66,11 @@ class X11Platform final : public QObject, public Platform {
     QPointer<QWindow> m_grabWindow;
     QPointer<QWindow> m_topWindow; // the lock session's topmost window, when it has one
     bool m_locked = false;
-    bool m_suspended = false;
+    bool m_suspended = false; // a program was started and has not ended
+    bool m_lent = false;      // the grabs are let go of for it
+    bool m_saverRuns = false; // it is a system screen saver drawing in a window of ours
+    QPointer<QWindow> m_saverWindow;
+    bool m_popupGrab = false; // with no lock up, an open pop-up menu holds the grabs
     bool m_grabsHeld = false;
     int m_grabFailures = 0; // attempts failed since the grabs last held
     QTimer m_retry;         // while a grab is missing
