@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # With ProgramUser set, a program started from a button runs as that account: it can neither read nor replace
 # the settings store, users.lst or usage.log, its processes belong to that account, and what it leaves
-# running is still ended before the lock screen comes back. Needs root, to create a throwaway account.
+# running is still ended before the lock screen comes back. A system screen saver runs as that account too,
+# still drawing in our window and ended with what it started. Needs root, to create a throwaway account.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: needs root to create a throwaway account"
@@ -73,4 +74,31 @@ grep -qxF "user $user" "$shared/found" || e2e_fail "the program did not run as $
 e2e_assert_eq "owners of its processes" "$user $user" "$(sed -n '/^user /,$p' "$shared/found" | tail -n +2 | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
 pgrep -f "sleep 4741" >/dev/null && e2e_fail "the child it left running outlived it"
 e2e_window "Wardenhouse 2001 - Main Screen" 2 >/dev/null || e2e_fail "the lock screen is gone"
+e2e_kill_wh
+
+# --- A system screen saver -----------------------------------------------------------------------------
+mkdir -m 0755 "$shared/system"
+cat >"$shared/system/fakehack" <<HACK
+#!/bin/sh
+sleep 4742 &
+{ id -un; echo "\$XSCREENSAVER_WINDOW \$1"; echo \$!; } >"$shared/hack.tmp"
+mv "$shared/hack.tmp" "$shared/hack"
+wait
+HACK
+chmod 0755 "$shared/system/fakehack"
+printf 'ProgramUser=%s\nSaverFolderS=%s\n' "$user" "$shared/system" >"$E2E_DATA/wardenhouse.conf"
+rm -f "$E2E_INI"
+e2e_preset Settings CurrentlyRunning=False "ScreenSaverPath=fakehack[s]" ScreenSaverDelay=2
+xdotool mousemove 400 300
+e2e_start_wh
+e2e_window "Wardenhouse - Screen Saver" 10 >/dev/null || e2e_die "the saver window did not come"
+e2e_wait_for 20 test -s "$shared/hack" || e2e_die "the saver program did not start"
+mapfile -t hack <"$shared/hack"
+e2e_assert_eq "the saver's account" "$user" "${hack[0]}"
+read -r window given <<<"${hack[1]}"
+e2e_assert_eq "the saver's window" "--window-id" "$given"
+[ -n "$window" ] || e2e_fail "the saver got no XSCREENSAVER_WINDOW"
+xdotool mousemove 100 100
+e2e_wait_for 5 e2e_no_window "Wardenhouse - Screen Saver" || e2e_fail "a mouse movement did not end the saver"
+e2e_wait_for 5 bash -c "! kill -0 ${hack[2]}" || e2e_fail "what the saver started is still running"
 e2e_finish
