@@ -334,6 +334,13 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
     }
     std::optional<QProcessEnvironment> environment;
     if (!user.isEmpty()) {
+        // runuser and sudo start whatever they are given; a program that is not there must still fail to
+        // start here, as it does without them.
+        if (const QFileInfo fi(base, program); !fi.isFile() || !fi.isExecutable()) {
+            qCWarning(lcLaunch).noquote()
+                << "could not start" << commandLine << "-" << program << "is not an executable file";
+            return nullptr;
+        }
         QString reason;
         const auto asUser = callAsProgramUser(
             user, program, arguments,

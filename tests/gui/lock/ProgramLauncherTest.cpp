@@ -189,6 +189,14 @@ class ProgramLauncherTest : public QObject {
         QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
         QCOMPARE(finished.first().first().toBool(), true);
 
+        // A program that is not there fails to start as it does without runuser.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "could not start .*/missing - .*missing is not an executable file")));
+        QVERIFY(!launcher.start(dir.path() + QStringLiteral("/missing"), dir.path()));
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last().first().toBool(), false);
+
         QFile report(out);
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromLocal8Bit(report.readAll()), QStringLiteral("nobody\n%1\n0\n").arg(home));
