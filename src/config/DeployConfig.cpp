@@ -10,10 +10,10 @@
 namespace wh {
 
 QStringList DeployConfig::keys() {
-    return {QStringLiteral("RootUser"),        QStringLiteral("RootPassword"),
-            QStringLiteral("DriveA"),          QStringLiteral("CommandShell"),
-            QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
-            QStringLiteral("SaverFolderW"),    QStringLiteral("SaverFolderS")};
+    return {
+        QStringLiteral("RootUser"),     QStringLiteral("RootPassword"),    QStringLiteral("DriveA"),
+        QStringLiteral("CommandShell"), QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
+        QStringLiteral("SaverFolderW"), QStringLiteral("SaverFolderS"),    QStringLiteral("ProgramUser")};
 }
 
 DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath, bool sandbox) {
@@ -38,6 +38,7 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
         take("RestartCommand", c.RestartCommand);
         take("SaverFolderW", c.SaverFolderW);
         take("SaverFolderS", c.SaverFolderS);
+        take("ProgramUser", c.ProgramUser);
     }
     if (sandbox) {
         c.DriveA = appPath + QStringLiteral("floppy");

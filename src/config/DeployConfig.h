@@ -15,6 +15,7 @@ struct DeployConfig {
     QString RestartCommand;
     QString SaverFolderW; // default: dataFolder + "savers/"
     QString SaverFolderS = QStringLiteral("/usr/libexec/xscreensaver");
+    QString ProgramUser; // empty: programs run as the shell's own account
     bool Sandbox = false;
 
     // Every key of the file, as documented in the README.

@@ -1,6 +1,8 @@
 #include "platform/x11/SaverHost.h"
 
 #include "config/LogCategories.h"
+#include "platform/ProgramUser.h"
+#include "platform/x11/XAccess.h"
 #include "platform/x11/XGrab.h"
 
 #include <QCloseEvent>
@@ -129,9 +131,10 @@ void SaverHost::destroyDrawingWindow() {
     m_drawing = 0;
 }
 
-void SaverHost::start(const QString& program, const QString& workingFolder) {
+void SaverHost::start(const QString& program, const QString& workingFolder, const QString& programUser) {
     m_program = program;
     m_workingFolder = workingFolder;
+    m_programUser = programUser;
     const QScreen* s = QGuiApplication::primaryScreen();
     setGeometry(s ? s->virtualGeometry() : QRect(0, 0, 640, 480));
     show();
@@ -157,10 +160,26 @@ void SaverHost::launch() {
     m_startPointer = QCursor::pos();
     const QString id = QStringLiteral("0x%1").arg(createDrawingWindow(), 0, 16);
 
-    m_process.setProgram(m_program);
-    m_process.setArguments({QStringLiteral("--window-id"), id});
+    QString program = m_program;
+    QStringList arguments{QStringLiteral("--window-id"), id};
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!m_programUser.isEmpty()) {
+        QString reason;
+        const auto asUser = callAsProgramUser(m_programUser, program, arguments,
+                                              programUserEnvironment(env, !xServerAdmitsUser(m_programUser)),
+                                              ::geteuid() == 0, &reason);
+        if (!asUser) {
+            qCWarning(lcLaunch).noquote() << "screen saver" << m_program << "could not be started:" << reason;
+            finish(false);
+            return;
+        }
+        program = asUser->program;
+        arguments = asUser->arguments;
+        env = asUser->environment;
+    }
     env.insert(QStringLiteral("XSCREENSAVER_WINDOW"), id);
+    m_process.setProgram(program);
+    m_process.setArguments(arguments);
     m_process.setProcessEnvironment(env);
     if (!m_workingFolder.isEmpty())
         m_process.setWorkingDirectory(m_workingFolder);

@@ -21,8 +21,9 @@ class SaverHost final : public QWidget {
 
     // Shows the window and, once it is on screen, runs the saver program in it until a key or a mouse
     // movement, then ends it (SIGTERM to its process group, SIGKILL when it does not go). Returns at once;
-    // ended() reports the end, with started false when the program could not be started.
-    void start(const QString& program, const QString& workingFolder);
+    // ended() reports the end, with started false when the program could not be started. A programUser
+    // runs it as that account.
+    void start(const QString& program, const QString& workingFolder, const QString& programUser = {});
 
     // Who moves the keyboard and pointer to this window (and, given null, back to where they were): the lock
     // keeps its one grab and lends it here. Without one, this window grabs them itself.
@@ -51,6 +52,7 @@ class SaverHost final : public QWidget {
 
     QString m_program;
     QString m_workingFolder;
+    QString m_programUser;
     QProcess m_process;
     pid_t m_group = 0;
     QTimer m_exposure; // polls until the window is on screen

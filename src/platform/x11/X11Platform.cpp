@@ -4,10 +4,12 @@
 #include "platform/FileTypeRegistration.h"
 #include "platform/GuardLink.h"
 #include "platform/ProgramLookup.h"
+#include "platform/ProgramUser.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
+#include "platform/x11/XAccess.h"
 #include "platform/x11/XFocus.h"
 #include "platform/x11/XGrab.h"
 
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
@@ -29,6 +32,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
 #include <unistd.h>
 
 namespace wh {
@@ -44,6 +48,10 @@ X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObje
     qApp->installEventFilter(this);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { enforceGrabs(); });
+    // Said at start-up, not only at the first button pressed: no program will start until it is fixed.
+    if (!m_conf.ProgramUser.isEmpty() && !accountExists(m_conf.ProgramUser))
+        qCWarning(lcLaunch).noquote() << "ProgramUser" << m_conf.ProgramUser
+                                      << "is not an account of this system - no program will start";
 }
 
 X11Platform::~X11Platform() {
@@ -308,8 +316,11 @@ class ProcessProgram final : public RunningProgram {
     }
 
     // False when the program could not be started (already logged).
-    bool start(const QString& program, const QStringList& arguments, const QString& folder) {
+    bool start(const QString& program, const QStringList& arguments, const QString& folder,
+               const std::optional<QProcessEnvironment>& environment) {
         m_process.setProgram(program);
+        if (environment)
+            m_process.setProcessEnvironment(*environment);
         m_process.setArguments(arguments);
         if (!folder.isEmpty())
             m_process.setWorkingDirectory(folder);
@@ -370,7 +381,9 @@ class SaverProgram final : public RunningProgram {
         connect(&m_host, &SaverHost::ended, this, &RunningProgram::finished);
         m_host.setInputHolder([platform](QWindow* window) { return platform->holdInputFor(window); });
     }
-    void start(const QString& saver, const QString& folder) { m_host.start(saver, folder); }
+    void start(const QString& saver, const QString& folder, const QString& programUser) {
+        m_host.start(saver, folder, programUser);
+    }
 
   private:
     SaverHost m_host;
@@ -394,6 +407,13 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         qCWarning(lcLaunch).noquote() << "could not start" << commandLine << "- no program named";
         return nullptr;
     }
+    // An unknown ProgramUser starts nothing: the program must not run as the shell's own account instead.
+    const QString& user = m_conf.ProgramUser;
+    if (!user.isEmpty() && !accountExists(user)) {
+        qCWarning(lcLaunch).noquote() << "could not start" << commandLine << "- ProgramUser" << user
+                                      << "is not an account of this system";
+        return nullptr;
+    }
     QString program = call.program;
     QStringList arguments = call.arguments;
     if (const QString saver = systemSaverFor(program, m_conf.SaverFolderS, folder); !saver.isEmpty()) {
@@ -403,7 +423,7 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
             // It draws in a window of ours: the lock keeps the grabs and moves them there while it runs.
             m_saverRuns = m_suspended;
             auto running = std::make_unique<SaverProgram>(this);
-            running->start(saver, folder);
+            running->start(saver, folder, user);
             return running;
         }
         program = QStandardPaths::findExecutable(QStringLiteral("xscreensaver-settings"));
@@ -417,11 +437,33 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         // A bare name is looked for in the data folder before PATH.
         program = findProgram(program, m_appPath);
     }
+    std::optional<QProcessEnvironment> environment;
+    if (!user.isEmpty()) {
+        // runuser and sudo start whatever they are given; a program that is not there must still fail to
+        // start here, as it does without them.
+        if (const QFileInfo fi(base, program); !fi.isFile() || !fi.isExecutable()) {
+            qCWarning(lcLaunch).noquote()
+                << "could not start" << commandLine << "-" << program << "is not an executable file";
+            return nullptr;
+        }
+        QString reason;
+        const auto asUser = callAsProgramUser(
+            user, program, arguments,
+            programUserEnvironment(QProcessEnvironment::systemEnvironment(), !xServerAdmitsUser(user)),
+            ::geteuid() == 0, &reason);
+        if (!asUser) {
+            qCWarning(lcLaunch).noquote() << "could not start" << commandLine << "-" << reason;
+            return nullptr;
+        }
+        program = asUser->program;
+        arguments = asUser->arguments;
+        environment = asUser->environment;
+    }
     // The program gets the keyboard and pointer from its first moment.
     if (m_suspended)
         lendInput();
     auto running = std::make_unique<ProcessProgram>(commandLine);
-    if (!running->start(program, arguments, folder))
+    if (!running->start(program, arguments, folder, environment))
         return nullptr;
     return running;
 }

@@ -13,6 +13,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <csignal>
+#include <pwd.h>
 #include <unistd.h>
 
 using namespace wh;
@@ -121,6 +124,88 @@ class ProgramLauncherTest : public QObject {
         QVERIFY(!launcher.start(dir.path() + QStringLiteral("/no-such-program"), dir.path()));
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toBool(), false);
+    }
+
+    // A ProgramUser the system does not know: nothing starts (rather than running as the shell's own
+    // account), said once at start-up and again for each program refused.
+    void unknownProgramUserStartsNothing() {
+        QTemporaryDir dir;
+        const QString script = dir.path() + QStringLiteral("/ran.sh");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$0.out\"\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        DeployConfig conf;
+        conf.ProgramUser = QStringLiteral("wh-no-such-account");
+        QTest::ignoreMessage(QtWarningMsg,
+                             "ProgramUser wh-no-such-account is not an account of this system - "
+                             "no program will start");
+        X11Platform platform(conf, dir.path() + QLatin1Char('/'));
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(
+                                               "could not start .*ran.sh - ProgramUser wh-no-such-account")));
+        QVERIFY(!launcher.start(script, dir.path()));
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QVERIFY(!launcher.isRunning());
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(script + QStringLiteral(".out")));
+    }
+
+    // Run as root, a program runs as ProgramUser ("nobody" here): that account's id and home, none of the
+    // shell's own variables, and what it leaves running is still ended with it.
+    void programRunsAsProgramUser() {
+        if (::geteuid() != 0)
+            QSKIP("needs root: only root can start programs as another account without sudo");
+        const passwd* nobody = ::getpwnam("nobody");
+        if (!nobody)
+            QSKIP("this system has no account named nobody");
+        const QString home = QString::fromLocal8Bit(nobody->pw_dir);
+        // A folder the program's account can enter and write in.
+        QTemporaryDir dir;
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::WriteOther | QFileDevice::ExeOther));
+        const QString script = dir.path() + QStringLiteral("/who.sh");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nsleep 4731 &\necho $! > \"$1.child\"\n"
+                "{ id -un; echo \"$HOME\"; env | grep -c '^WARDENHOUSE_'; } > \"$1\"\n");
+        f.close();
+        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+        const QString out = dir.path() + QStringLiteral("/out.txt");
+
+        qputenv("WARDENHOUSE_HOME", dir.path().toLocal8Bit());
+        DeployConfig conf;
+        conf.ProgramUser = QStringLiteral("nobody");
+        X11Platform platform(conf, dir.path() + QLatin1Char('/'));
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        QVERIFY(launcher.start(script + QLatin1Char(' ') + out, dir.path()));
+        qunsetenv("WARDENHOUSE_HOME");
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        QCOMPARE(finished.first().first().toBool(), true);
+
+        // A program that is not there fails to start as it does without runuser.
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral(
+                                 "could not start .*/missing - .*missing is not an executable file")));
+        QVERIFY(!launcher.start(dir.path() + QStringLiteral("/missing"), dir.path()));
+        QCOMPARE(finished.size(), 2);
+        QCOMPARE(finished.last().first().toBool(), false);
+
+        QFile report(out);
+        QVERIFY(report.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromLocal8Bit(report.readAll()), QStringLiteral("nobody\n%1\n0\n").arg(home));
+        // The background child, an account's process the shell did not start itself, is gone too.
+        QFile child(out + QStringLiteral(".child"));
+        QVERIFY(child.open(QIODevice::ReadOnly));
+        const pid_t pid = static_cast<pid_t>(child.readAll().trimmed().toLongLong());
+        QVERIFY(pid > 0);
+        QVERIFY(::kill(pid, 0) != 0 && errno == ESRCH);
     }
 };
 

@@ -1,0 +1,68 @@
+#include "platform/ProgramUser.h"
+
+#include <QStandardPaths>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace wh {
+
+bool accountExists(const QString& user) {
+    if (user.isEmpty())
+        return false;
+    const QByteArray name = user.toLocal8Bit();
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    return ::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+           found != nullptr;
+}
+
+QProcessEnvironment programUserEnvironment(const QProcessEnvironment& shell, bool passXAuthority) {
+    QProcessEnvironment env;
+    for (const QString& name : shell.keys()) {
+        const bool wanted = name == QLatin1String("DISPLAY") || name == QLatin1String("PATH") ||
+                            name == QLatin1String("LANG") || name == QLatin1String("LANGUAGE") ||
+                            name == QLatin1String("TZ") || name.startsWith(QLatin1String("LC_")) ||
+                            (passXAuthority && name == QLatin1String("XAUTHORITY"));
+        if (wanted)
+            env.insert(name, shell.value(name));
+    }
+    if (!env.contains(QStringLiteral("PATH")))
+        env.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+    return env;
+}
+
+std::optional<ProgramUserCall> callAsProgramUser(const QString& user, const QString& program,
+                                                 const QStringList& arguments,
+                                                 const QProcessEnvironment& environment, bool asRoot,
+                                                 QString* reason) {
+    const auto fail = [reason](const QString& why) -> std::optional<ProgramUserCall> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    // A name the system does not know must never fall back to the shell's own account.
+    if (!accountExists(user))
+        return fail(QStringLiteral("ProgramUser %1 is not an account of this system").arg(user));
+    const QString tool = asRoot ? QStringLiteral("runuser") : QStringLiteral("sudo");
+    // runuser lives in sbin, which a shell's PATH may lack.
+    QString path = QStandardPaths::findExecutable(tool);
+    if (path.isEmpty())
+        path = QStandardPaths::findExecutable(tool, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin"),
+                                                     QStringLiteral("/usr/bin"), QStringLiteral("/bin")});
+    if (path.isEmpty())
+        return fail(QStringLiteral("%1 is not installed, so ProgramUser %2 cannot be used").arg(tool, user));
+    ProgramUserCall call;
+    call.program = path;
+    if (!asRoot)
+        call.arguments << QStringLiteral("-n");
+    call.arguments << QStringLiteral("-u") << user << QStringLiteral("--") << program << arguments;
+    call.environment = environment;
+    return call;
+}
+
+} // namespace wh

@@ -1,0 +1,36 @@
+#pragma once
+// Programs run as another account than the shell's (ProgramUser of wardenhouse.conf), so that they cannot
+// read or replace the shell's files: through runuser when the shell runs as root, through sudo otherwise.
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace wh {
+
+struct ProgramUserCall {
+    QString program;
+    QStringList arguments;
+    QProcessEnvironment environment;
+};
+
+// True when the system knows an account of that name.
+bool accountExists(const QString& user);
+
+// What a program run as another account gets of the shell's environment: the display, the search path, the
+// language and the time zone, and the X authority file only when passXAuthority (the X server does not let
+// the account in by name). Nothing else: none of the shell's own variables, no HOME (runuser and sudo set the
+// account's own).
+QProcessEnvironment programUserEnvironment(const QProcessEnvironment& shell, bool passXAuthority);
+
+// The call that runs program with arguments as user: "runuser -u USER -- PROGRAM ARGS…" when the shell is
+// root (asRoot), else "sudo -n -u USER -- PROGRAM ARGS…". Empty, with the reason, when the account does not
+// exist or the tool is not installed.
+std::optional<ProgramUserCall> callAsProgramUser(const QString& user, const QString& program,
+                                                 const QStringList& arguments,
+                                                 const QProcessEnvironment& environment, bool asRoot,
+                                                 QString* reason);
+
+} // namespace wh
