@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen window a system screen saver program draws in: black, pointer hidden, keyboard and
-// pointer held, ended by a key or a mouse movement.
+// pointer held, ended by a key or a mouse movement. It is out of the window manager's hands (no action of
+// the window manager hides it) and modal, so that the lock's own grab, when the lock is up, sits on it.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -22,6 +23,8 @@ class SaverHost final : public QWidget {
     // movement, then ends it (SIGTERM to its process group, SIGKILL when it does not go). Returns at once;
     // ended() reports the end, with started false when the program could not be started.
     void start(const QString& program, const QString& workingFolder);
+    // Ends the saver as a key would.
+    void stop() { onActivity(); }
 
   signals:
     void activity();

@@ -6,6 +6,7 @@
 #include "platform/ProgramLookup.h"
 
 #include "platform/x11/CommandLine.h"
+#include "platform/x11/CoverStacking.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
 #include "platform/x11/XFocus.h"
@@ -28,12 +29,14 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <unistd.h>
+#include <utility>
 
 namespace wh {
 
 X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
-    : QObject(parent), m_conf(conf), m_appPath(appPath) {
+    : QObject(parent), m_stacking(std::make_unique<CoverStacking>()), m_conf(conf), m_appPath(appPath) {
     m_retry.setInterval(15);
     connect(&m_retry, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     // A safety net: a grab can be lost without any event of ours (a pop-up menu releasing it, a window
@@ -76,6 +79,7 @@ void X11Platform::lockShell(QWindow* cover) {
     setOnTop(true);
     cover->raise();
     cover->requestActivate();
+    m_stacking->start(cover);
     m_watch.start();
     // The start-up cover lets go just before the lock screen grabs; its window goes once the lock screen
     // holds the grabs (or at once, when they must be retried: the lock screen covers the display anyway).
@@ -91,6 +95,7 @@ void X11Platform::unlockShell() {
     m_suspended = false;
     m_retry.stop();
     m_watch.stop();
+    m_stacking->stop();
     if (m_grabWindow) {
         m_grabWindow->setKeyboardGrabEnabled(false);
         m_grabWindow->setMouseGrabEnabled(false);
@@ -113,10 +118,8 @@ void X11Platform::suspendGrab() {
     }
     m_grabsHeld = false;
     m_grabFailures = 0;
-    // The program's windows must be able to come up above the lock screen.
-    setOnTop(false);
-    if (m_cover)
-        m_cover->lower();
+    // The lock screen stays up: the program's windows come up above it and every other window stays
+    // beneath it (CoverStacking).
     // Without a window manager nobody gives the program's window the focus: let it follow the pointer.
     focusFollowsPointer();
 }
@@ -127,11 +130,25 @@ void X11Platform::resumeGrab() {
     m_suspended = false;
     setOnTop(true);
     if (m_cover) {
+        m_cover->setVisible(true);
         m_cover->raise();
         m_cover->requestActivate();
     }
+    m_stacking->check();
     m_watch.start();
     enforceGrabs();
+}
+
+void X11Platform::trackRun(RunningProgram& program) {
+    // Its end, or its object going without one, ends the run once. Connected before the launcher's own
+    // slot: the stack is settled before the grabs come back.
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [stacking = m_stacking.get(), ended] {
+        if (!std::exchange(*ended, true))
+            stacking->endRun();
+    };
+    connect(&program, &RunningProgram::finished, m_stacking.get(), end);
+    connect(&program, &QObject::destroyed, m_stacking.get(), end);
 }
 
 void X11Platform::setGrabWindow(QWindow* window) {
@@ -205,6 +222,20 @@ class ProcessProgram final : public RunningProgram {
         });
         m_groupWatch.setInterval(20);
         connect(&m_groupWatch, &QTimer::timeout, this, &ProcessProgram::checkGroup);
+        m_endKill.setSingleShot(true);
+        m_endKill.setInterval(2000);
+        connect(&m_endKill, &QTimer::timeout, this, [this] {
+            if (m_process.state() != QProcess::NotRunning && m_group > 0)
+                ::kill(-m_group, SIGKILL);
+        });
+    }
+
+    void end() override {
+        // Its end comes through QProcess::finished, which ends what is left of the group as always.
+        if (m_group <= 0 || m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(-m_group, SIGTERM);
+        m_endKill.start();
     }
 
     // False when the program could not be started (already logged).
@@ -257,6 +288,7 @@ class ProcessProgram final : public RunningProgram {
     QString m_commandLine;
     pid_t m_group = 0;
     QTimer m_groupWatch; // while what the program left is ending
+    QTimer m_endKill;    // SIGKILL for a program asked to end that stays
     QElapsedTimer m_termSent;
     bool m_killed = false;
     bool m_failed = false;
@@ -268,6 +300,7 @@ class SaverProgram final : public RunningProgram {
   public:
     SaverProgram() { connect(&m_host, &SaverHost::ended, this, &RunningProgram::finished); }
     void start(const QString& saver, const QString& folder) { m_host.start(saver, folder); }
+    void end() override { m_host.stop(); }
 
   private:
     SaverHost m_host;
@@ -298,6 +331,8 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         if (!arguments.isEmpty() &&
             arguments.first().compare(QLatin1String("/s"), Qt::CaseInsensitive) == 0) {
             auto running = std::make_unique<SaverProgram>();
+            m_stacking->beginRun();
+            trackRun(*running);
             running->start(saver, folder);
             return running;
         }
@@ -313,6 +348,8 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
         program = findProgram(program, m_appPath);
     }
     auto running = std::make_unique<ProcessProgram>(commandLine);
+    m_stacking->beginRun(); // before its first window can appear
+    trackRun(*running);
     if (!running->start(program, arguments, folder))
         return nullptr;
     return running;
