@@ -68,10 +68,15 @@ Window topLevelOf(Display* d, Window w) {
     return parent == root ? at : 0;
 }
 
-// A window that shows on screen: mapped (and its parents too) and not input-only.
+// A window that shows on screen: mapped, not input-only, and at least partly on the screen (a window
+// manager keeps a mapped window of its own off screen as its reference at the top of its stack).
 bool isShown(Display* d, Window w) {
     XWindowAttributes a;
-    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable && a.c_class == InputOutput;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput)
+        return false;
+    const int extra = 2 * a.border_width;
+    return a.x + a.width + extra > 0 && a.y + a.height + extra > 0 && a.x < WidthOfScreen(a.screen) &&
+           a.y < HeightOfScreen(a.screen);
 }
 
 } // namespace
