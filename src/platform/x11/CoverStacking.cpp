@@ -2,6 +2,7 @@
 
 #include "config/LogCategories.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
@@ -87,6 +88,16 @@ CoverStacking::CoverStacking(QObject* parent) : QObject(parent) {
     m_soon.setSingleShot(true);
     m_soon.setInterval(5);
     connect(&m_soon, &QTimer::timeout, this, [this] { enforce(false); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this,
+                [this] { QTimer::singleShot(0, this, &CoverStacking::keepFocus); });
+}
+
+void CoverStacking::keepFocus() {
+    if (!m_cover || m_runs > 0 || QGuiApplication::focusWindow())
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    (modal && modal->isVisible() ? modal : m_cover.data())->requestActivate();
 }
 
 CoverStacking::~CoverStacking() {
@@ -168,6 +179,7 @@ void CoverStacking::onEvents() {
 void CoverStacking::enforce(bool periodic) {
     if (!m_display || !m_cover || !m_cover->handle())
         return;
+    keepFocus();
     Display* d = dpy(m_display);
     const auto cover = static_cast<Window>(m_cover->winId());
     bool hidden = false;

@@ -40,6 +40,9 @@ class CoverStacking final : public QObject {
     // Puts the cover where it belongs; periodic: called by the once-a-second check.
     void enforce(bool periodic);
     void onEvents();
+    // With no program running, the keyboard focus belongs to the shell: a window manager that moved it to
+    // another window (a focus fallback, another desktop) does not keep the shell's keys from working.
+    void keepFocus();
     // The X windows of the shell that may be above the cover, as children of the root window.
     QSet<unsigned long> ownWindows() const;
     QSet<unsigned long> topLevels() const;
