@@ -9,8 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core
-  openbox
-  shared-mime-info
+  shared-mime-info openbox wmctrl
   i3lock xsecurelock
 )
 

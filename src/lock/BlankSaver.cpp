@@ -10,7 +10,8 @@
 namespace wh {
 
 BlankSaver::BlankSaver(QWidget* owner)
-    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QDialog(owner, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::X11BypassWindowManagerHint) {
     setObjectName(QStringLiteral("frmBlankSS"));
     setWindowTitle(QStringLiteral("Wardenhouse - Blank Screen Screensaver"));
     setAttribute(Qt::WA_NoSystemBackground, false);

@@ -1,6 +1,7 @@
 #pragma once
 // BlankSaver: the built-in "Blank Screen" saver. A black window over the whole screen with the pointer
-// hidden; the sixth mouse move or a key that types a character ends it.
+// hidden; the sixth mouse move or a key that types a character ends it. Out of the window manager's hands,
+// so that no action of the window manager hides or minimises it.
 
 #include <QDialog>
 

@@ -17,7 +17,7 @@ ProgramLauncher::ProgramLauncher(Platform* platform, QObject* parent)
 
 ProgramLauncher::~ProgramLauncher() = default;
 
-bool ProgramLauncher::start(const QString& commandLine, const QString& workingFolder) {
+bool ProgramLauncher::start(const QString& commandLine, const QString& workingFolder, Input input) {
     if (m_program) {
         qCWarning(lcLaunch).noquote() << "not started while another program runs:" << commandLine;
         return false;
@@ -27,7 +27,8 @@ bool ProgramLauncher::start(const QString& commandLine, const QString& workingFo
         emit finished(false);
         return false;
     }
-    m_handover = std::make_unique<GrabHandover>(*m_platform);
+    if (input == Input::LentToProgram)
+        m_handover = std::make_unique<GrabHandover>(*m_platform);
     m_program = m_platform->startProgram(commandLine, workingFolder);
     if (!m_program) {
         m_handover.reset();
@@ -37,6 +38,11 @@ bool ProgramLauncher::start(const QString& commandLine, const QString& workingFo
     qCDebug(lcLaunch).noquote() << "started" << commandLine << "in" << workingFolder;
     connect(m_program.get(), &RunningProgram::finished, this, &ProgramLauncher::onProgramFinished);
     return true;
+}
+
+void ProgramLauncher::stop() {
+    if (m_program)
+        m_program->end();
 }
 
 void ProgramLauncher::onProgramFinished(bool started) {

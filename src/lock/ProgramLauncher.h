@@ -24,10 +24,16 @@ class ProgramLauncher final : public QObject {
     explicit ProgramLauncher(Platform* platform, QObject* parent = nullptr);
     ~ProgramLauncher() override;
 
+    // Who has the keyboard and pointer while the program runs: the program (a button's program, the command
+    // window), or the lock, which keeps them (screen savers: the input the shell sees ends them).
+    enum class Input { LentToProgram, KeptByLock };
+
     // Starts a command line (no shell; double quotes group words) in the given working folder. False when
     // it could not be started (or one is still running); finished(false) has then been emitted already.
-    bool start(const QString& commandLine, const QString& workingFolder);
+    bool start(const QString& commandLine, const QString& workingFolder, Input input = Input::LentToProgram);
     bool isRunning() const { return m_program != nullptr; }
+    // Asks the running program to end; finished() follows. Nothing happens when none runs.
+    void stop();
 
   signals:
     // The program has ended (started false: it never started); the grabs are back.

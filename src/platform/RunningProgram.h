@@ -1,6 +1,6 @@
 #pragma once
 // A program the platform has started: it reports once, with finished(), when it has ended. Deleting it
-// does not end the program.
+// does not end the program; end() does.
 
 #include <QObject>
 
@@ -10,6 +10,9 @@ class RunningProgram : public QObject {
     Q_OBJECT
   public:
     using QObject::QObject;
+
+    // Asks the program to end (SIGTERM to its process group, SIGKILL when it stays); finished() follows.
+    virtual void end() = 0;
 
   signals:
     // The program has ended. started is false when it turned out not to start at all (a screen saver

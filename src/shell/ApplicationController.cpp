@@ -16,6 +16,7 @@
 #include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
+#include "shell/ProgramRunner.h"
 #include "ui/SaveFailure.h"
 
 #include <QAction>
@@ -69,6 +70,8 @@ ApplicationController::ApplicationController(const Services& ctx)
     connect(m_restoreAdminAction, &QAction::triggered, this, &ApplicationController::onRestoreAdmin);
     connect(m_returnToLockAction, &QAction::triggered, this, &ApplicationController::onReturnToLock);
     connect(m_exitAction, &QAction::triggered, this, &ApplicationController::onExit);
+    connect(m_trayMenu, &QMenu::aboutToShow, this, &ApplicationController::updateTrayMenu);
+    updateTrayMenu();
 }
 
 ApplicationController::~ApplicationController() {
@@ -78,6 +81,26 @@ ApplicationController::~ApplicationController() {
 
 LockScreen* ApplicationController::lockScreen() const {
     return m_main && !m_main->isUnloading() ? m_main.data() : nullptr;
+}
+
+bool ApplicationController::isLocked() const {
+    const LockScreen* main = lockScreen();
+    return main && !main->isLayoutEditing();
+}
+
+bool ApplicationController::isProgramRunning() const {
+    // Also while the lock screen that started it unloads: the program is there until it has ended.
+    return m_main && m_main->runner().isRunning();
+}
+
+void ApplicationController::updateTrayMenu() {
+    const bool locked = isLocked();
+    const bool running = isProgramRunning();
+    m_restoreAdminAction->setEnabled(!locked && !running);
+    m_exitAction->setEnabled(!locked && !running);
+    m_returnToLockAction->setEnabled(!running);
+    if (running && m_trayMenu->isVisible())
+        m_trayMenu->close();
 }
 
 AdminScreen* ApplicationController::adminScreen() const {
@@ -146,6 +169,8 @@ LockScreen* ApplicationController::loadLockScreen(bool layoutEditing) {
     m_main = new LockScreen(m_services, *m_session,
                             layoutEditing ? LockScreen::Mode::LayoutEditing : LockScreen::Mode::Locked);
     connect(m_main, &LockScreen::adminUnlocked, this, &ApplicationController::showAdminScreen);
+    connect(m_main, &LockScreen::unloaded, this, &ApplicationController::updateTrayMenu);
+    connect(&m_main->runner(), &ProgramRunner::runningChanged, this, &ApplicationController::updateTrayMenu);
     if (layoutEditing) {
         auto* editor = new LayoutEditor(m_services, *m_main);
         connect(editor, &LayoutEditor::ended, this, [this] {
@@ -153,7 +178,9 @@ LockScreen* ApplicationController::loadLockScreen(bool layoutEditing) {
             unloadLockScreen();
         });
     }
+    updateTrayMenu();
     m_main->load();
+    updateTrayMenu();
     return lockScreen();
 }
 
@@ -194,6 +221,13 @@ bool ApplicationController::eventFilter(QObject* watched, QEvent* event) {
 }
 
 AdminScreen* ApplicationController::showAdminScreen() {
+    // Only the admin password (which unloads the lock screen first) or admin mode itself leads here; the
+    // admin screen never comes up over a lock or while a program runs.
+    if (isLocked() || isProgramRunning()) {
+        qCWarning(lcShell) << "the admin screen is not shown while the screen is locked";
+        return nullptr;
+    }
+    updateTrayMenu();
     if (!adminScreen()) {
         m_admin = new AdminScreen(m_services);
         m_admin->installEventFilter(this);
@@ -248,15 +282,24 @@ void ApplicationController::exitProgram() {
 }
 
 void ApplicationController::onRestoreAdmin() {
+    if (isLocked() || isProgramRunning())
+        return;
     showAdminScreen();
 }
 
 void ApplicationController::onReturnToLock() {
+    if (isProgramRunning())
+        return;
     saveButtonList(m_services, nullptr);
     showLockScreen();
+    // The admin screen left behind goes: nothing of admin mode stays beneath the lock.
+    closeAdminScreen();
+    updateTrayMenu();
 }
 
 void ApplicationController::onExit() {
+    if (isLocked() || isProgramRunning())
+        return;
     saveButtonList(m_services, nullptr);
     // The program ends at once; the lock screen may still be ignoring close requests.
     guardlink::say("exit");

@@ -45,7 +45,13 @@ class ApplicationController final : public QWidget {
     // A new main screen in layout editing, with the layout editor on it; the admin screen goes.
     LockScreen* startLayoutEditing();
 
-    // Tray menu items.
+    // True while a lock screen is up in lock mode (not for layout editing).
+    bool isLocked() const;
+    // True while a program or saver program started from the lock screen runs.
+    bool isProgramRunning() const;
+
+    // Tray menu items. While locked the menu offers nothing that skips the password: restoring the admin
+    // screen and exiting wait for admin mode, and nothing works while a program runs.
     void onRestoreAdmin();
     void onReturnToLock();
     void onExit();
@@ -61,6 +67,8 @@ class ApplicationController final : public QWidget {
 
   private:
     void addTrayIcon();
+    // Enables the tray menu's items for the mode the shell is in now.
+    void updateTrayMenu();
     // Closes the admin screen because another window takes its place.
     void closeAdminScreen();
     // The program's icon, and a picture file of it for the desktop's file types.

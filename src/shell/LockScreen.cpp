@@ -45,9 +45,20 @@ QFont sansSerif(double points, bool bold) {
 
 } // namespace
 
+namespace {
+// Locked, the screen is out of the window manager's hands (override-redirect): no window manager action
+// (show desktop, another desktop, minimise) hides or moves it.
+Qt::WindowFlags screenFlags(LockScreen::Mode mode) {
+    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint;
+    if (mode == LockScreen::Mode::Locked)
+        flags |= Qt::X11BypassWindowManagerHint | Qt::WindowStaysOnTopHint;
+    return flags;
+}
+} // namespace
+
 LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWidget* parent)
-    : PaintSurface(parent, Qt::Window | Qt::FramelessWindowHint), m_services(ctx), m_session(session),
-      m_mode(mode), m_cursor(std::make_unique<CursorHider>()) {
+    : PaintSurface(parent, screenFlags(mode)), m_services(ctx), m_session(session), m_mode(mode),
+      m_cursor(std::make_unique<CursorHider>()) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Wardenhouse 2001 - Main Screen"));
     setBackColor(Qt::black);
@@ -120,8 +131,9 @@ LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWi
     m_runner = new ProgramRunner(*this);
     m_actions = new SpecialActions(*this);
     connect(m_actions, &SpecialActions::adminUnlocked, this, [this] {
-        emit adminUnlocked();
+        // Unloading first: the admin screen never comes while a lock screen is up.
         unload();
+        emit adminUnlocked();
     });
 }
 

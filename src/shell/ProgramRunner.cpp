@@ -10,7 +10,10 @@
 #include "shell/IdleWatcher.h"
 #include "shell/LockScreen.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
+#include <QEvent>
 
 #include <utility>
 
@@ -21,18 +24,78 @@ ProgramRunner::ProgramRunner(LockScreen& screen)
     connect(m_launcher, &ProgramLauncher::finished, this, &ProgramRunner::onFinished);
 }
 
+bool ProgramRunner::isRunning() const {
+    return m_launcher->isRunning();
+}
+
 void ProgramRunner::run(const QString& commandLine, const QString& workingFolder,
                         std::function<void()> afterwards) {
+    start(commandLine, workingFolder, false, std::move(afterwards));
+}
+
+void ProgramRunner::start(const QString& commandLine, const QString& workingFolder, bool saver,
+                          std::function<void()> afterwards) {
     IdleWatcher& idle = *m_screen.idleWatcher();
     // A disabled window drops the keys and clicks that reach it; none is delivered after the run.
     m_timerWasActive = idle.isActive();
     idle.stop();
     m_screen.setEnabled(false);
     m_afterProgram = std::move(afterwards);
-    m_launcher->start(commandLine, workingFolder);
+    if (saver) {
+        // Nobody may be at the machine: the lock keeps the keyboard and pointer, and what they bring ends
+        // the saver.
+        m_saverRunning = true;
+        m_saverPointer = QCursor::pos();
+        qApp->installEventFilter(this);
+    }
+    m_launcher->start(commandLine, workingFolder,
+                      saver ? ProgramLauncher::Input::KeptByLock : ProgramLauncher::Input::LentToProgram);
+    if (m_launcher->isRunning())
+        emit runningChanged(true);
+}
+
+bool ProgramRunner::eventFilter(QObject* watched, QEvent* event) {
+    if (m_dropRelease != 0 && event->type() == m_dropRelease) {
+        // A click that ended the saver does not click on the lock screen too.
+        m_dropRelease = 0;
+        if (!m_saverRunning && !m_launcher->isRunning())
+            qApp->removeEventFilter(this);
+        return true;
+    }
+    if (!m_saverRunning)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        // Windows appearing under a still pointer make moves of their own; only a real movement counts.
+        if (QCursor::pos() == m_saverPointer)
+            return true;
+        break;
+    case QEvent::KeyPress:
+        m_dropRelease = QEvent::KeyRelease;
+        break;
+    case QEvent::MouseButtonPress:
+        m_dropRelease = QEvent::MouseButtonRelease;
+        break;
+    case QEvent::Wheel:
+        break;
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::ShortcutOverride:
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+    m_saverRunning = false;
+    m_launcher->stop();
+    return true;
 }
 
 void ProgramRunner::onFinished() {
+    m_saverRunning = false;
+    if (m_dropRelease == 0)
+        qApp->removeEventFilter(this);
+    emit runningChanged(false);
     std::function<void()> afterwards = std::exchange(m_afterProgram, {});
     if (!m_screen.isUnloading()) {
         m_screen.setEnabled(true);
@@ -74,7 +137,7 @@ void ProgramRunner::runScreenSaver(const QString& saver) {
         saverEnded();
         return;
     }
-    run(screenSaverCommand(saver, folders) + QStringLiteral(" /s"), QDir::currentPath(), saverEnded);
+    start(screenSaverCommand(saver, folders) + QStringLiteral(" /s"), QDir::currentPath(), true, saverEnded);
 }
 
 } // namespace wh

@@ -6,6 +6,22 @@
 
 namespace wh {
 
+namespace {
+// A program that ends when the fake says so, or when asked to.
+class FakeProgram final : public RunningProgram {
+  public:
+    explicit FakeProgram(FakePlatform& platform) : m_platform(platform) {}
+    void end() override {
+        ++m_platform.endRequests;
+        m_platform.running.removeAll(this);
+        emit finished(true);
+    }
+
+  private:
+    FakePlatform& m_platform;
+};
+} // namespace
+
 void FakePlatform::lockShell(QWindow* w) {
     ++lockCount;
     locked = true;
@@ -25,7 +41,7 @@ std::unique_ptr<RunningProgram> FakePlatform::startProgram(const QString& comman
     workingFolders.append(workingFolder);
     if (!programStarts)
         return nullptr;
-    auto program = std::make_unique<RunningProgram>();
+    auto program = std::make_unique<FakeProgram>(*this);
     running.append(program.get());
     if (onRunProgram)
         onRunProgram(commandLine);

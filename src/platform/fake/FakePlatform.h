@@ -42,6 +42,7 @@ class FakePlatform final : public Platform {
     int unlockCount = 0;
     int suspendCount = 0;
     int resumeCount = 0;
+    int endRequests = 0; // programs asked to end (RunningProgram::end)
     QWindow* cover = nullptr;
     QWindow* grabWindow = nullptr; // the window the grabs follow, above the cover
     QStringList programs;          // command lines run, in order

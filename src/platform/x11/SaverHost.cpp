@@ -25,7 +25,10 @@
 
 namespace wh {
 
-SaverHost::SaverHost() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+SaverHost::SaverHost()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint) {
+    setWindowModality(Qt::ApplicationModal);
     setObjectName(QStringLiteral("SaverHost"));
     setWindowTitle(QStringLiteral("Wardenhouse - Screen Saver"));
     QPalette pal = palette();

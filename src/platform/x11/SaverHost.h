@@ -1,6 +1,7 @@
 #pragma once
 // The full-screen window a system screen saver program draws in: black, pointer hidden, keyboard and
-// pointer held, ended by a key or a mouse movement.
+// pointer held, ended by a key or a mouse movement. It is out of the window manager's hands (no action of
+// the window manager hides it) and modal, so that the lock's own grab, when the lock is up, sits on it.
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -29,6 +30,8 @@ class SaverHost final : public QWidget {
     // keeps its one grab and lends it here. Without one, this window grabs them itself.
     using InputHolder = std::function<bool(QWindow*)>;
     void setInputHolder(InputHolder holder) { m_inputHolder = std::move(holder); }
+    // Ends the saver as a key would.
+    void stop() { onActivity(); }
 
   signals:
     void activity();

@@ -7,6 +7,7 @@
 #include "platform/ProgramUser.h"
 
 #include "platform/x11/CommandLine.h"
+#include "platform/x11/CoverStacking.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
 #include "platform/x11/XAccess.h"
@@ -32,13 +33,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace wh {
 
 X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
-    : QObject(parent), m_conf(conf), m_appPath(appPath) {
+    : QObject(parent), m_stacking(std::make_unique<CoverStacking>()), m_conf(conf), m_appPath(appPath) {
     m_retry.setInterval(5);
     connect(&m_retry, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     // A safety net: the grab could still be let go of without any event of ours (a toolkit routine that
@@ -89,6 +92,7 @@ void X11Platform::lockShell(QWindow* cover) {
     setOnTop(true);
     cover->raise();
     cover->requestActivate();
+    m_stacking->start(cover);
     m_watch.start();
     // The start-up cover keeps its grabs until the lock screen is on screen and can take them over.
     enforceGrabs();
@@ -101,6 +105,7 @@ void X11Platform::unlockShell() {
     m_lent = false;
     m_retry.stop();
     m_watch.stop();
+    m_stacking->stop();
     xgrab::release();
     m_grabWindow = nullptr;
     m_grabsHeld = false;
@@ -130,10 +135,8 @@ void X11Platform::lendInput() {
     m_grabWindow = nullptr;
     m_grabsHeld = false;
     m_grabFailures = 0;
-    // The program's windows must be able to come up above the lock screen.
-    setOnTop(false);
-    if (m_cover)
-        m_cover->lower();
+    // The lock screen stays up: the program's windows come up above it and every other window stays
+    // beneath it (CoverStacking).
     // Without a window manager nobody gives the program's window the focus: let it follow the pointer.
     focusFollowsPointer();
 }
@@ -151,11 +154,25 @@ void X11Platform::resumeGrab() {
     m_lent = false;
     setOnTop(true);
     if (m_cover) {
+        m_cover->setVisible(true);
         m_cover->raise();
         m_cover->requestActivate();
     }
+    m_stacking->check();
     m_watch.start();
     enforceGrabs();
+}
+
+void X11Platform::trackRun(RunningProgram& program) {
+    // Its end, or its object going without one, ends the run once. Connected before the launcher's own
+    // slot: the stack is settled before the grabs come back.
+    auto ended = std::make_shared<bool>(false);
+    const auto end = [stacking = m_stacking.get(), ended] {
+        if (!std::exchange(*ended, true))
+            stacking->endRun();
+    };
+    connect(&program, &RunningProgram::finished, m_stacking.get(), end);
+    connect(&program, &QObject::destroyed, m_stacking.get(), end);
 }
 
 void X11Platform::setGrabWindow(QWindow* window) {
@@ -313,6 +330,20 @@ class ProcessProgram final : public RunningProgram {
         });
         m_groupWatch.setInterval(20);
         connect(&m_groupWatch, &QTimer::timeout, this, &ProcessProgram::checkGroup);
+        m_endKill.setSingleShot(true);
+        m_endKill.setInterval(2000);
+        connect(&m_endKill, &QTimer::timeout, this, [this] {
+            if (m_process.state() != QProcess::NotRunning && m_group > 0)
+                ::kill(-m_group, SIGKILL);
+        });
+    }
+
+    void end() override {
+        // Its end comes through QProcess::finished, which ends what is left of the group as always.
+        if (m_group <= 0 || m_process.state() == QProcess::NotRunning)
+            return;
+        ::kill(-m_group, SIGTERM);
+        m_endKill.start();
     }
 
     // False when the program could not be started (already logged).
@@ -368,6 +399,7 @@ class ProcessProgram final : public RunningProgram {
     QString m_commandLine;
     pid_t m_group = 0;
     QTimer m_groupWatch; // while what the program left is ending
+    QTimer m_endKill;    // SIGKILL for a program asked to end that stays
     QElapsedTimer m_termSent;
     bool m_killed = false;
     bool m_failed = false;
@@ -384,6 +416,7 @@ class SaverProgram final : public RunningProgram {
     void start(const QString& saver, const QString& folder, const QString& programUser) {
         m_host.start(saver, folder, programUser);
     }
+    void end() override { m_host.stop(); }
 
   private:
     SaverHost m_host;
@@ -423,6 +456,8 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
             // It draws in a window of ours: the lock keeps the grabs and moves them there while it runs.
             m_saverRuns = m_suspended;
             auto running = std::make_unique<SaverProgram>(this);
+            m_stacking->beginRun();
+            trackRun(*running);
             running->start(saver, folder, user);
             return running;
         }
@@ -463,6 +498,8 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
     if (m_suspended)
         lendInput();
     auto running = std::make_unique<ProcessProgram>(commandLine);
+    m_stacking->beginRun(); // before its first window can appear
+    trackRun(*running);
     if (!running->start(program, arguments, folder, environment))
         return nullptr;
     return running;

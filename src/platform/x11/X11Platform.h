@@ -14,6 +14,7 @@
 
 namespace wh {
 
+class CoverStacking;
 class EarlyCover;
 
 class X11Platform final : public QObject, public Platform {
@@ -59,7 +60,11 @@ class X11Platform final : public QObject, public Platform {
     void lendInput();
     void setOnTop(bool onTop);
 
+    // A started program's windows may lie above the lock until it ends.
+    void trackRun(RunningProgram& program);
+
     std::unique_ptr<EarlyCover> m_early;
+    std::unique_ptr<CoverStacking> m_stacking; // the cover's place in the window stack while locked
     DeployConfig m_conf;
     QString m_appPath;
     QPointer<QWindow> m_cover;

@@ -28,6 +28,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDataStream>
 #include <QDir>
 #include <QLabel>
@@ -927,12 +928,68 @@ class ShellTest : public QObject {
         QCOMPARE(t->platform.lockCount, 2);
         QCOMPARE(mainScreens(), 1);
 
-        // The tray's restore item opens the admin screen, loaded once.
+        // Locked, the tray's restore item asks for no password: it does nothing.
         app.onRestoreAdmin();
-        AdminScreen* admin = app.adminScreen();
+        QVERIFY(!app.adminScreen());
+    }
+
+    // The tray while locked and while a program runs: nothing in it skips the password, nothing of admin
+    // mode stays beneath the lock, and the admin screen never comes up over it.
+    void trayMenuFollowsTheLock() {
+        t->store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
+        t->buttons.setRecords(
+            {ButtonRecord{QStringLiteral("&Note"), 0, 0, 1500, 600, QStringLiteral("/bin/note")}});
+        t->buttons.save();
+        t->platform.holdPrograms = true;
+        ApplicationController app(t->ctx);
+        app.load();
+        auto enabled = [&app] {
+            return QList<bool>{app.restoreAdminAction()->isEnabled(), app.returnToLockAction()->isEnabled(),
+                               app.exitAction()->isEnabled()};
+        };
+        QVERIFY(app.isLocked());
+        QCOMPARE(enabled(), (QList<bool>{false, true, false}));
+        app.restoreAdminAction()->trigger();
+        app.onRestoreAdmin(); // the double click
+        app.onExit();
+        QVERIFY(!app.adminScreen());
+        QVERIFY(app.lockScreen());
+
+        // Admin mode: every item works; Return to Lock Mode closes the admin screen it leaves.
+        whenModal([](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QTest::keyClicks(d->inputBox(), QStringLiteral("Secret"));
+            QTest::keyClick(d->inputBox(), Qt::Key_Return);
+        });
+        QTest::mouseClick(app.lockScreen()->unlockLabel(), Qt::LeftButton);
+        QPointer<AdminScreen> admin = app.adminScreen();
         QVERIFY(admin && admin->isVisible());
+        QCOMPARE(enabled(), (QList<bool>{true, true, true}));
+        app.returnToLockAction()->trigger();
+        QVERIFY(app.isLocked());
+        QVERIFY(!admin || !admin->isVisible());
+        QCOMPARE(enabled(), (QList<bool>{false, true, false}));
+
+        // A program runs: the menu offers nothing, the admin screen stays closed, and the lock screen is not
+        // brought up over the program.
+        LockScreen* main = app.lockScreen();
+        main->buttons()[1]->click();
+        QCOMPARE(t->platform.programs, QStringList{QStringLiteral("/bin/note")});
+        QVERIFY(app.isProgramRunning());
+        QCOMPARE(enabled(), (QList<bool>{false, false, false}));
+        const int lockCount = t->platform.lockCount;
         app.onRestoreAdmin();
-        QCOMPARE(app.adminScreen(), admin);
+        app.onReturnToLock();
+        QTest::ignoreMessage(QtWarningMsg, "the admin screen is not shown while the screen is locked");
+        QVERIFY(!app.showAdminScreen());
+        QVERIFY(!admin || !admin->isVisible());
+        QCOMPARE(t->platform.lockCount, lockCount);
+        QVERIFY(!main->isEnabled());
+
+        t->platform.finishPrograms();
+        QVERIFY(!app.isProgramRunning());
+        QVERIFY(main->isEnabled());
+        QCOMPARE(enabled(), (QList<bool>{false, true, false}));
     }
 
     // --- button clicks and special actions -----------------------------------------------------------
@@ -1422,17 +1479,60 @@ class ShellTest : public QObject {
         t->ctx.conf.SaverFolderS = t->path(QStringLiteral("system"));
         LoadForTicks(QStringLiteral("1"), entry);
         main->idleWatcher()->setIdleSeconds(0);
-        bool grabbedMeanwhile = false;
+        // Nobody may be at the machine: the lock keeps the keyboard and pointer while the saver runs, and
+        // the screen takes no input of its own.
+        bool keptMeanwhile = true;
         t->platform.onRunProgram = [&](const QString&) {
-            grabbedMeanwhile = t->platform.grabbed || main->isEnabled();
+            keptMeanwhile = t->platform.grabbed && !main->isEnabled();
         };
         main->onIdleTick();
         QCOMPARE(t->platform.programs, command.isEmpty() ? QStringList() : QStringList{t->path(command)});
-        QVERIFY(!grabbedMeanwhile);
+        QVERIFY(keptMeanwhile);
+        QCOMPARE(t->platform.suspendCount, 0);
         // Events 18 and 19 whether or not a program ran; 19 once it has ended.
         QTRY_COMPARE(loggedCodes(*t), strings({"18 Started Screen Saver", "19 Exited Screen Saver"}));
         QCOMPARE(int(main->idleWatcher()->idleSeconds()), 0);
         QVERIFY(main->isEnabled() && t->platform.grabbed);
+    }
+
+    // Input the shell sees while a saver program runs ends it (the program is asked to end; its end brings
+    // event 19); windows appearing under a still pointer do not.
+    void saverProgramEndedByInput_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("ends");
+        QTest::newRow("key") << "key" << true;
+        QTest::newRow("click") << "click" << true;
+        QTest::newRow("pointer moved") << "move" << true;
+        QTest::newRow("pointer still") << "still" << false;
+    }
+
+    void saverProgramEndedByInput() {
+        QFETCH(QString, input);
+        QFETCH(bool, ends);
+        makeExecutable(t->path(QStringLiteral("savers/Marquee.scr")));
+        t->platform.holdPrograms = true;
+        QCursor::setPos(QPoint(20, 20));
+        LoadForTicks(QStringLiteral("1"), QStringLiteral("Marquee[w]"));
+        main->idleWatcher()->setIdleSeconds(0);
+        main->onIdleTick();
+        QCOMPARE(t->platform.running.size(), 1);
+        if (input == QLatin1String("key")) {
+            QTest::keyClick(main, Qt::Key_A, Qt::AltModifier); // the admin shortcut too: no prompt
+        } else if (input == QLatin1String("click")) {
+            QTest::mouseClick(main->unlockLabel(), Qt::LeftButton);
+        } else {
+            if (input == QLatin1String("move"))
+                QCursor::setPos(QPoint(300, 200));
+            sendMouseMove(main, QPoint(5, 5));
+        }
+        QCOMPARE(t->platform.endRequests, ends ? 1 : 0);
+        QCOMPARE(loggedCodes(*t), ends ? strings({"18 Started Screen Saver", "19 Exited Screen Saver"})
+                                       : strings({"18 Started Screen Saver"}));
+        QCOMPARE(main->isEnabled(), ends);
+        t->platform.finishPrograms();
+        QVERIFY(main->isEnabled());
+        QCOMPARE(MessageBox::shown(), QStringList());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void clock_data() {

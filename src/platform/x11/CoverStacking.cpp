@@ -1,0 +1,230 @@
+#include "platform/x11/CoverStacking.h"
+
+#include "config/LogCategories.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+
+#include <vector>
+
+// Xlib last: its macros clash with Qt's names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace wh {
+
+namespace {
+
+Display* dpy(void* d) {
+    return static_cast<Display*>(d);
+}
+
+std::vector<Window> childrenOf(Display* d, Window w, Window* parent = nullptr) {
+    Window root = 0;
+    Window up = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> out;
+    if (!XQueryTree(d, w, &root, &up, &children, &count))
+        return out;
+    out.assign(children, children + count);
+    if (children)
+        XFree(children);
+    if (parent)
+        *parent = up;
+    return out;
+}
+
+bool isManaged(Display* d, Window w) {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(d, w, wmState, 0, 1, False, AnyPropertyType, &type, &format, &items,
+                                        &after, &data) == Success &&
+                     type != None;
+    if (data)
+        XFree(data);
+    return has;
+}
+
+// The child of the root window that holds w: w itself, or the window manager's frame around it. Zero for a
+// window embedded in another client's (the tray icon in a panel): that one is not the shell's to show.
+Window topLevelOf(Display* d, Window w) {
+    const Window root = DefaultRootWindow(d);
+    Window parent = 0;
+    childrenOf(d, w, &parent);
+    if (parent == root)
+        return w;
+    if (!isManaged(d, w))
+        return 0;
+    Window at = w;
+    while (parent && parent != root) {
+        at = parent;
+        childrenOf(d, at, &parent);
+    }
+    return parent == root ? at : 0;
+}
+
+// A window that shows on screen: mapped, not input-only, and at least partly on the screen (a window
+// manager keeps a mapped window of its own off screen as its reference at the top of its stack).
+bool isShown(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput)
+        return false;
+    const int extra = 2 * a.border_width;
+    return a.x + a.width + extra > 0 && a.y + a.height + extra > 0 && a.x < WidthOfScreen(a.screen) &&
+           a.y < HeightOfScreen(a.screen);
+}
+
+} // namespace
+
+CoverStacking::CoverStacking(QObject* parent) : QObject(parent) {
+    m_periodic.setInterval(1000);
+    connect(&m_periodic, &QTimer::timeout, this, [this] { enforce(true); });
+    m_soon.setSingleShot(true);
+    m_soon.setInterval(5);
+    connect(&m_soon, &QTimer::timeout, this, [this] { enforce(false); });
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::focusWindowChanged, this,
+                [this] { QTimer::singleShot(0, this, &CoverStacking::keepFocus); });
+}
+
+void CoverStacking::keepFocus() {
+    if (!m_cover || m_runs > 0 || QGuiApplication::focusWindow())
+        return;
+    QWindow* modal = QGuiApplication::modalWindow();
+    (modal && modal->isVisible() ? modal : m_cover.data())->requestActivate();
+}
+
+CoverStacking::~CoverStacking() {
+    stop();
+}
+
+void CoverStacking::start(QWindow* cover) {
+    m_cover = cover;
+    if (!m_display) {
+        Display* d = XOpenDisplay(nullptr);
+        if (!d) {
+            qCWarning(lcLock) << "cannot watch the window stack: no connection to the X server";
+        } else {
+            m_display = d;
+            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+            XFlush(d);
+            m_notifier = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, &CoverStacking::onEvents);
+        }
+    }
+    m_periodic.start();
+    enforce(false);
+}
+
+void CoverStacking::stop() {
+    m_periodic.stop();
+    m_soon.stop();
+    m_cover = nullptr;
+    delete m_notifier;
+    m_notifier = nullptr;
+    if (m_display)
+        XCloseDisplay(dpy(m_display));
+    m_display = nullptr;
+}
+
+void CoverStacking::beginRun() {
+    if (m_runs++ == 0)
+        m_before = topLevels();
+}
+
+void CoverStacking::endRun() {
+    if (m_runs > 0 && --m_runs == 0)
+        m_before.clear();
+    enforce(false);
+}
+
+QSet<unsigned long> CoverStacking::topLevels() const {
+    QSet<unsigned long> out;
+    if (!m_display)
+        return out;
+    for (Window w : childrenOf(dpy(m_display), DefaultRootWindow(dpy(m_display))))
+        out.insert(w);
+    return out;
+}
+
+QSet<unsigned long> CoverStacking::ownWindows() const {
+    QSet<unsigned long> out;
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+        if (w == m_cover || !w->isVisible() || !w->handle())
+            continue;
+        if (const Window top = topLevelOf(dpy(m_display), static_cast<Window>(w->winId())))
+            out.insert(top);
+    }
+    return out;
+}
+
+void CoverStacking::onEvents() {
+    Display* d = dpy(m_display);
+    bool changed = false;
+    while (XPending(d) > 0) {
+        XEvent e;
+        XNextEvent(d, &e);
+        changed = true;
+    }
+    if (changed && m_cover && !m_soon.isActive())
+        m_soon.start();
+}
+
+void CoverStacking::enforce(bool periodic) {
+    if (!m_display || !m_cover || !m_cover->handle())
+        return;
+    keepFocus();
+    Display* d = dpy(m_display);
+    const auto cover = static_cast<Window>(m_cover->winId());
+    bool hidden = false;
+    if (!isShown(d, cover)) {
+        // Someone unmapped it (only an override-redirect window's own client should).
+        XMapRaised(d, cover);
+        XSync(d, False);
+        hidden = true;
+    }
+    const QSet<unsigned long> ours = ownWindows();
+    const std::vector<Window> stack = childrenOf(d, DefaultRootWindow(d)); // bottom to top
+    qsizetype coverAt = -1;
+    qsizetype otherAt = -1;
+    for (qsizetype i = static_cast<qsizetype>(stack.size()) - 1; i >= 0; --i) {
+        const Window w = stack[static_cast<size_t>(i)];
+        if (w == cover) {
+            coverAt = i;
+            continue;
+        }
+        if (otherAt >= 0 || ours.contains(w) || (m_runs > 0 && !m_before.contains(w)))
+            continue;
+        if (isShown(d, w))
+            otherAt = i;
+    }
+    if (coverAt < 0)
+        return;
+    XWindowChanges changes{};
+    if (otherAt >= 0 && coverAt != otherAt + 1) {
+        // Directly above the highest window that must stay beneath it.
+        hidden = hidden || coverAt < otherAt;
+        changes.sibling = stack[static_cast<size_t>(otherAt)];
+        changes.stack_mode = Above;
+        XConfigureWindow(d, cover, CWSibling | CWStackMode, &changes);
+    } else if (otherAt < 0 && coverAt != 0) {
+        changes.stack_mode = Below;
+        XConfigureWindow(d, cover, CWStackMode, &changes);
+    } else if (!hidden) {
+        return;
+    }
+    XFlush(d);
+    if (hidden)
+        qCWarning(lcLock) << (periodic ? "periodic check:" : "window stack changed:")
+                          << "the lock screen was hidden by another window or unmapped; it is back on top";
+    else
+        qCDebug(lcLock) << "lock screen restacked beneath the windows shown over it";
+}
+
+} // namespace wh
