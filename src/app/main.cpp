@@ -1,5 +1,6 @@
 // Wardenhouse: argument parsing and wiring.
 
+#include "autoload/AutoLoadCommands.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QWidget>
@@ -57,19 +59,35 @@ int main(int argc, char* argv[]) {
                                         QStringLiteral("Prints this help and exits."));
     const QCommandLineOption versionOption(QStringLiteral("version"),
                                            QStringLiteral("Prints the version and exits."));
-    parser.addOptions({dataDirOption, configOption, sandboxOption, helpOption, versionOption});
+    const QCommandLineOption exportOption(
+        QStringLiteral("export-autoload"),
+        QStringLiteral("Writes the configuration as an auto-load file and exits (no display needed)."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption includeOption(
+        QStringLiteral("include"),
+        QStringLiteral("What --export-autoload writes, comma-separated (default all): ") +
+            wh::autoLoadIncludeNames().join(QLatin1Char(',')) + QLatin1Char('.'),
+        QStringLiteral("LIST"));
+    const QCommandLineOption installOption(
+        QStringLiteral("install-autoload"),
+        QStringLiteral("Installs an auto-load file without a question and exits (root or the data "
+                       "folder's owner; no display needed)."),
+        QStringLiteral("FILE"));
+    parser.addOptions({dataDirOption, configOption, sandboxOption, helpOption, versionOption, exportOption,
+                       includeOption, installOption});
     if (!parser.parse(args)) {
         std::fprintf(stderr, "wardenhouse: %s\nTry 'wardenhouse --help'.\n", qPrintable(parser.errorText()));
         return 2;
     }
     if (parser.isSet(helpOption)) {
         const QString help = parser.helpText();
-        std::printf(
-            "Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n%s\n\n%s"
-            "\nKeys of wardenhouse.conf (see the README):\n  %s\n",
-            qPrintable(parser.applicationDescription()),
-            qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
-            qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
+        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n"
+                    "       wardenhouse [--data-dir DIR] --export-autoload FILE [--include LIST]\n"
+                    "       wardenhouse [--data-dir DIR] --install-autoload FILE\n%s\n\n%s"
+                    "\nKeys of wardenhouse.conf (see the README):\n  %s\n",
+                    qPrintable(parser.applicationDescription()),
+                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
+                    qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
         return 0;
     }
     if (parser.isSet(versionOption)) {
@@ -80,6 +98,34 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "wardenhouse: unexpected argument '%s'\nTry 'wardenhouse --help'.\n",
                      qPrintable(parser.positionalArguments().first()));
         return 2;
+    }
+
+    // The auto-load commands run without a display, and end there.
+    const bool exporting = parser.isSet(exportOption);
+    const bool installing = parser.isSet(installOption);
+    if (exporting || installing || parser.isSet(includeOption)) {
+        if (exporting == installing || (installing && parser.isSet(includeOption))) {
+            std::fprintf(stderr, "wardenhouse: give either --export-autoload FILE [--include LIST] or "
+                                 "--install-autoload FILE\nTry 'wardenhouse --help'.\n");
+            return 2;
+        }
+        std::optional<wh::AutoLoadSelection> selection = wh::AutoLoadSelection::all();
+        if (parser.isSet(includeOption)) {
+            QString error;
+            selection = wh::parseAutoLoadInclude(parser.value(includeOption), &error);
+            if (!selection) {
+                std::fprintf(stderr, "wardenhouse: %s\nTry 'wardenhouse --help'.\n", qPrintable(error));
+                return 2;
+            }
+        }
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Wardenhouse"));
+        QCoreApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
+        const QString dataFolder =
+            wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+                               QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+        return exporting ? wh::exportAutoLoadCommand(dataFolder, parser.value(exportOption), *selection)
+                         : wh::installAutoLoadCommand(dataFolder, parser.value(installOption));
     }
 
     // Nothing reaches the desktop from here on: a plain cover holds the keyboard and the pointer while the

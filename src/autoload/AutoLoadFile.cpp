@@ -511,26 +511,25 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
         QString value;
     };
     std::vector<Saved> saved;
-    // A setting that cannot be written fails the installation like a file that cannot.
-    bool settingsOk = true;
+    // A settings store that cannot be written (its warning names the file) installs nothing.
     auto install = [&](const QString& section, const std::vector<AutoLoadPair>& pairs) {
         for (const AutoLoadPair& kv : pairs) {
-            if (!settingsOk)
-                return;
-            saved.push_back(Saved{section, kv.key, ctx.store->read(section, kv.key)});
-            settingsOk = ctx.store->save(section, kv.key, kv.value);
+            const QString before = ctx.store->read(section, kv.key);
+            if (!ctx.store->save(section, kv.key, kv.value))
+                return false;
+            saved.push_back(Saved{section, kv.key, before});
         }
+        return true;
     };
 
     Report(progress, "Reading registry settings...");
-    install(QStringLiteral("Settings"), contents.settings);
+    bool ok = install(QStringLiteral("Settings"), contents.settings);
     Report(progress, "Reading title registry settings...");
-    install(QStringLiteral("TitleSettings"), contents.titleSettings);
+    ok = ok && install(QStringLiteral("TitleSettings"), contents.titleSettings);
 
     const QString buttonFile = ctx.dataFile(QStringLiteral("butticon.lst"));
     const QString userFile = ctx.dataFile(QStringLiteral("users.lst"));
     const auto buttonsBefore = Snapshot(buttonFile);
-    bool ok = settingsOk;
     bool buttonsWritten = false;
     Report(progress, "Reading button list...");
     if (ok && contents.buttons) {
@@ -549,6 +548,18 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
             ctx.store->save(it->section, it->key, it->value);
     }
     return ok;
+}
+
+AutoLoadInstallOutcome checkAndInstallAutoLoad(const Services& ctx, const QByteArray& bytes,
+                                               const AutoLoadStatus& progress) {
+    AutoLoadInstallOutcome out;
+    out.parse = parseAutoLoadFile(bytes);
+    if (out.parse.problem != AutoLoadProblem::None)
+        return out;
+    out.result = installAutoLoadContents(ctx, out.parse.contents, progress)
+                     ? AutoLoadInstallResult::Installed
+                     : AutoLoadInstallResult::NotWritten;
+    return out;
 }
 
 } // namespace wh

@@ -104,9 +104,24 @@ QString autoLoadProblemMessage(const AutoLoadParse& parse);
 
 // Installs a checked file: the pairs into sections "Settings" and "TitleSettings", then butticon.lst and
 // users.lst when the file carries them. The progress callback gets "Reading registry settings...",
-// "Reading title registry settings...", "Reading button list..." and "Reading user list...". When a list
-// file cannot be written, everything installed so far is put back as it was and false is returned.
+// "Reading title registry settings...", "Reading button list..." and "Reading user list...". When the
+// settings store or a list file cannot be written, everything installed so far is put back as it was and
+// false is returned.
 bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& contents,
                              const AutoLoadStatus& progress = {});
+
+// The one way a file is checked and installed, at start-up and from the command line: the whole file is
+// checked first (ParseAutoLoadFile), and only a sound one is installed (installAutoLoadContents).
+enum class AutoLoadInstallResult {
+    Installed,
+    Refused,    // the file failed its checks (parse.problem says how); nothing was changed
+    NotWritten, // the settings store or a list file could not be written; everything was put back
+};
+struct AutoLoadInstallOutcome {
+    AutoLoadInstallResult result = AutoLoadInstallResult::Refused;
+    AutoLoadParse parse;
+};
+AutoLoadInstallOutcome checkAndInstallAutoLoad(const Services& ctx, const QByteArray& bytes,
+                                               const AutoLoadStatus& progress = {});
 
 } // namespace wh

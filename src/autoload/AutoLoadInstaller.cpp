@@ -83,21 +83,19 @@ bool installAutoLoadFile(const Services& ctx, QWidget* mainScreen, const std::fu
 
     auto progress = std::make_unique<ProgressWindow>(mainScreen, session);
     // The whole file is checked before anything is written.
-    const AutoLoadParse parse = parseAutoLoadFile(*bytes);
-    if (parse.problem != AutoLoadProblem::None) {
-        progress.reset();
+    const AutoLoadInstallOutcome outcome =
+        checkAndInstallAutoLoad(ctx, *bytes, [&progress](const QString& text) { progress->setText(text); });
+    progress.reset();
+    if (outcome.result == AutoLoadInstallResult::Refused) {
         // Only the kind of damage: the file's own lines may hold user passwords.
         qCWarning(lcAutoLoad) << "auto-load file not installed:"
-                              << (parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
-                                                                             : "damaged");
-        MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None,
-                         MessageBox::Buttons::Ok, session);
+                              << (outcome.parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
+                                                                                     : "damaged");
+        MessageBox::show(mainScreen, autoLoadProblemMessage(outcome.parse), kErrorTitle,
+                         MessageBox::Icon::None, MessageBox::Buttons::Ok, session);
         return false;
     }
-    const bool installed = installAutoLoadContents(
-        ctx, parse.contents, [&progress](const QString& text) { progress->setText(text); });
-    progress.reset();
-    if (!installed) {
+    if (outcome.result == AutoLoadInstallResult::NotWritten) {
         // The file that could not be written has had its warning line.
         MessageBox::show(mainScreen,
                          QStringLiteral("The button list or the user list could not be written.\n"

@@ -1,5 +1,6 @@
 #include "log/EventLog.h"
 
+#include "log/EventJournal.h"
 #include "log/LogScanner.h"
 
 #include "config/Clock.h"
@@ -80,21 +81,6 @@ constexpr std::array<const char*, 27> kEventTexts{{
     "Floppy Explorer Opened",
     "Shell Restarted - ",
 }};
-
-bool takesCallerText(EventCode code) {
-    switch (code) {
-    case EventCode::AdminLoginFailed:
-    case EventCode::ProgramRun:
-    case EventCode::ButtonAdded:
-    case EventCode::ButtonEdited:
-    case EventCode::UserLogin:
-    case EventCode::UserLoginFailed:
-    case EventCode::ShellRestarted:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // ----- the file format, on bytes -----
 
@@ -516,6 +502,21 @@ void removeTempFile(const QString& folder) {
 
 } // namespace
 
+bool eventTakesText(EventCode code) {
+    switch (code) {
+    case EventCode::AdminLoginFailed:
+    case EventCode::ProgramRun:
+    case EventCode::ButtonAdded:
+    case EventCode::ButtonEdited:
+    case EventCode::UserLogin:
+    case EventCode::UserLoginFailed:
+    case EventCode::ShellRestarted:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString eventText(EventCode code) {
     const auto index = static_cast<size_t>(code);
     return index < kEventTexts.size() ? QLatin1String(kEventTexts[index]) : QString();
@@ -547,7 +548,7 @@ bool EventLog::loggingOn() const {
 
 void EventLog::write(EventCode code, const QString& text) const {
     QString entryText = eventText(code);
-    if (takesCallerText(code))
+    if (eventTakesText(code))
         entryText += text;
     const QDateTime now = m_clock ? m_clock->now() : QDateTime::currentDateTime();
     const QByteArray entry = entryBytes(code, entryText, now);
@@ -557,6 +558,8 @@ void EventLog::write(EventCode code, const QString& text) const {
     if (appendToKnownLog(memory, path, entry) == Append::NeedsFullWrite)
         writeCheckingWholeLog(memory, path, entry);
     removeTempFile(m_folder);
+    // The journal gets every entry the log is asked to keep, also when the file could not take it.
+    sendToJournal(journalFields(code, text, logTimestamp(now)));
 }
 
 void EventLog::record(EventCode code, const QString& text) const {

@@ -19,6 +19,8 @@ struct LogMemory;
 
 // The fixed text of an event code.
 QString eventText(EventCode code);
+// True for the codes whose entry carries the caller's text after the fixed one.
+bool eventTakesText(EventCode code);
 // "00" … "26": the code as the file stores it.
 QString eventCodeField(EventCode code);
 // "yyyy/mm/dd hh:mm:ss AM/PM".

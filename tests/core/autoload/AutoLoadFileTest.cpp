@@ -370,6 +370,21 @@ TEST(AutoLoadReader, AListFileThatCannotBeWrittenPutsEverythingBack) {
                                      QStringLiteral("Reading user list...")}));
 }
 
+TEST(AutoLoadReader, ASettingsStoreThatCannotBeWrittenInstallsNothing) {
+    TempContext t;
+    fillTarget(t);
+    // The store's folder cannot be made: a plain file stands in its place.
+    t.write(QStringLiteral("blocker"), "x");
+    IniSettingsStore broken(t.path(QStringLiteral("blocker/Wardenhouse.ini")));
+    t.ctx.store = &broken;
+    const QByteArray buttons = t.read(QStringLiteral("butticon.lst"));
+    const QByteArray users = t.read(QStringLiteral("users.lst"));
+    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(t.ctx, Fixture("all.whd"));
+    EXPECT_EQ(outcome.result, AutoLoadInstallResult::NotWritten);
+    EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), buttons);
+    EXPECT_EQ(t.read(QStringLiteral("users.lst")), users);
+}
+
 TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
     TempContext t;
     const AutoLoadParse p =
