@@ -16,6 +16,15 @@ QStringList DeployConfig::keys() {
         QStringLiteral("SaverFolderW"), QStringLiteral("SaverFolderS"),    QStringLiteral("ProgramUser")};
 }
 
+namespace {
+// The sections wardenhouse.conf's keys may stand in: none ("General", as the reader names the top of the
+// file) or "[Wardenhouse]".
+bool isDeploySection(const QString& section) {
+    return section == QLatin1String("General") ||
+           section.compare(QLatin1String("Wardenhouse"), Qt::CaseInsensitive) == 0;
+}
+} // namespace
+
 DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath, bool sandbox) {
     DeployConfig c;
     c.Sandbox = sandbox;
@@ -25,8 +34,27 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
         const auto ini = IniFile::load(fileName);
         if (!ini)
             qCWarning(lcConfig).noquote() << "cannot read the deployment settings" << fileName;
+        // The keys stand above any section line or under "[Wardenhouse]" (a key in both: the section's).
+        // Anything else is named on stderr, so a mistyped key never falls back to its default unseen.
+        const QStringList sections = ini ? ini->sectionNames() : QStringList();
+        for (const QString& section : sections) {
+            if (!isDeploySection(section)) {
+                qCWarning(lcConfig).noquote()
+                    << fileName << "- unknown section" << QLatin1Char('[') + section + QLatin1Char(']')
+                    << "ignored with its keys";
+                continue;
+            }
+            for (const QString& key : ini->keys(section)) {
+                if (!keys().contains(key))
+                    qCWarning(lcConfig).noquote() << fileName << "- unknown key" << key << "ignored";
+            }
+        }
         auto take = [&](const char* key, QString& target) {
-            const QString t = ini ? ini->value(QStringLiteral("General"), QLatin1String(key)) : QString();
+            QString t;
+            for (const QString& section : sections) {
+                if (isDeploySection(section) && ini->contains(section, QLatin1String(key)))
+                    t = ini->value(section, QLatin1String(key));
+            }
             if (!t.isEmpty())
                 target = t;
         };

@@ -126,6 +126,24 @@ const IniFile::Entry* IniFile::find(const QString& sectionName, const QString& k
     return nullptr;
 }
 
+QStringList IniFile::sectionNames() const {
+    QStringList out;
+    for (const Section& s : m_sections)
+        out << s.name;
+    return out;
+}
+
+QStringList IniFile::keys(const QString& sectionName) const {
+    QStringList out;
+    for (const Section& s : m_sections) {
+        if (s.name != sectionName)
+            continue;
+        for (const Entry& e : s.entries)
+            out << e.key;
+    }
+    return out;
+}
+
 bool IniFile::contains(const QString& sectionName, const QString& key) const {
     return find(sectionName, key) != nullptr;
 }

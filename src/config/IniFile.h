@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -27,6 +28,10 @@ class IniFile {
     QString value(const QString& section, const QString& key) const;
     // Replaces the value in place, or adds the key at the end of its section (the section at the end).
     void setValue(const QString& section, const QString& key, const QString& value);
+
+    // The sections in their order ("General" for keys above the first section line), and a section's keys.
+    QStringList sectionNames() const;
+    QStringList keys(const QString& section) const;
 
     // The whole file, sections and keys in their order, every value escaped the way QSettings reads it.
     QByteArray bytes() const;

@@ -4,6 +4,8 @@
 #include "config/DeployConfig.h"
 #include "config/SettingsStore.h"
 
+#include "../../support/WarningCapture.h"
+
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -111,6 +113,38 @@ TEST(DeployConfig, ReadsACommaValueWhole) {
     EXPECT_EQ(c.RootUser, QStringLiteral("admin"));
     EXPECT_EQ(c.ShutdownCommand, QStringLiteral("/sbin/shutdown -h now, please"));
     EXPECT_EQ(c.DriveA, QStringLiteral("/media/Floppy, Drive A"));
+}
+
+// The keys are read with or without a "[Wardenhouse]" section; whatever else the file holds is named on
+// stderr so that a mistyped key or section never falls back to its default unseen.
+TEST(DeployConfig, ReadsTheKeysWithOrWithoutASectionAndNamesTheRest) {
+    const struct {
+        const char* file;
+        const char* password; // RootPassword as read
+        std::vector<const char*> warnings;
+    } cases[] = {
+        {"RootPassword=ABCD\n", "ABCD", {}},
+        {"[Wardenhouse]\nRootPassword=ABCD\n", "ABCD", {}},
+        {"[wardenhouse]\r\n; a comment\r\nRootPassword = ABCD\r\n", "ABCD", {}},
+        {"RootPassword=TOP\n[Wardenhouse]\nRootPassword=ABCD\n", "ABCD", {}},
+        {"[General]\nRootPassword=ABCD\n", "ABCD", {}},
+        {"[Kiosk]\nRootPassword=ABCD\n", "QX7B", {"unknown section [Kiosk]"}},
+        {"rootpassword=ABCD\nRootPasword=EFGH\n",
+         "QX7B",
+         {"unknown key rootpassword", "unknown key RootPasword"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("wardenhouse.conf"));
+        writeFile(name, c.file);
+        test::WarningCapture capture;
+        const DeployConfig conf = DeployConfig::load(name, dir.path() + QLatin1Char('/'), false);
+        EXPECT_EQ(conf.RootPassword, QLatin1String(c.password)) << c.file;
+        ASSERT_EQ(capture.logged().size(), c.warnings.size()) << c.file;
+        for (size_t i = 0; i < c.warnings.size(); ++i)
+            EXPECT_TRUE(capture.logged()[i].text.contains(QLatin1String(c.warnings[i])))
+                << c.file << capture.logged()[i].text.toStdString();
+    }
 }
 
 } // namespace
