@@ -81,15 +81,14 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(helpOption)) {
         const QString help = parser.helpText();
-        std::printf(
-            "Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n"
-            "       wardenhouse [--data-dir DIR] --export-autoload FILE [--include LIST]\n"
-            "       wardenhouse [--data-dir DIR] --install-autoload FILE\n%s\n\n%s"
-            "\nwardenhouse.conf holds Key=Value lines, at the top or under a [Wardenhouse] line; its keys\n"
-            "(see the README):\n  %s\n",
-            qPrintable(parser.applicationDescription()),
-            qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
-            qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
+        std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n"
+                    "       wardenhouse [--data-dir DIR] --export-autoload FILE [--include LIST]\n"
+                    "       wardenhouse [--data-dir DIR] --install-autoload FILE\n%s\n\n%s"
+                    "\nwardenhouse.conf holds Key=Value lines, at the top or under a [Wardenhouse] line.\n"
+                    "Keys of wardenhouse.conf (see the README):\n  %s\n",
+                    qPrintable(parser.applicationDescription()),
+                    qPrintable(help.mid(help.indexOf(QLatin1String("Options:")))),
+                    qPrintable(wh::DeployConfig::keys().join(QLatin1Char(' '))));
         return 0;
     }
     if (parser.isSet(versionOption)) {
