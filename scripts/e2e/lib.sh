@@ -96,6 +96,15 @@ e2e_start_wh()
     E2E_PIDS+=("$WH_PID")
 }
 
+# Starts the program and waits until its lock screen is up, loaded and holding the keyboard.
+e2e_start_locked()
+{
+    e2e_start_wh "$@"
+    e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
+    e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
+    e2e_wait_grab || e2e_die "not locked"
+}
+
 # Starts the guard as the X session would, with the program as its shell; WH_PID is the guard's.
 e2e_start_guard()
 {

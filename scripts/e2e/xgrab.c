@@ -94,41 +94,40 @@ static int window_mapped(Display* d, const char* name) {
     return found;
 }
 
-static int named_below(Display* d, Window w, const char* name, int depth) {
+/* True when the window's title is `name`. */
+static int has_name(Display* d, Window w, const char* name) {
     char* title = NULL;
     int found = 0;
     if (XFetchName(d, w, &title) && title) {
         found = strcmp(title, name) == 0;
         XFree(title);
     }
-    if (found || depth > 3)
-        return found;
-    Window root, parent, *children = NULL;
-    unsigned int n = 0;
-    if (XQueryTree(d, w, &root, &parent, &children, &n)) {
-        for (unsigned int i = 0; i < n && !found; ++i)
-            found = named_below(d, children[i], name, depth + 1);
-        if (children)
-            XFree(children);
+    return found;
+}
+
+/* True when the window's resource name is `res_name`. */
+static int has_class(Display* d, Window w, const char* res_name) {
+    XClassHint hint = {NULL, NULL};
+    int found = 0;
+    if (XGetClassHint(d, w, &hint)) {
+        found = hint.res_name && strcmp(hint.res_name, res_name) == 0;
+        XFree(hint.res_name);
+        XFree(hint.res_class);
     }
     return found;
 }
 
-static int of_class_below(Display* d, Window w, const char* res_class, int depth) {
-    XClassHint hint = {NULL, NULL};
-    int found = 0;
-    if (XGetClassHint(d, w, &hint)) {
-        found = hint.res_name && strcmp(hint.res_name, res_class) == 0;
-        XFree(hint.res_name);
-        XFree(hint.res_class);
-    }
+/* True when the window or one of its descendants (a window manager's frame holds the client) matches. */
+static int matches_below(Display* d, Window w, int (*match)(Display*, Window, const char*), const char* what,
+                         int depth) {
+    int found = match(d, w, what);
     if (found || depth > 3)
         return found;
     Window root, parent, *children = NULL;
     unsigned int n = 0;
     if (XQueryTree(d, w, &root, &parent, &children, &n)) {
         for (unsigned int i = 0; i < n && !found; ++i)
-            found = of_class_below(d, children[i], res_class, depth + 1);
+            found = matches_below(d, children[i], match, what, depth + 1);
         if (children)
             XFree(children);
     }
@@ -150,11 +149,11 @@ static int on_top(Display* d, const char* name, const char* res_name) {
         if (!XGetWindowAttributes(d, children[i], &wa) || wa.map_state != IsViewable ||
             wa.class == InputOnly || wa.width * wa.height <= 2)
             continue;
-        if (named_below(d, children[i], name, 0)) {
+        if (matches_below(d, children[i], has_name, name, 0)) {
             found = 1;
             break;
         }
-        if (!res_name || !of_class_below(d, children[i], res_name, 0))
+        if (!res_name || !matches_below(d, children[i], has_class, res_name, 0))
             break;
     }
     if (children)
@@ -187,6 +186,8 @@ static int watch(Display* d) {
     long gaps = 0, attempts = 0;
     signal(SIGTERM, stop_watching);
     signal(SIGINT, stop_watching);
+    /* From here on an end asked for prints the counts: the caller may wait for this line. */
+    fprintf(stderr, "watching\n");
     while (watching) {
         int k = try_keyboard(d);
         int p = try_pointer(d);

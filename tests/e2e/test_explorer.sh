@@ -7,10 +7,7 @@ e2e_setup
 e2e_start_xvfb 1024x768x24
 printf ' 1 \r\n"&Files"\r\n 0 \r\n 0 \r\n 2000 \r\n 600 \r\n"&explore"\r\n' >"$E2E_DATA/butticon.lst"
 e2e_preset Settings CurrentlyRunning=False
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 e2e_key alt+f
 e2e_window "Floppy Explorer" 5 >/dev/null || e2e_die "the button did not open Floppy Explorer"

@@ -6,10 +6,7 @@ source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 e2e_start_xvfb 1024x768x24
 e2e_preset Settings CurrentlyRunning=False
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 e2e_admin_prompt wrongpass
 e2e_window "Invalid Password" 5 >/dev/null || e2e_die "no invalid-password message"

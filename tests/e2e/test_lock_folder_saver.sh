@@ -17,10 +17,7 @@ SAVER
 chmod +x "$E2E_DATA/savers/Marquee.scr"
 xdotool mousemove 400 300
 e2e_preset Settings CurrentlyRunning=False "ScreenSaverPath=Marquee[w]" ScreenSaverDelay=2
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 e2e_window Marquee 10 >/dev/null || e2e_die "the idle timer did not start the saver"
 e2e_wait_for 5 test -s "$E2E_TMP/saver.child" || e2e_die "the saver did not start"

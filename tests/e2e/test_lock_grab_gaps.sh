@@ -101,11 +101,15 @@ e2e_wait_for 5 seen_keys 4 ||
     e2e_die "the passive client does not see the keys it grabbed"
 : >"$E2E_TMP/passive.out"
 
+watching() { grep -q '^watching' "$E2E_TMP/watch.err" 2>/dev/null; }
 start_watch()
 {
-    "$XGRAB" watch >"$E2E_TMP/watch.out" &
+    : >"$E2E_TMP/watch.err"
+    "$XGRAB" watch >"$E2E_TMP/watch.out" 2>"$E2E_TMP/watch.err" &
     WATCH_PID=$!
     E2E_PIDS+=("$WATCH_PID")
+    # Asked to stop before it watches, it would end without its counts.
+    e2e_wait_for 10 watching || e2e_die "the watching client did not start: $(cat "$E2E_TMP/watch.err")"
 }
 
 # Prints "GAPS ATTEMPTS" of the watching client.

@@ -10,10 +10,7 @@ printf ' 1 \r\n"L&og Out"\r\n 0 \r\n 0 \r\n 2000 \r\n 600 \r\n"&LogOut"\r\n' >"$
 # A solid background, so that the panel and the button show against it.
 e2e_preset Settings CurrentlyRunning=False EnableUsers=True BackgroundType=2 GradientIniR=0 GradientIniG=0 \
     GradientIniB=128
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 # The panel (2412 x 2172 twips, centred) covers the middle of the screen; no button at the top left.
 panel_hidden() { e2e_pixels_are 512,384=000080; }

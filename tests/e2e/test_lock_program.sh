@@ -9,10 +9,7 @@ command -v xmessage >/dev/null || e2e_die "xmessage (x11-utils) is missing"
 printf ' 2 \r\n"&Note"\r\n 0 \r\n 0 \r\n 1500 \r\n 600 \r\n"%s -geometry +500+400 -default okay Hello"\r\n"&Broken"\r\n 0 \r\n 900 \r\n 1500 \r\n 600 \r\n"/nonexistent/program -x"\r\n' \
     "$(command -v xmessage)" >"$E2E_DATA/butticon.lst"
 e2e_preset Settings CurrentlyRunning=False
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 e2e_key alt+n
 msg=$(e2e_window xmessage 5) || e2e_die "the program did not start"

@@ -19,10 +19,7 @@ chmod +x "$E2E_DATA/polite.sh" "$E2E_DATA/stubborn.sh"
 printf ' 2 \r\n"&Polite"\r\n 0 \r\n 0 \r\n 1500 \r\n 600 \r\n"%s"\r\n"&Stubborn"\r\n 0 \r\n 900 \r\n 1500 \r\n 600 \r\n"%s"\r\n' \
     "$E2E_DATA/polite.sh" "$E2E_DATA/stubborn.sh" >"$E2E_DATA/butticon.lst"
 e2e_preset Settings CurrentlyRunning=False
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 
 released() { [ "$(e2e_grab_status)" = GrabSuccess ]; }
 for case in "p 4721 0" "s 4722 2"; do

@@ -54,10 +54,7 @@ chmod 0600 "$E2E_DATA/users.lst"
 chmod 0755 "$E2E_DATA"
 printf 'ProgramUser=%s\n' "$user" >"$E2E_DATA/wardenhouse.conf"
 e2e_preset Settings CurrentlyRunning=False
-e2e_start_wh
-e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-e2e_wait_grab || e2e_die "not locked"
+e2e_start_locked
 [ -f "$E2E_DATA/usage.log" ] || e2e_die "no usage.log was written"
 ini_before=$(md5sum <"$ini")
 

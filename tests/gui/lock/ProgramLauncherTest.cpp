@@ -20,6 +20,20 @@
 
 using namespace wh;
 
+namespace {
+// Writes a shell script that its owner (and, with `others`, everyone) may run.
+bool writeScript(const QString& fileName, const QByteArray& body, bool others = false) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::WriteOnly) || f.write(body) != body.size())
+        return false;
+    f.close();
+    QFileDevice::Permissions p = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+    if (others)
+        p |= QFileDevice::ReadOther | QFileDevice::ExeOther;
+    return f.setPermissions(p);
+}
+} // namespace
+
 class ProgramLauncherTest : public QObject {
     Q_OBJECT
 
@@ -64,11 +78,7 @@ class ProgramLauncherTest : public QObject {
         const QString folder = dir.path() + QStringLiteral("/work folder");
         QVERIFY(QDir().mkpath(folder));
         const QString script = dir.path() + QStringLiteral("/report.sh");
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\n{ pwd; ps -o pgid= $$; echo $$; echo $PPID; } > \"$1\"\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(writeScript(script, "#!/bin/sh\n{ pwd; ps -o pgid= $$; echo $$; echo $PPID; } > \"$1\"\n"));
         const QString out = dir.path() + QStringLiteral("/out.txt");
 
         X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));
@@ -96,11 +106,8 @@ class ProgramLauncherTest : public QObject {
         QTemporaryDir dir;
         const QString folder = dir.path() + QStringLiteral("/elsewhere");
         QVERIFY(QDir().mkpath(folder));
-        QFile f(dir.path() + QStringLiteral("/kiosk-report"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho data folder > \"$1\"\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(writeScript(dir.path() + QStringLiteral("/kiosk-report"),
+                            "#!/bin/sh\necho data folder > \"$1\"\n"));
         const QString out = dir.path() + QStringLiteral("/out.txt");
 
         X11Platform platform(DeployConfig{}, dir.path() + QLatin1Char('/'));
@@ -131,11 +138,7 @@ class ProgramLauncherTest : public QObject {
     void unknownProgramUserStartsNothing() {
         QTemporaryDir dir;
         const QString script = dir.path() + QStringLiteral("/ran.sh");
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\ntouch \"$0.out\"\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QVERIFY(writeScript(script, "#!/bin/sh\ntouch \"$0.out\"\n"));
         DeployConfig conf;
         conf.ProgramUser = QStringLiteral("wh-no-such-account");
         QTest::ignoreMessage(QtWarningMsg,
@@ -169,13 +172,10 @@ class ProgramLauncherTest : public QObject {
                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
                                                       QFileDevice::WriteOther | QFileDevice::ExeOther));
         const QString script = dir.path() + QStringLiteral("/who.sh");
-        QFile f(script);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\nsleep 4731 &\necho $! > \"$1.child\"\n"
-                "{ id -un; echo \"$HOME\"; env | grep -c '^WARDENHOUSE_'; } > \"$1\"\n");
-        f.close();
-        QVERIFY(f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                 QFileDevice::ReadOther | QFileDevice::ExeOther));
+        QVERIFY(writeScript(script,
+                            "#!/bin/sh\nsleep 4731 &\necho $! > \"$1.child\"\n"
+                            "{ id -un; echo \"$HOME\"; env | grep -c '^WARDENHOUSE_'; } > \"$1\"\n",
+                            true));
         const QString out = dir.path() + QStringLiteral("/out.txt");
 
         qputenv("WARDENHOUSE_HOME", dir.path().toLocal8Bit());
