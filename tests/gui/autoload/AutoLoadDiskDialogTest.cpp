@@ -115,8 +115,10 @@ QStringList logCodes(const TempContext& t) {
     return codes;
 }
 
-void putOnDisk(TempContext& t, const QByteArray& bytes) {
+void putOnDisk(TempContext& t, QByteArray bytes) {
     QDir().mkpath(t.ctx.conf.DriveA);
+    // The fixture's picture lies on the disk itself: one elsewhere is refused.
+    bytes.replace("/srv/pics/", t.ctx.conf.DriveA.toUtf8() + '/');
     QFile f(autoLoadFilePath(t.ctx));
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
@@ -408,7 +410,8 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(QFile::exists(autoLoadFilePath(t.ctx)));
     }
 
-    void installingRecordLogOffLogsNothing() {
+    // A file that switches logging off cannot hide its own installation.
+    void installingRecordLogOffIsStillLogged() {
         TempContext t;
         fillTarget(t);
         putOnDisk(t, Fixture("old-no-version.whd"));
@@ -419,7 +422,7 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(driver.prompts[0].startsWith(
             QStringLiteral("Install Auto-Load|Auto-load file of a version less than 2.00.0028 detected!")));
         QCOMPARE(t.store.read(Key::RecordLog), QStringLiteral("0"));
-        QVERIFY(logCodes(t).isEmpty());
+        QCOMPARE(logCodes(t), QStringList{QStringLiteral("23 Auto-Load File Installed")});
         QVERIFY(t.read(QStringLiteral("butticon.lst")).startsWith(" 1 \r\n\"Old\"\r\n"));
         QVERIFY(t.read(QStringLiteral("users.lst")) == Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
     }
