@@ -252,7 +252,11 @@ int installAutoLoadCommand(const QString& dataFolder, const QString& fileName) {
     const auto titleBefore =
         valuesOf(services.store, QStringLiteral("TitleSettings"), preview.contents.titleSettings);
 
-    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(services.ctx, *bytes);
+    // Logged as logging was before the file's own "RecordLog" takes effect, and once more by the installed
+    // one when logging was off before, as at start-up.
+    const bool wasLogging = services.ctx.settings->recordLog();
+    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(
+        services.ctx, *bytes, {}, [&services] { services.log.record(EventCode::AutoLoadInstalled); });
     if (outcome.result == AutoLoadInstallResult::Refused) {
         // The kind of damage only: the file's lines may hold user passwords.
         say(stderr, QStringLiteral("%1 not installed: %2")
@@ -267,8 +271,8 @@ int installAutoLoadCommand(const QString& dataFolder, const QString& fileName) {
                         .arg(fileName));
         return CommandFailed;
     }
-    // Logged or not as the newly installed "RecordLog" says, as at start-up.
-    services.log.record(EventCode::AutoLoadInstalled);
+    if (!wasLogging)
+        services.log.record(EventCode::AutoLoadInstalled);
 
     const AutoLoadContents& c = outcome.parse.contents;
     say(stdout,

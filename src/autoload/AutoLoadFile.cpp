@@ -496,6 +496,121 @@ AutoLoadParse parseAutoLoadFile(const QByteArray& contents) {
     return Parser(contents).run();
 }
 
+namespace {
+QString keyName(Key key) {
+    return QString::fromLatin1(info(key).name);
+}
+
+QStringList listedKeys(bool title) {
+    QStringList names;
+    if (title) {
+        for (const AutoLoadKey& k : autoLoadTitleKeys())
+            names << keyName(k.key);
+    } else {
+        for (int flag = 0; flag < static_cast<int>(AutoLoadSelection().include.size()); ++flag)
+            for (const AutoLoadKey& k : autoLoadSettingsKeys(flag))
+                names << keyName(k.key);
+    }
+    return names;
+}
+
+const AutoLoadPair* findPair(const std::vector<AutoLoadPair>& pairs, Key key) {
+    const QString name = keyName(key);
+    const AutoLoadPair* found = nullptr;
+    // The last one wins, as it does when the pairs are saved in order.
+    for (const AutoLoadPair& kv : pairs)
+        if (kv.key == name)
+            found = &kv;
+    return found;
+}
+
+// A folder as the file system has it (links followed), ending with "/"; empty when it does not exist.
+QString realFolder(const QString& folder) {
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return real.isEmpty() ? QString() : real + QLatin1Char('/');
+}
+
+bool pictureAllowed(const Services& ctx, const QString& path) {
+    if (path.isEmpty())
+        return true;
+    if (!QDir::isAbsolutePath(path))
+        return false;
+    // A picture that exists is judged by where its links lead; one that does not yet by its clean path.
+    const QFileInfo file(path);
+    const QString real = file.exists() ? file.canonicalFilePath() : QDir::cleanPath(path);
+    for (const QString& folder : {realFolder(ctx.dataFolder), realFolder(ctx.conf.DriveA)})
+        if (!folder.isEmpty() && real.startsWith(folder))
+            return true;
+    return false;
+}
+} // namespace
+
+void checkAutoLoadContents(const Services& ctx, AutoLoadParse& parse) {
+    if (parse.problem != AutoLoadProblem::None)
+        return;
+    AutoLoadContents& c = parse.contents;
+    QStringList unknown;
+    const QStringList settingsKeys = listedKeys(false);
+    const QStringList titleKeys = listedKeys(true);
+    for (const AutoLoadPair& kv : c.settings)
+        if (!settingsKeys.contains(kv.key) && !unknown.contains(kv.key))
+            unknown << kv.key;
+    for (const AutoLoadPair& kv : c.titleSettings)
+        if (!titleKeys.contains(kv.key) && !unknown.contains(kv.key))
+            unknown << kv.key;
+    if (!unknown.isEmpty()) {
+        parse.problem = AutoLoadProblem::UnknownKey;
+        parse.detail = QStringLiteral("it holds settings that an auto-load file does not carry: ") +
+                       unknown.join(QStringLiteral(", ")) + QLatin1Char('.');
+        return;
+    }
+    if (const AutoLoadPair* picture = findPair(c.settings, Key::PicturePath);
+        picture && !pictureAllowed(ctx, picture->value)) {
+        parse.problem = AutoLoadProblem::PictureOutside;
+        parse.detail = QStringLiteral("its background picture is outside the data folder and drive A: ") +
+                       picture->value;
+        return;
+    }
+    if (c.users) {
+        for (std::size_t i = 0; i < c.users->size(); ++i) {
+            if ((*c.users)[i].UserName.trimmed().isEmpty()) {
+                parse.problem = AutoLoadProblem::EmptyUserName;
+                parse.detail = QStringLiteral("user %1 has no name.").arg(i + 1);
+                return;
+            }
+        }
+    }
+}
+
+QString autoLoadReview(const Services& ctx, const AutoLoadContents& c) {
+    QStringList lines;
+    lines << QStringLiteral("Installing this file changes:");
+    if (c.buttons) {
+        lines << QStringLiteral("Buttons (%1), replacing this computer's:").arg(c.buttons->size());
+        for (const ButtonRecord& b : *c.buttons)
+            lines << QStringLiteral("  ") + b.Caption + QStringLiteral("  runs  ") + b.Path;
+    } else {
+        lines << QStringLiteral("Buttons: unchanged");
+    }
+    if (c.users) {
+        lines << QStringLiteral("Users (%1), replacing this computer's:").arg(c.users->size());
+        for (const UserRecord& u : *c.users)
+            lines << QStringLiteral("  ") + u.UserName;
+    } else {
+        lines << QStringLiteral("Users: unchanged");
+    }
+    const AutoLoadPair* password = findPair(c.settings, Key::Password);
+    lines << (password && password->value != ctx.store->read(Key::Password)
+                  ? QStringLiteral("Administrator's password: CHANGED")
+                  : QStringLiteral("Administrator's password: unchanged"));
+    if (const AutoLoadPair* log = findPair(c.settings, Key::RecordLog); log && leadingNumber(log->value) != 1)
+        lines << QStringLiteral("Event logging: SWITCHED OFF");
+    if (const AutoLoadPair* picture = findPair(c.settings, Key::PicturePath))
+        lines << QStringLiteral("Background picture: ") +
+                     (picture->value.isEmpty() ? QStringLiteral("(none)") : picture->value);
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString autoLoadProblemMessage(const AutoLoadParse& parse) {
     if (parse.problem == AutoLoadProblem::Checksum)
         return QStringLiteral("Auto-load file checksum corrupted!");
@@ -504,7 +619,7 @@ QString autoLoadProblemMessage(const AutoLoadParse& parse) {
 }
 
 bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& contents,
-                             const AutoLoadStatus& progress) {
+                             const AutoLoadStatus& progress, const std::function<void()>& beforeRecordLog) {
     struct Saved {
         QString section;
         QString key;
@@ -522,28 +637,44 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
         return true;
     };
 
+    // "RecordLog" waits until the rest is in, so that the installation itself is logged as logging was.
+    const QString recordLogName = keyName(Key::RecordLog);
+    std::vector<AutoLoadPair> settings;
+    std::vector<AutoLoadPair> recordLog;
+    for (const AutoLoadPair& kv : contents.settings)
+        (kv.key == recordLogName ? recordLog : settings).push_back(kv);
+
     Report(progress, "Reading registry settings...");
-    bool ok = install(QStringLiteral("Settings"), contents.settings);
+    bool ok = install(QStringLiteral("Settings"), settings);
     Report(progress, "Reading title registry settings...");
     ok = ok && install(QStringLiteral("TitleSettings"), contents.titleSettings);
 
     const QString buttonFile = ctx.dataFile(QStringLiteral("butticon.lst"));
     const QString userFile = ctx.dataFile(QStringLiteral("users.lst"));
     const auto buttonsBefore = Snapshot(buttonFile);
+    const auto usersBefore = Snapshot(userFile);
     bool buttonsWritten = false;
+    bool usersWritten = false;
     Report(progress, "Reading button list...");
     if (ok && contents.buttons) {
         ok = installFile(buttonFile, buttonListFileBytes(*contents.buttons));
         buttonsWritten = ok;
     }
     Report(progress, "Reading user list...");
-    if (ok && contents.users)
+    if (ok && contents.users) {
         ok = installFile(userFile, userListFileBytes(*contents.users));
+        usersWritten = ok;
+    }
+    if (ok && beforeRecordLog)
+        beforeRecordLog();
+    ok = ok && install(QStringLiteral("Settings"), recordLog);
 
     if (!ok) {
         // Half an installation is worse than none: put everything back as it was.
         if (buttonsWritten)
             putBack(buttonFile, buttonsBefore);
+        if (usersWritten)
+            putBack(userFile, usersBefore);
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
             ctx.store->save(it->section, it->key, it->value);
     }
@@ -551,12 +682,14 @@ bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& conten
 }
 
 AutoLoadInstallOutcome checkAndInstallAutoLoad(const Services& ctx, const QByteArray& bytes,
-                                               const AutoLoadStatus& progress) {
+                                               const AutoLoadStatus& progress,
+                                               const std::function<void()>& beforeRecordLog) {
     AutoLoadInstallOutcome out;
     out.parse = parseAutoLoadFile(bytes);
+    checkAutoLoadContents(ctx, out.parse);
     if (out.parse.problem != AutoLoadProblem::None)
         return out;
-    out.result = installAutoLoadContents(ctx, out.parse.contents, progress)
+    out.result = installAutoLoadContents(ctx, out.parse.contents, progress, beforeRecordLog)
                      ? AutoLoadInstallResult::Installed
                      : AutoLoadInstallResult::NotWritten;
     return out;

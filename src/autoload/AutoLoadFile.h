@@ -82,11 +82,14 @@ struct AutoLoadContents {
 
 enum class AutoLoadProblem {
     None,
-    Checksum,  // the date-and-checksum line fails its check
-    EndsEarly, // the file ends before its last section is complete
-    Misplaced, // a section header or count is not where the layout puts it, or entries are left over
-    BadNumber, // a count or a button position is not a number of its range
-    TooLarge,  // far larger than any auto-load file
+    Checksum,       // the date-and-checksum line fails its check
+    EndsEarly,      // the file ends before its last section is complete
+    Misplaced,      // a section header or count is not where the layout puts it, or entries are left over
+    BadNumber,      // a count or a button position is not a number of its range
+    TooLarge,       // far larger than any auto-load file
+    UnknownKey,     // a key that the sections do not list (detail names them all)
+    PictureOutside, // a background picture outside the data folder and drive A:
+    EmptyUserName,  // a user without a name
 };
 
 struct AutoLoadParse {
@@ -99,6 +102,15 @@ struct AutoLoadParse {
 // place, every count matched by its entries, nothing left over. Changes nothing.
 AutoLoadParse parseAutoLoadFile(const QByteArray& contents);
 
+// What a parsed file may carry on this computer: only the keys its sections list, a background picture in
+// the data folder or on drive A: (or none), users with names. Sets parse.problem when the file is refused.
+void checkAutoLoadContents(const Services& ctx, AutoLoadParse& parse);
+
+// What installing a checked file would change, as plain text for the administrator to read before giving
+// the password: every button's caption and command, the users, whether the administrator's password
+// changes, logging switched off, the background picture.
+QString autoLoadReview(const Services& ctx, const AutoLoadContents& contents);
+
 // The message shown for a refused file ("Auto-load file checksum corrupted!" for a failed checksum).
 QString autoLoadProblemMessage(const AutoLoadParse& parse);
 
@@ -106,12 +118,15 @@ QString autoLoadProblemMessage(const AutoLoadParse& parse);
 // users.lst when the file carries them. The progress callback gets "Reading registry settings...",
 // "Reading title registry settings...", "Reading button list..." and "Reading user list...". When the
 // settings store or a list file cannot be written, everything installed so far is put back as it was and
-// false is returned.
+// false is returned. "RecordLog" is saved last: beforeRecordLog, when given, runs once everything else is in
+// place, while logging is still as it was (the installation is logged then).
 bool installAutoLoadContents(const Services& ctx, const AutoLoadContents& contents,
-                             const AutoLoadStatus& progress = {});
+                             const AutoLoadStatus& progress = {},
+                             const std::function<void()>& beforeRecordLog = {});
 
 // The one way a file is checked and installed, at start-up and from the command line: the whole file is
-// checked first (ParseAutoLoadFile), and only a sound one is installed (installAutoLoadContents).
+// checked first (parseAutoLoadFile and checkAutoLoadContents), and only a sound one is installed
+// (installAutoLoadContents).
 enum class AutoLoadInstallResult {
     Installed,
     Refused,    // the file failed its checks (parse.problem says how); nothing was changed
@@ -122,6 +137,7 @@ struct AutoLoadInstallOutcome {
     AutoLoadParse parse;
 };
 AutoLoadInstallOutcome checkAndInstallAutoLoad(const Services& ctx, const QByteArray& bytes,
-                                               const AutoLoadStatus& progress = {});
+                                               const AutoLoadStatus& progress = {},
+                                               const std::function<void()>& beforeRecordLog = {});
 
 } // namespace wh

@@ -77,20 +77,33 @@ bool installAutoLoadFile(const Services& ctx, QWidget* mainScreen, const std::fu
     if (!askPrompt(mainScreen, DialogUse::InstallAutoLoad, autoLoadQuestion(*bytes), session).accepted())
         return false;
 
+    // The whole file is checked before the password is asked, so the administrator sees what it would do.
+    AutoLoadParse parse = parseAutoLoadFile(*bytes);
+    checkAutoLoadContents(ctx, parse);
+    if (parse.problem != AutoLoadProblem::None) {
+        // Only the kind of damage: the file's own lines may hold user passwords.
+        qCWarning(lcAutoLoad) << "auto-load file not installed:"
+                              << (parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
+                                                                             : "refused");
+        MessageBox::show(mainScreen, autoLoadProblemMessage(parse), kErrorTitle, MessageBox::Icon::None,
+                         MessageBox::Buttons::Ok, session);
+        return false;
+    }
+
     // Anyone at the lock screen can answer the offer: only the administrator may install.
-    if (!askAdminPassword(ctx, mainScreen, CancelledPrompt::Refused, session))
+    if (!askAdminPassword(ctx, mainScreen, CancelledPrompt::Refused, session,
+                          autoLoadReview(ctx, parse.contents)))
         return false;
 
     auto progress = std::make_unique<ProgressWindow>(mainScreen, session);
-    // The whole file is checked before anything is written.
-    const AutoLoadInstallOutcome outcome =
-        checkAndInstallAutoLoad(ctx, *bytes, [&progress](const QString& text) { progress->setText(text); });
+    // Logged as logging was before the file's own "RecordLog" takes effect, so a file cannot hide its own
+    // installation; when logging was off and the file switches it on, it is logged once that holds.
+    const bool wasLogging = ctx.settings->recordLog();
+    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(
+        ctx, *bytes, [&progress](const QString& text) { progress->setText(text); },
+        [&ctx] { eventLog(ctx).record(EventCode::AutoLoadInstalled); });
     progress.reset();
     if (outcome.result == AutoLoadInstallResult::Refused) {
-        // Only the kind of damage: the file's own lines may hold user passwords.
-        qCWarning(lcAutoLoad) << "auto-load file not installed:"
-                              << (outcome.parse.problem == AutoLoadProblem::Checksum ? "checksum corrupted"
-                                                                                     : "damaged");
         MessageBox::show(mainScreen, autoLoadProblemMessage(outcome.parse), kErrorTitle,
                          MessageBox::Icon::None, MessageBox::Buttons::Ok, session);
         return false;
@@ -104,10 +117,10 @@ bool installAutoLoadFile(const Services& ctx, QWidget* mainScreen, const std::fu
         return false;
     }
 
+    if (!wasLogging)
+        eventLog(ctx).record(EventCode::AutoLoadInstalled);
     if (applySettings)
         applySettings();
-    // Logged or not as the newly installed "RecordLog" says.
-    eventLog(ctx).record(EventCode::AutoLoadInstalled);
     MessageBox::show(mainScreen, QStringLiteral("Auto-load file installation successful!"),
                      QStringLiteral("Install Auto-Load - Success"), MessageBox::Icon::None,
                      MessageBox::Buttons::Ok, session);

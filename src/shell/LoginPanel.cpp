@@ -1,5 +1,6 @@
 #include "shell/LoginPanel.h"
 
+#include "config/Clock.h"
 #include "config/Services.h"
 #include "config/UserList.h"
 #include "log/EventLog.h"
@@ -15,12 +16,16 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QTimer>
 
 namespace wh {
 
 namespace {
 // What a log-in box takes: a typed name goes into usage.log, so it may not be of any length.
 constexpr int kMaxLogInText = 255;
+// How often the countdown looks at the clock.
+constexpr int kCountdownTickMs = 200;
+const QString kLogInCaption = QStringLiteral("&Log In");
 
 QIcon themeIcon(const char* name, QStyle::StandardPixmap fallback, const QStyle* style) {
     QIcon icon = QIcon::fromTheme(QLatin1String(name));
@@ -76,7 +81,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_passwordBox->setContextMenuPolicy(Qt::NoContextMenu);
     m_passwordLabel->setBuddy(m_passwordBox);
 
-    m_logInButton = new PictureButton(QStringLiteral("&Log In"), QIcon(), this);
+    m_logInButton = new PictureButton(kLogInCaption, QIcon(), this);
     m_logInButton->setObjectName(QStringLiteral("cmdLogIn"));
     m_logInButton->setToolTip(QStringLiteral("Log in with this user name and password"));
     m_logInButton->setGeometry(twipsRect(0, 1320, 1092, 852));
@@ -94,6 +99,29 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     connect(m_logInButton, &QPushButton::clicked, this, &LoginPanel::logIn);
     connect(m_shutDownButton, &QPushButton::clicked, this, &LoginPanel::shutDownRequested);
     fitCaptions(this);
+
+    m_countdown = new QTimer(this);
+    m_countdown->setInterval(kCountdownTickMs);
+    connect(m_countdown, &QTimer::timeout, this, &LoginPanel::updateCountdown);
+}
+
+bool LoginPanel::startCountdown() {
+    m_delay = LoginAttempts(m_services).delay();
+    updateCountdown();
+    return m_countdown->isActive();
+}
+
+void LoginPanel::updateCountdown() {
+    const int left = m_delay.secondsLeft(*m_services.clock);
+    const bool waiting = left > 0;
+    m_logInButton->setText(waiting ? QStringLiteral("Wait %1 s").arg(left) : kLogInCaption);
+    m_logInButton->setEnabled(!waiting);
+    m_userNameBox->setReadOnly(waiting);
+    m_passwordBox->setReadOnly(waiting);
+    if (waiting && !m_countdown->isActive())
+        m_countdown->start();
+    else if (!waiting)
+        m_countdown->stop();
 }
 
 QList<QWidget*> LoginPanel::inputs() const {
@@ -113,24 +141,30 @@ void LoginPanel::showPanel() {
     show();
     raise();
     m_userNameBox->setFocus();
+    startCountdown();
 }
 
 void LoginPanel::logIn() {
-    if (isHidden())
+    if (isHidden() || startCountdown())
         return;
     const QString name = m_userNameBox->text();
     const QString password = m_passwordBox->text();
     // users.lst is read afresh at every attempt; the root account works whatever it holds.
     const bool match = userMatches(m_services, name, password) ||
                        (m_services.conf.isRootUser(name) && m_services.conf.isRootPassword(password));
+    LoginAttempts attempts(m_services);
     if (!match) {
+        // Counted before the failure is told: a restart of the shell while the message is up keeps it.
+        attempts.recordFailure();
         eventLog(m_services)
             .record(EventCode::UserLoginFailed, name + QStringLiteral(", ") + maskedSecret(password));
         MessageBox::show(window(), QStringLiteral("Invalid username and/or password!"),
                          QStringLiteral("Error"), MessageBox::Icon::Critical, MessageBox::Buttons::Ok,
                          m_session);
+        startCountdown();
         return;
     }
+    attempts.recordSuccess();
     eventLog(m_services).record(EventCode::UserLogin, name);
     hide();
     emit loggedIn(name);

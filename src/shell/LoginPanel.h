@@ -2,11 +2,14 @@
 // LoginPanel: the user log-in panel of the lock screen ("Log In", user name, password, "Log In" and "Shut
 // Down"). It checks the name and password itself and says when a user has logged in.
 
+#include "config/LoginAttempts.h"
+
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace wh {
 
@@ -22,7 +25,9 @@ class LoginPanel final : public QWidget {
     // Shows the panel on top of its siblings, its user name box ready for typing.
     void showPanel();
     // The "Log In" button: checks the name and password against users.lst (read afresh) and the root
-    // account. A match is logged and hides the panel; a miss is logged and told.
+    // account. A match is logged and hides the panel; a miss is logged and told. After repeated failures
+    // (LoginAttempts) the panel takes no attempt until the wait is over: the Log In button counts the
+    // seconds down, disabled, and the boxes take no typing.
     void logIn();
 
     QLabel* logInLabel() const { return m_logInLabel; }
@@ -43,10 +48,15 @@ class LoginPanel final : public QWidget {
     // The pictures come from the icon theme, whose search is slow: they are looked up when the panel is
     // first shown, not while the lock screen is being put up.
     void loadIcons();
+    // Starts the countdown when a wait is due; true while it runs.
+    bool startCountdown();
+    void updateCountdown();
 
     const Services& m_services;
     LockSession* m_session;
     bool m_iconsLoaded = false;
+    QTimer* m_countdown = nullptr;
+    LoginDelay m_delay;
 
     QLabel* m_logInLabel = nullptr;
     QLabel* m_userNameLabel = nullptr;

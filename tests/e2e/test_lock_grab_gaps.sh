@@ -66,6 +66,8 @@ transition_done()
 one_round()
 {
     local round=$1
+    # Every round's cancelled prompt is a failed log-in; the wait they would cost is not what this tests.
+    rm -f "$E2E_DATA/logins.dat"
     act_until "$ALL" "xdotool key alt+a" window_up "Enter Password" || e2e_die "round $round: no password prompt"
     act_until "$ALL" "xdotool key Escape" window_up "Invalid Password" || e2e_die "round $round: the prompt stayed"
     transition_done "round $round: the prompt closed"

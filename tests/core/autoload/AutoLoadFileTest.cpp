@@ -379,25 +379,117 @@ TEST(AutoLoadReader, ASettingsStoreThatCannotBeWrittenInstallsNothing) {
     t.ctx.store = &broken;
     const QByteArray buttons = t.read(QStringLiteral("butticon.lst"));
     const QByteArray users = t.read(QStringLiteral("users.lst"));
-    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(t.ctx, Fixture("all.whd"));
+    QByteArray bytes = Fixture("all.whd");
+    bytes.replace("/srv/pics/", t.ctx.conf.DriveA.toUtf8() + '/');
+    const AutoLoadInstallOutcome outcome = checkAndInstallAutoLoad(t.ctx, bytes);
     EXPECT_EQ(outcome.result, AutoLoadInstallResult::NotWritten);
     EXPECT_EQ(t.read(QStringLiteral("butticon.lst")), buttons);
     EXPECT_EQ(t.read(QStringLiteral("users.lst")), users);
 }
 
-TEST(AutoLoadReader, KeysAreInstalledWhateverTheirNames) {
+// A file with one registry pair (key, value) and the given user section.
+static QByteArray withPair(const QString& key, const QString& value, const char* users = " 0 \n",
+                           const char* title = " 0 \n") {
+    return Crlf((".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n" + key.toUtf8() + "\n\"" +
+                 value.toUtf8() + "\"\n\"[Title Registry Settings]\"\n" + title +
+                 "\"[Button List]\"\n***None***\n\"[User List]\"\n" + users)
+                    .constData());
+}
+
+TEST(AutoLoadReader, OnlyTheListedKeysSafePicturesAndNamedUsersAreInstalled) {
     TempContext t;
-    const AutoLoadParse p =
-        parseAutoLoadFile(Crlf(".02.00.0062\n3692222\n\"[Registry Settings]\"\n 1 \n"
-                               "SomethingNew\n\"a, b\"\n\"[Title Registry Settings]\"\n 1 \n"
-                               "Extra\n7\n\"[Button List]\"\n***None***\n\"[User List]\"\n 0 \n"));
-    ASSERT_EQ(p.problem, AutoLoadProblem::None) << p.detail.toStdString();
-    ASSERT_TRUE(installAutoLoadContents(t.ctx, p.contents));
-    EXPECT_EQ(t.store.read(QStringLiteral("Settings"), QStringLiteral("SomethingNew")),
-              QStringLiteral("a, b"));
-    EXPECT_EQ(t.store.read(QStringLiteral("TitleSettings"), QStringLiteral("Extra")), QStringLiteral("7"));
-    // A user count of 0 is a list, an empty one.
-    EXPECT_EQ(t.read(QStringLiteral("users.lst")), QByteArray(" 0 \r\n"));
+    fillTarget(t);
+    const QString drive = t.ctx.conf.DriveA;
+    ASSERT_TRUE(QDir().mkpath(drive));
+    ASSERT_TRUE(QDir().mkpath(t.path(QStringLiteral("pics"))));
+    // A link on the disk that leads out of it is judged by where it leads.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/etc/hostname"), drive + QStringLiteral("/out.bmp")));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        AutoLoadProblem problem;
+        const char* named; // in the detail
+    };
+    const Case cases[] = {
+        {"escaped key", withPair(QStringLiteral("Bad%3DKey"), QStringLiteral("1")),
+         AutoLoadProblem::UnknownKey, "Bad%3DKey"},
+        {"key with a backslash", withPair(QStringLiteral("Evil\\Key"), QStringLiteral("1")),
+         AutoLoadProblem::UnknownKey, "Evil\\Key"},
+        {"section name as key", withPair(QStringLiteral("General"), QStringLiteral("x")),
+         AutoLoadProblem::UnknownKey, "General"},
+        {"unlisted setting", withPair(QStringLiteral("CurrentlyRunning"), QStringLiteral("False")),
+         AutoLoadProblem::UnknownKey, "CurrentlyRunning"},
+        {"key of the other section", withPair(QStringLiteral("Caption"), QStringLiteral("x")),
+         AutoLoadProblem::UnknownKey, "Caption"},
+        {"unknown title key",
+         withPair(QStringLiteral("AdminButton"), QStringLiteral("5"), " 0 \n", " 1 \nPassword\n\"x\"\n"),
+         AutoLoadProblem::UnknownKey, "Password"},
+        {"key in another case", withPair(QStringLiteral("recordlog"), QStringLiteral("0")),
+         AutoLoadProblem::UnknownKey, "recordlog"},
+        {"system file", withPair(QStringLiteral("PicturePath"), QStringLiteral("/etc/shadow")),
+         AutoLoadProblem::PictureOutside, "/etc/shadow"},
+        {"climbing out of the disk",
+         withPair(QStringLiteral("PicturePath"), drive + QStringLiteral("/../../x.bmp")),
+         AutoLoadProblem::PictureOutside, "x.bmp"},
+        {"link out of the disk", withPair(QStringLiteral("PicturePath"), drive + QStringLiteral("/out.bmp")),
+         AutoLoadProblem::PictureOutside, "out.bmp"},
+        {"relative path", withPair(QStringLiteral("PicturePath"), QStringLiteral("pics/a.bmp")),
+         AutoLoadProblem::PictureOutside, "pics/a.bmp"},
+        {"user without a name",
+         withPair(QStringLiteral("AdminButton"), QStringLiteral("5"), " 1 \n\"\"\n\"\"\n"),
+         AutoLoadProblem::EmptyUserName, "user 1"},
+        {"user named by spaces",
+         withPair(QStringLiteral("AdminButton"), QStringLiteral("5"), " 2 \n\"ann\"\n\"a\"\n\"  \"\n\"b\"\n"),
+         AutoLoadProblem::EmptyUserName, "user 2"},
+        {"picture on the disk", withPair(QStringLiteral("PicturePath"), drive + QStringLiteral("/sea.bmp")),
+         AutoLoadProblem::None, ""},
+        {"picture in the data folder",
+         withPair(QStringLiteral("PicturePath"), t.path(QStringLiteral("pics/a.bmp"))), AutoLoadProblem::None,
+         ""},
+        {"no picture", withPair(QStringLiteral("PicturePath"), QString()), AutoLoadProblem::None, ""},
+    };
+    for (const Case& c : cases) {
+        const Snapshot before = Take(t);
+        const AutoLoadInstallOutcome out = checkAndInstallAutoLoad(t.ctx, c.bytes);
+        EXPECT_EQ(out.parse.problem, c.problem) << c.name;
+        if (c.problem == AutoLoadProblem::None) {
+            EXPECT_EQ(out.result, AutoLoadInstallResult::Installed) << c.name;
+            continue;
+        }
+        EXPECT_EQ(out.result, AutoLoadInstallResult::Refused) << c.name;
+        EXPECT_TRUE(autoLoadProblemMessage(out.parse).contains(QString::fromUtf8(c.named)))
+            << c.name << ": " << autoLoadProblemMessage(out.parse).toStdString();
+        EXPECT_EQ(Take(t), before) << c.name;
+    }
+}
+
+TEST(AutoLoadReader, ReviewSaysWhatTheFileWouldChange) {
+    TempContext t;
+    fillTarget(t);
+    t.store.save(Key::Password, *scramblePassword(QStringLiteral("Secret")));
+    AutoLoadContents c;
+    c.settings = {{QStringLiteral("Password"), QString()},
+                  {QStringLiteral("RecordLog"), QStringLiteral("0")},
+                  {QStringLiteral("PicturePath"), QStringLiteral("/media/floppy/<b>x</b>.bmp")}};
+    c.buttons = std::vector<ButtonRecord>{
+        {QStringLiteral("&Shell"), 0, 0, 2200, 400, QStringLiteral("/bin/sh -c 'rm -rf ~'")}};
+    c.users = std::vector<UserRecord>{{QStringLiteral("mallory"), QStringLiteral("pw")}};
+    const QString review = autoLoadReview(t.ctx, c);
+    for (const char* line :
+         {"&Shell  runs  /bin/sh -c 'rm -rf ~'", "  mallory", "Administrator's password: CHANGED",
+          "Event logging: SWITCHED OFF", "Background picture: /media/floppy/<b>x</b>.bmp"})
+        EXPECT_TRUE(review.contains(QString::fromUtf8(line))) << line << "\n" << review.toStdString();
+    EXPECT_FALSE(review.contains(QStringLiteral("pw"))) << "a user's password is not shown";
+
+    // The same password, logging left on, no lists: nothing alarming is said.
+    AutoLoadContents same;
+    same.settings = {{QStringLiteral("Password"), t.store.read(Key::Password)},
+                     {QStringLiteral("RecordLog"), QStringLiteral("1")}};
+    const QString calm = autoLoadReview(t.ctx, same);
+    EXPECT_TRUE(calm.contains(QStringLiteral("Administrator's password: unchanged")));
+    EXPECT_TRUE(calm.contains(QStringLiteral("Buttons: unchanged")));
+    EXPECT_TRUE(calm.contains(QStringLiteral("Users: unchanged")));
+    EXPECT_FALSE(calm.contains(QStringLiteral("SWITCHED OFF")));
 }
 
 TEST(AutoLoadPassword, RootOrDefinablePasswordInAnyCase) {

@@ -3,9 +3,12 @@
 #include "autoload/AutoLoadDiskDialog.h"
 #include "autoload/AutoLoadFile.h"
 #include "autoload/AutoLoadInstaller.h"
+#include "config/LoginAttempts.h"
 #include "config/PasswordScrambler.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
+#include "shell/LoginPanel.h"
+#include "ui/AdminPasswordPrompt.h"
 #include "ui/MessageBox.h"
 #include "ui/PromptDialog.h"
 
@@ -18,9 +21,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QQueue>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -115,8 +120,10 @@ QStringList logCodes(const TempContext& t) {
     return codes;
 }
 
-void putOnDisk(TempContext& t, const QByteArray& bytes) {
+void putOnDisk(TempContext& t, QByteArray bytes) {
     QDir().mkpath(t.ctx.conf.DriveA);
+    // The fixture's picture lies on the disk itself: one elsewhere is refused.
+    bytes.replace("/srv/pics/", t.ctx.conf.DriveA.toUtf8() + '/');
     QFile f(autoLoadFilePath(t.ctx));
     f.open(QIODevice::WriteOnly);
     f.write(bytes);
@@ -408,7 +415,8 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(QFile::exists(autoLoadFilePath(t.ctx)));
     }
 
-    void installingRecordLogOffLogsNothing() {
+    // A file that switches logging off cannot hide its own installation.
+    void installingRecordLogOffIsStillLogged() {
         TempContext t;
         fillTarget(t);
         putOnDisk(t, Fixture("old-no-version.whd"));
@@ -419,7 +427,7 @@ class TestAutoLoadGui : public QObject {
         QVERIFY(driver.prompts[0].startsWith(
             QStringLiteral("Install Auto-Load|Auto-load file of a version less than 2.00.0028 detected!")));
         QCOMPARE(t.store.read(Key::RecordLog), QStringLiteral("0"));
-        QVERIFY(logCodes(t).isEmpty());
+        QCOMPARE(logCodes(t), QStringList{QStringLiteral("23 Auto-Load File Installed")});
         QVERIFY(t.read(QStringLiteral("butticon.lst")).startsWith(" 1 \r\n\"Old\"\r\n"));
         QVERIFY(t.read(QStringLiteral("users.lst")) == Crlf(" 1 \n\"bob\"\n\"pw\"\n"));
     }
@@ -457,6 +465,96 @@ class TestAutoLoadGui : public QObject {
         // The progress window has gone.
         for (QWidget* w : QApplication::topLevelWidgets())
             QVERIFY(!qobject_cast<PromptDialog*>(w) || !w->isVisible());
+    }
+
+    // After repeated failures the password prompt counts the wait down and takes no answer until the
+    // (test) clock has moved past it; it shows the review as plain text that scrolls.
+    void passwordPromptCountsDownAndShowsTheReview() {
+        TempContext t;
+        fillTarget(t);
+        for (int i = 0; i < 4; ++i)
+            LoginAttempts(t.ctx).recordFailure();
+        QString review = QStringLiteral("<b>bold?</b>");
+        for (int i = 0; i < 40; ++i)
+            review += QStringLiteral("\n  Button %1  runs  /bin/sh").arg(i);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<PromptDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            QCOMPARE(d->textLabel()->text(), QStringLiteral("Too many failures: wait 2 s."));
+            QVERIFY(!d->okButton()->isEnabled());
+            QVERIFY(d->inputBox()->isReadOnly());
+            QTest::keyClicks(d->inputBox(), QStringLiteral("Secret"));
+            QTest::keyClick(d->inputBox(), Qt::Key_Return);
+            QCOMPARE(d->inputBox()->text(), QString());
+            QVERIFY(d->isVisible());
+            auto* box = d->findChild<QPlainTextEdit*>(QStringLiteral("txtReview"));
+            QVERIFY(box);
+            QCOMPARE(box->toPlainText(), review);
+            QVERIFY(box->verticalScrollBar()->maximum() > 0);
+            t.clock.time = t.clock.time.addSecs(1);
+            QTRY_COMPARE(d->textLabel()->text(), QStringLiteral("Too many failures: wait 1 s."));
+            t.clock.time = t.clock.time.addSecs(1);
+            QTRY_VERIFY(d->okButton()->isEnabled());
+            QCOMPARE(d->textLabel()->text(), QStringLiteral("Enter administrator's password:"));
+            QVERIFY(!d->inputBox()->isReadOnly());
+            QTest::keyClicks(d->inputBox(), QStringLiteral("Secret"));
+            checked = true;
+            d->okButton()->click();
+        });
+        QVERIFY(askAdminPassword(t.ctx, nullptr, CancelledPrompt::Refused, nullptr, review).has_value());
+        QVERIFY(checked);
+        // A success starts the count again.
+        QCOMPARE(LoginAttempts(t.ctx).failures(), 0);
+    }
+
+    // Closing the prompt while it waits is no attempt: nothing is checked, logged or counted.
+    void aPromptClosedWhileWaitingIsNoAttempt() {
+        TempContext t;
+        fillTarget(t);
+        for (int i = 0; i < 3; ++i)
+            LoginAttempts(t.ctx).recordFailure();
+        QTimer::singleShot(0, [] {
+            if (auto* d = qobject_cast<PromptDialog*>(QApplication::activeModalWidget()))
+                d->cancelButton()->click();
+        });
+        QVERIFY(!askAdminPassword(t.ctx, nullptr, CancelledPrompt::CheckedAsFalse).has_value());
+        QCOMPARE(LoginAttempts(t.ctx).failures(), 3);
+        QVERIFY(MessageBox::shown().isEmpty());
+        QVERIFY(logCodes(t).isEmpty());
+    }
+
+    // The log-in panel counts failures too: the third costs the next attempt a second, shown on its
+    // Log In button, and the failure is counted before it is told.
+    void logInPanelWaitsAfterThreeFailures() {
+        TempContext t;
+        fillTarget(t);
+        QWidget screen;
+        LoginPanel panel(t.ctx, nullptr, &screen);
+        screen.show();
+        panel.showPanel();
+        panel.userNameBox()->setText(QStringLiteral("bob"));
+        panel.passwordBox()->setText(QStringLiteral("nope"));
+        for (int i = 0; i < 3; ++i)
+            panel.logIn();
+        QCOMPARE(LoginAttempts(t.ctx).failures(), 3);
+        QCOMPARE(MessageBox::shown().size(), 3);
+        QCOMPARE(logCodes(t).size(), 3);
+        QCOMPARE(panel.logInButton()->text(), QStringLiteral("Wait 1 s"));
+        QVERIFY(!panel.logInButton()->isEnabled());
+        QVERIFY(panel.passwordBox()->isReadOnly());
+        // An attempt while waiting is not made.
+        panel.passwordBox()->setText(QStringLiteral("pw"));
+        panel.logIn();
+        QVERIFY(!panel.isHidden());
+        QCOMPARE(logCodes(t).size(), 3);
+        t.clock.time = t.clock.time.addSecs(1);
+        QTRY_VERIFY(panel.logInButton()->isEnabled());
+        QCOMPARE(panel.logInButton()->text(), QStringLiteral("&Log In"));
+        QVERIFY(!panel.passwordBox()->isReadOnly());
+        panel.logIn();
+        QVERIFY(panel.isHidden());
+        QCOMPARE(LoginAttempts(t.ctx).failures(), 0);
     }
 };
 
