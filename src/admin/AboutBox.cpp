@@ -1,6 +1,7 @@
 #include "admin/AboutBox.h"
 
 #include "ui/ButtonPictures.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QFrame>
@@ -20,7 +21,7 @@ QString versionLine(int major, int minor, int revision) {
 
 namespace {
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& family, double points) {
-    auto* l = new QLabel(parent);
+    auto* l = plainLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
     QFont f(family);
     f.setPointSizeF(points);

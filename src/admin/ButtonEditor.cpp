@@ -8,6 +8,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
@@ -35,7 +36,7 @@ QString unstorableTextMessage(const QString& text, const QString& what) {
 
 namespace {
 QLabel* Caption(QWidget* parent, const char* name, const QString& text, int left, int top) {
-    auto* l = new QLabel(text, parent);
+    auto* l = plainLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(twipsToPixels(left), twipsToPixels(top));
     l->adjustSize();
@@ -83,7 +84,7 @@ ButtonEditor::ButtonEditor(const Services& ctx, int index, QWidget* owner)
     m_name = Box(this, "txtButtonName", "Enter a title for this button", twipsRect(1200, 0, 2292, 288),
                  Caption(this, "Label1", QStringLiteral("Button &Name:"), 0, 0));
     auto* note =
-        new QLabel(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester, the letter "
+        plainLabel(QStringLiteral("Note: If you add \"&\" before a button name, like &Tester, the letter "
                                   "after it will become an Alt- shortcut."),
                    this);
     note->setObjectName(QStringLiteral("Label6"));
@@ -122,7 +123,7 @@ ButtonEditor::ButtonEditor(const Services& ctx, int index, QWidget* owner)
     auto* frame2 = new QGroupBox(QStringLiteral("Special Paths"), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
     frame2->setGeometry(twipsRect(4800, 1440, 3852, 2052));
-    auto* list = new QLabel(QStringLiteral("&admin - Enters admin mode (same as \"Unlock\")\n"
+    auto* list = plainLabel(QStringLiteral("&admin - Enters admin mode (same as \"Unlock\")\n"
                                            "&restart - Restarts the computer\n"
                                            "&shutdown - Shuts down the computer\n"
                                            "&msdos - Enters MS-DOS mode\n"

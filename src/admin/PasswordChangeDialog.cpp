@@ -6,6 +6,7 @@
 #include "ui/ButtonPictures.h"
 #include "ui/CaptionFit.h"
 #include "ui/MessageBox.h"
+#include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
@@ -32,7 +33,7 @@ QLineEdit* PasswordBox(QWidget* parent, const char* name, const char* tooltip, i
 }
 
 QLabel* Caption(QWidget* parent, const char* name, const char* text, int top) {
-    auto* l = new QLabel(QString::fromLatin1(text), parent);
+    auto* l = plainLabel(QString::fromLatin1(text), parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(twipsToPixels(120), twipsToPixels(top));
     l->adjustSize();

@@ -5,6 +5,7 @@
 #include "ui/ButtonPictures.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
+#include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 #include "ui/WindowFocus.h"
@@ -113,7 +114,7 @@ AutoLoadDiskDialog::AutoLoadDiskDialog(const Services& ctx, QWidget* parent)
     strip->setFrameShape(QFrame::Panel);
     strip->setFrameShadow(QFrame::Sunken);
     strip->setGeometry(twipsRect(0, kHeight - kStatusHeight, kWidth, kStatusHeight));
-    m_statusLabel = new QLabel(QStringLiteral("Ready"), strip);
+    m_statusLabel = plainLabel(QStringLiteral("Ready"), strip);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
     m_statusLabel->setGeometry(twipsRect(60, 0, kWidth - 120, kStatusHeight));
 

@@ -9,6 +9,7 @@
 #include "explorer/MoveFileDialog.h"
 #include "lock/LockSession.h"
 #include "ui/MessageBox.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -93,7 +94,7 @@ FloppyExplorer::FloppyExplorer(const Services& ctx, QWidget* owner, LockSession*
     m_statusStrip->setObjectName(QStringLiteral("picStatus"));
     m_statusStrip->setFrameShape(QFrame::Panel);
     m_statusStrip->setFrameShadow(QFrame::Sunken);
-    m_statusLabel = new QLabel(DriveA::root(), m_statusStrip);
+    m_statusLabel = plainLabel(DriveA::root(), m_statusStrip);
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
 
     buildMenus();

@@ -1,6 +1,7 @@
 #include "explorer/MoveFileDialog.h"
 
 #include "explorer/FolderTree.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QKeyEvent>
@@ -28,7 +29,7 @@ MoveFileDialog::MoveFileDialog(const DriveA& drive, QWidget* owner)
     const int clientHeight = kDialogHeight - kDialogFrameHeight;
     setFixedSize(twipsToPixels(clientWidth), twipsToPixels(clientHeight));
 
-    m_label = new QLabel(QStringLiteral("Choose your destination folder, and click OK."), this);
+    m_label = plainLabel(QStringLiteral("Choose your destination folder, and click OK."), this);
     m_label->setObjectName(QStringLiteral("Label1"));
     m_label->setGeometry(twipsRect(0, 0, 4572, 240));
 

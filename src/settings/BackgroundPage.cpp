@@ -3,6 +3,7 @@
 #include "config/Settings.h"
 #include "settings/ColorBox.h"
 #include "ui/FileDialogs.h"
+#include "ui/PlainText.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -55,9 +56,9 @@ BackgroundPage::BackgroundPage(QWidget* dialog, const bool& loadingFlag)
     m_gradientGroup =
         named(new QGroupBox(QStringLiteral("Gradient /Solid Background Colors"), this), "fraColors");
     place(m_gradientGroup, 120, 2640, 4332, 1800);
-    auto* start = new QLabel(QStringLiteral("Start"), m_gradientGroup);
+    auto* start = plainLabel(QStringLiteral("Start"), m_gradientGroup);
     place(start, 120, 240, 1900, 255);
-    auto* end = new QLabel(QStringLiteral("End"), m_gradientGroup);
+    auto* end = plainLabel(QStringLiteral("End"), m_gradientGroup);
     place(end, 2280, 240, 1900, 255);
     auto* line = new QFrame(m_gradientGroup);
     line->setFrameShape(QFrame::VLine);
@@ -72,7 +73,7 @@ BackgroundPage::BackgroundPage(QWidget* dialog, const bool& loadingFlag)
     for (int col = 0; col < 2; ++col) {
         const int x = col == 0 ? 120 : 2280;
         for (int row = 0; row < 3; ++row) {
-            auto* label = new QLabel(QLatin1String(rows[row]), m_gradientGroup);
+            auto* label = plainLabel(QLatin1String(rows[row]), m_gradientGroup);
             place(label, x, 560 + row * 380, 300, 300);
             auto* box = named(new QLineEdit(m_gradientGroup), col == 0 ? startNames[row] : endNames[row]);
             box->setToolTip(QLatin1String(col == 0 ? startTips[row] : endTips[row]));

@@ -1,6 +1,7 @@
 #include "settings/ExplorerPage.h"
 
 #include "config/Settings.h"
+#include "ui/PlainText.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -9,7 +10,7 @@ namespace wh {
 
 ExplorerPage::ExplorerPage(QWidget* dialog, const bool& loadingFlag)
     : SettingsPage(dialog, 6, QStringLiteral("Floppy Explorer"), loadingFlag) {
-    auto* text = named(new QLabel(this), "lblFloppyExplorer");
+    auto* text = named(plainLabel(this), "lblFloppyExplorer");
     text->setText(QStringLiteral(
         "Floppy Explorer is a built-in utility similar to Windows Explorer. The only two differences are "
         "that FE "

@@ -5,6 +5,7 @@
 #include "ui/CaptionFit.h"
 #include "ui/ColorFontDialogs.h"
 #include "ui/Fonts.h"
+#include "ui/PlainText.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -40,7 +41,7 @@ FontsPage::FontsPage(QWidget* dialog, const bool& loadingFlag)
 
     auto* title = named(new QGroupBox(QStringLiteral("Main Title"), this), "fraMainTitle");
     place(title, 120, 2280, 4332, 2700);
-    auto* value = new QLabel(QStringLiteral("&Value:"), title);
+    auto* value = plainLabel(QStringLiteral("&Value:"), title);
     place(value, 120, 320, 640, 300);
     m_titleBox = named(new QLineEdit(title), "txtMainTitle");
     m_titleBox->setToolTip(QStringLiteral("Change title text, or delete to disable"));

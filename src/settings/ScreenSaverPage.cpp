@@ -3,6 +3,7 @@
 #include "config/ScreenSaverList.h"
 #include "config/Services.h"
 #include "lock/ProgramLauncher.h"
+#include "ui/PlainText.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -33,7 +34,7 @@ ScreenSaverPage::ScreenSaverPage(QWidget* dialog, const Services& ctx, const boo
     place(m_previewButton, 2352, 3720, 2100, 420);
     connect(m_previewButton, &QPushButton::clicked, this, &ScreenSaverPage::previewSaver);
 
-    auto* label = new QLabel(QStringLiteral("&Delay (in minutes):"), this);
+    auto* label = plainLabel(QStringLiteral("&Delay (in minutes):"), this);
     place(label, 120, 4380, 2000, 300);
     m_delayBox = named(new QLineEdit(this), "txtScreenSaverDelay");
     m_delayBox->setToolTip(QStringLiteral("Change the screen saver delay"));

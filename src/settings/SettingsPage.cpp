@@ -1,6 +1,7 @@
 #include "settings/SettingsPage.h"
 
 #include "ui/CaptionFit.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QFontMetrics>
@@ -48,12 +49,12 @@ SettingsPage::SettingsPage(QWidget* dialog, int index, const QString& caption, c
     setObjectName(QStringLiteral("pctTabs_%1").arg(index));
     place(this, 0, kPageTop, kPageWidth, kPageHeight);
 
-    auto* icon = new QLabel(this);
+    auto* icon = plainLabel(this);
     icon->setObjectName(QStringLiteral("imgTab_%1").arg(index));
     icon->setPixmap(style()->standardIcon(settingsTabIcon(index)).pixmap(32, 32));
     place(icon, 120, 120, 480, 480);
 
-    auto* heading = new QLabel(caption, this);
+    auto* heading = plainLabel(caption, this);
     heading->setObjectName(QStringLiteral("lblHeading_%1").arg(index));
     place(heading, 660, 60, kPageWidth - 700, 720);
     heading->setFont(settingsHeadingFont());

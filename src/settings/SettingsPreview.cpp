@@ -1,6 +1,7 @@
 #include "settings/SettingsPreview.h"
 
 #include "config/SettingsStore.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -56,7 +57,7 @@ BackgroundSpec fromPage(std::optional<double> type, const PreviewBackground& b, 
 SettingsPreview::SettingsPreview(QWidget* owner)
     : PaintSurface(owner,
                    Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_backgroundPicture(new QLabel(this)), m_painter(*this, *m_backgroundPicture) {
+      m_backgroundPicture(plainLabel(this)), m_painter(*this, *m_backgroundPicture) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Preview Window"));
     resize(twipsToPixels(4008), twipsToPixels(3312));

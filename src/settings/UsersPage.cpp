@@ -4,6 +4,7 @@
 #include "config/Services.h"
 #include "config/Settings.h"
 #include "ui/MessageBox.h"
+#include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
 
 #include <QCheckBox>
@@ -27,14 +28,14 @@ UsersPage::UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFl
 
     m_usersGroup = named(new QGroupBox(QStringLiteral("Current User List"), this), "fraUsers");
     place(m_usersGroup, 120, 1260, 4332, 2160);
-    auto* nameLabel = new QLabel(QStringLiteral("User Name:"), m_usersGroup);
+    auto* nameLabel = plainLabel(QStringLiteral("User Name:"), m_usersGroup);
     place(nameLabel, 120, 320, 1500, 300);
     m_userNameBox = named(new QLineEdit(m_usersGroup), "txtUserName");
     m_userNameBox->setToolTip(QStringLiteral("Edit this box to change"));
     place(m_userNameBox, 1680, 300, 2532, 330);
     connect(m_userNameBox, &QLineEdit::textEdited, this, &UsersPage::userNameEdited);
     connect(m_userNameBox, &QLineEdit::editingFinished, this, &UsersPage::finishNameEdit);
-    auto* pwLabel = new QLabel(QStringLiteral("User Password:"), m_usersGroup);
+    auto* pwLabel = plainLabel(QStringLiteral("User Password:"), m_usersGroup);
     place(pwLabel, 120, 740, 1500, 300);
     m_userPasswordBox = named(new QLineEdit(m_usersGroup), "txtUserPassword");
     m_userPasswordBox->setToolTip(QStringLiteral("Edit this box to change"));
@@ -54,7 +55,7 @@ UsersPage::UsersPage(QWidget* dialog, const Services& ctx, const bool& loadingFl
         }
         showUser(v);
     });
-    m_userCountLabel = named(new QLabel(QStringLiteral("User 0 of 0"), m_usersGroup), "lblUsers");
+    m_userCountLabel = named(plainLabel(QStringLiteral("User 0 of 0"), m_usersGroup), "lblUsers");
     m_userCountLabel->setAlignment(Qt::AlignCenter);
     place(m_userCountLabel, 120, 1560, 4092, 300);
 

@@ -6,6 +6,7 @@
 #include "log/EventLog.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LockScreen.h"
+#include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
 #include "ui/Twips.h"
 
@@ -158,7 +159,7 @@ void LayoutEditor::applyRecords() {
         const ButtonRecord& rec = m_services.buttons->at(i - 1);
         QPushButton* b = m_main->buttons()[i];
         b->setText(rec.Caption);
-        b->setToolTip(rec.Caption);
+        b->setToolTip(plainToolTip(rec.Caption));
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
     }
 }

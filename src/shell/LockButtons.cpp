@@ -5,6 +5,7 @@
 #include "config/SettingsStore.h"
 #include "ui/EnterKey.h"
 #include "ui/Fonts.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QPushButton>
@@ -51,7 +52,7 @@ void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
         QPushButton* b = newButton();
         b->setText(rec.Caption);
         if (withToolTips)
-            b->setToolTip(rec.Caption);
+            b->setToolTip(plainToolTip(rec.Caption));
         b->setFont(buttonFontOf(m_services.settings->buttonFont()));
         b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();

@@ -22,6 +22,7 @@
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
 #include "ui/MessageBox.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QCloseEvent>
@@ -66,31 +67,31 @@ LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWi
     setMouseTracking(true);
 
     // Created first so that it lies beneath every label and button.
-    m_backgroundPicture = new QLabel(this);
+    m_backgroundPicture = plainLabel(this);
     m_backgroundPicture->setObjectName(QStringLiteral("pctBackground"));
     m_backgroundPicture->setScaledContents(true);
     m_backgroundPicture->hide();
     m_background = std::make_unique<BackgroundPainter>(*this, *m_backgroundPicture);
 
-    m_titleLabel = new QLabel(this);
+    m_titleLabel = plainLabel(this);
     m_titleLabel->setObjectName(QStringLiteral("lblTitle"));
     m_titleLabel->setFont(sansSerif(24, true));
     watchActivity(m_titleLabel);
     watchActivity(m_backgroundPicture);
 
-    m_unlockLabel = new QLabel(QStringLiteral("Unlock"), this);
+    m_unlockLabel = plainLabel(QStringLiteral("Unlock"), this);
     m_unlockLabel->setObjectName(QStringLiteral("lblUnlock"));
     m_unlockLabel->setToolTip(QStringLiteral("Unlock this computer"));
     m_unlockLabel->setAutoFillBackground(true);
     m_unlockLabel->adjustSize();
     watchActivity(m_unlockLabel);
 
-    m_clockLabel = new QLabel(this);
+    m_clockLabel = plainLabel(this);
     m_clockLabel->setObjectName(QStringLiteral("lblTimeDate"));
     m_clockLabel->setFont(sansSerif(12, true));
     m_clockLabel->setAutoFillBackground(true);
 
-    m_buildNumberLabel = new QLabel(this);
+    m_buildNumberLabel = plainLabel(this);
     m_buildNumberLabel->setObjectName(QStringLiteral("lblBuildNumber"));
     m_buildNumberLabel->setFont(sansSerif(12, true));
     {

@@ -8,6 +8,7 @@
 #include "ui/EnterKey.h"
 #include "ui/MessageBox.h"
 #include "ui/PictureButton.h"
+#include "ui/PlainText.h"
 #include "ui/Twips.h"
 
 #include <QLabel>
@@ -45,7 +46,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     setAutoFillBackground(true);
     hide();
 
-    m_logInLabel = new QLabel(QStringLiteral("Log In"), this);
+    m_logInLabel = plainLabel(QStringLiteral("Log In"), this);
     m_logInLabel->setObjectName(QStringLiteral("lblLogIn"));
     QFont big(QStringLiteral("MS Sans Serif"));
     big.setPointSizeF(24);
@@ -54,7 +55,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_logInLabel->move(0, 0);
     m_logInLabel->adjustSize();
 
-    m_userNameLabel = new QLabel(QStringLiteral("&Username:"), this);
+    m_userNameLabel = plainLabel(QStringLiteral("&Username:"), this);
     m_userNameLabel->setObjectName(QStringLiteral("lblUsername"));
     m_userNameLabel->move(0, twipsToPixels(600));
     m_userNameLabel->adjustSize();
@@ -66,7 +67,7 @@ LoginPanel::LoginPanel(const Services& ctx, LockSession* session, QWidget* paren
     m_userNameBox->setMaxLength(kMaxLogInText);
     m_userNameLabel->setBuddy(m_userNameBox);
 
-    m_passwordLabel = new QLabel(QStringLiteral("&Password:"), this);
+    m_passwordLabel = plainLabel(QStringLiteral("&Password:"), this);
     m_passwordLabel->setObjectName(QStringLiteral("lblPassword"));
     m_passwordLabel->move(0, twipsToPixels(960));
     m_passwordLabel->adjustSize();

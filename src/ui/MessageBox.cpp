@@ -2,6 +2,7 @@
 
 #include "lock/LockSession.h"
 #include "ui/EnterKey.h"
+#include "ui/PlainText.h"
 #include "ui/ScreenCentre.h"
 
 #include <QAbstractButton>
@@ -92,6 +93,9 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
     }
     QMessageBox box(parent);
     box.setWindowTitle(title);
+    // The text is shown as it stands: a file name that looks like markup stays those characters.
+    box.setTextFormat(Qt::PlainText);
+    box.setTextInteractionFlags(Qt::NoTextInteraction);
     box.setText(text);
     switch (icon) {
     case Icon::None:
@@ -111,6 +115,7 @@ MessageBox::Answer MessageBox::show(QWidget* parent, const QString& text, const 
         break;
     }
     box.setStandardButtons(toStandard(buttons));
+    showLabelsAsPlainText(&box);
     for (QAbstractButton* b : box.buttons())
         enterPressesWhenFocused(b);
     keepCentredOnScreen(&box);
@@ -132,6 +137,7 @@ std::optional<QString> MessageBox::inputBox(QWidget* parent, const QString& prom
     dlg.setWindowTitle(title);
     // The prompt is shown as it stands: an "&" in it marks no access key.
     dlg.setLabelText(QString(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
+    showLabelsAsPlainText(&dlg);
     dlg.setTextValue(defaultText);
     dlg.setWindowFlag(Qt::WindowStaysOnTopHint);
     keepCentredOnScreen(&dlg);

@@ -3,6 +3,7 @@
 #include "lock/LockSession.h"
 #include "ui/CaptionFit.h"
 #include "ui/EnterKey.h"
+#include "ui/PlainText.h"
 #include "ui/ScreenCentre.h"
 #include "ui/Twips.h"
 
@@ -18,7 +19,7 @@ namespace wh {
 namespace {
 QLabel* makePicture(QWidget* parent, const char* name, const char* themeIcon,
                     QStyle::StandardPixmap fallback) {
-    auto* img = new QLabel(parent);
+    auto* img = plainLabel(parent);
     img->setObjectName(QLatin1String(name));
     img->setGeometry(twipsRect(120, 120, 384, 384));
     QIcon icon = QIcon::fromTheme(QLatin1String(themeIcon));
@@ -43,7 +44,7 @@ PromptDialog::PromptDialog(QWidget* owner)
     // No window manager frame on a kiosk: the given size is the whole window.
     setFixedSize(twipsToPixels(4656), twipsToPixels(1284));
 
-    m_textLabel = new QLabel(QStringLiteral("Text"), this);
+    m_textLabel = plainLabel(QStringLiteral("Text"), this);
     m_textLabel->setObjectName(QStringLiteral("lblText"));
     m_textLabel->move(twipsToPixels(720), twipsToPixels(120));
     m_textLabel->adjustSize();

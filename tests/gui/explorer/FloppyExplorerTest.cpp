@@ -15,6 +15,7 @@
 #include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
+#include "../PlainTextCheck.h"
 
 #include <QAction>
 #include <QApplication>
@@ -702,6 +703,35 @@ class ExplorerTest final : public QObject {
         QCOMPARE(w->folderTree()->path(), QStringLiteral("A:\\"));
         QCOMPARE(w->fileList()->path(), QStringLiteral("A:\\"));
         QCOMPARE(w->status(), QStringLiteral("A:\\"));
+    }
+
+    // Folder and file names that look like markup are listed, shown in the status strip and named in
+    // messages as they stand.
+    void markupNamesStandAsTheyAre() {
+        const QString folder = test::markupLink();
+        const QString file = test::markupPicture() + test::markupStyles();
+        fs::create_directory(m_drive / toLocalPath(folder));
+        write(m_drive / toLocalPath(file), "x");
+        auto w = open();
+        QTreeWidgetItem* root = w->folderTree()->topLevelItem(0);
+        QStringList folders;
+        for (int i = 0; i < root->childCount(); ++i)
+            folders << root->child(i)->text(0);
+        QVERIFY2(folders.contains(folder), qPrintable(folders.join(QLatin1Char('|'))));
+        QVERIFY(fileNames(*w).contains(file));
+
+        w->resize(600, 400);
+        const QRect r =
+            w->fileList()->visualItemRect(w->fileList()->findItems(file, Qt::MatchExactly).first());
+        QTest::mouseClick(w->fileList()->viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(w->status(), QStringLiteral("A:\\") + file);
+        test::verifyLabelsPlain(w.get());
+
+        // "Folder A:\<name> already exists!" goes to the message box as it stands.
+        MessageBox::setNextInput(folder);
+        w->newFolder();
+        QCOMPARE(shown().last(), QStringLiteral("New Folder Error|Folder A:\\") + folder +
+                                     QStringLiteral(" already exists!"));
     }
 
     void rightClicksOpenThePopupMenus() {

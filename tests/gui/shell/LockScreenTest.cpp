@@ -25,12 +25,14 @@
 #include "ui/Twips.h"
 
 #include "../../support/TempContext.h"
+#include "../PlainTextCheck.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
 #include <QDataStream>
 #include <QDir>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -557,6 +559,80 @@ class ShellTest : public QObject {
         QCOMPARE(answer, MessageBox::Answer::No);
         QVERIFY(qAbs(geometry.center().x() - screen.center().x()) <= 1);
         QVERIFY(qAbs(geometry.center().y() - screen.center().y()) <= 1);
+    }
+
+    // Texts that look like markup stand as they are in a message box and an input box: no link to open, no
+    // picture to size the window.
+    void boxesShowMarkupAsItStands() {
+        MessageBox::setTestMode(false);
+        const QString text = QStringLiteral("Folder A:\\") + test::markupLink() + test::markupPicture() +
+                             QStringLiteral(" already exists!");
+        QPointer<QMessageBox> box;
+        QSize boxSize;
+        whenModal([&](QWidget* w) {
+            box = qobject_cast<QMessageBox*>(w);
+            QVERIFY(box);
+            boxSize = box->size();
+            box->button(QMessageBox::Ok)->click();
+            QCOMPARE(box->text(), text);
+            test::verifyLabelsPlain(box);
+        });
+        MessageBox::show(nullptr, text, QStringLiteral("Wardenhouse"), MessageBox::Icon::Critical);
+        QVERIFY(boxSize.isValid());
+        QVERIFY2(boxSize.height() < 400, qPrintable(QString::number(boxSize.height())));
+
+        const QString prompt = test::markupStyles() + test::markupLink();
+        bool asked = false;
+        whenModal([&](QWidget* w) {
+            auto* dlg = qobject_cast<QInputDialog*>(w);
+            QVERIFY(dlg);
+            dlg->reject();
+            asked = true;
+            // Shown as it stands: "&&" is how a label with a buddy shows one "&".
+            QCOMPARE(dlg->labelText(), QString(prompt).replace(QLatin1Char('&'), QLatin1String("&&")));
+            test::verifyLabelsPlain(dlg);
+            QVERIFY(dlg->height() < 400);
+        });
+        const auto answer = MessageBox::inputBox(nullptr, prompt, test::markupPicture());
+        MessageBox::setTestMode(true);
+        QVERIFY(asked);
+        QVERIFY(!answer);
+    }
+
+    // An auto-load file whose version line is markup is asked about in plain words.
+    void autoLoadQuestionShowsMarkupAsItStands() {
+        QVERIFY(QDir().mkpath(t->ctx.conf.DriveA));
+        QFile f(autoLoadFilePath(t->ctx));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("\"v02.00.<hr>\"\r\n");
+        f.close();
+        bool offered = false;
+        whenModal([&](QWidget* w) {
+            auto* d = qobject_cast<PromptDialog*>(w);
+            QVERIFY2(d, w->metaObject()->className());
+            d->cancelButton()->click();
+            offered = true;
+            QVERIFY2(d->textLabel()->text().contains(QLatin1String("2.0.<hr>")),
+                     qPrintable(d->textLabel()->text()));
+            test::verifyLabelsPlain(d);
+        });
+        LoadMain();
+        QVERIFY(offered);
+    }
+
+    // The title and the buttons' captions and tooltips show markup as it stands.
+    void lockScreenShowsMarkupAsItStands() {
+        const QString title = test::markupPicture() + test::markupStyles();
+        const QString caption = test::markupLink();
+        t->store.save(Key::TitleCaption, title);
+        t->store.save(Key::EnableUsers, QStringLiteral("False"));
+        LoadWithButtons({ButtonRecord{caption, 0, 0, 1500, 600, QStringLiteral("/bin/true")}});
+        QCOMPARE(main->titleLabel()->text(), title);
+        test::verifyLabelsPlain(main);
+        QVERIFY(main->titleLabel()->height() < 200);
+        QPushButton* b = main->buttons()[1];
+        QCOMPARE(b->text(), caption);
+        QCOMPARE(test::shownToolTip(b->toolTip()), caption);
     }
 
     void closeRequestIgnored() {
