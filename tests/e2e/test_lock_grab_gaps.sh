@@ -114,12 +114,14 @@ start_watch()
     e2e_wait_for 10 watching || e2e_die "the watching client did not start: $(cat "$E2E_TMP/watch.err")"
 }
 
-# Prints "GAPS ATTEMPTS" of the watching client.
+# Ends the watching client and sets gaps and attempts from what it counted. It prints the counts as it
+# ends; they are waited for in the file (a command substitution could not wait for this shell's child).
+watch_reported() { [ -s "$E2E_TMP/watch.out" ]; }
 stop_watch()
 {
     kill -TERM "$WATCH_PID"
-    wait "$WATCH_PID" || true
-    cat "$E2E_TMP/watch.out"
+    e2e_wait_for 10 watch_reported || e2e_fail "the watching client did not report its counts"
+    read -r gaps attempts <"$E2E_TMP/watch.out"
 }
 
 start_locked
@@ -129,7 +131,7 @@ for ((r = 1; r <= ROUNDS; r++)); do
     one_round "$r"
 done
 e2e_log "$TRANSITIONS transitions in $((SECONDS - started)) s ($RETRIES actions given again)"
-read -r gaps attempts <<<"$(stop_watch)"
+stop_watch
 [ "${attempts:-0}" -gt 100 ] || e2e_fail "the watching client made only ${attempts:-0} attempts"
 e2e_assert_eq "grabs the watching client got in $attempts attempts" 0 "$gaps"
 got=$(grep -c '^key' "$E2E_TMP/passive.out" || true)
@@ -158,7 +160,7 @@ for ((i = 1; i <= SAVERS; i++)); do
     TRANSITIONS=$((TRANSITIONS + 2))
     e2e_wait_grab 5 || e2e_die "the lock screen did not keep the keyboard after saver $i"
 done
-read -r gaps attempts <<<"$(stop_watch)"
+stop_watch
 e2e_assert_eq "grabs the watching client got while savers came and went" 0 "$gaps"
 got=$(grep -c '^key' "$E2E_TMP/passive.out" || true)
 e2e_assert_eq "key events given to the other client with the savers" 0 "$got"
