@@ -46,10 +46,7 @@ start_locked()
     printf ' 1 \r\n"&Files"\r\n 0 \r\n 0 \r\n 2000 \r\n 600 \r\n"&explore"\r\n' >"$E2E_DATA/butticon.lst"
     rm -f "$E2E_INI"
     e2e_preset Settings CurrentlyRunning=False "$@"
-    e2e_start_wh
-    e2e_window "$MAIN" >/dev/null || e2e_die "the lock screen did not appear"
-    e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-    e2e_wait_grab || e2e_die "not locked"
+    e2e_start_locked
     BASE=$("$XGRAB" mapped)
 }
 

@@ -11,10 +11,7 @@ check()
     local index=$1 keys=$2 opens=$3
     rm -f "$E2E_INI"
     e2e_preset Settings CurrentlyRunning=False "AdminButton=$index"
-    e2e_start_wh
-    e2e_window "Wardenhouse 2001 - Main Screen" >/dev/null || e2e_die "the lock screen did not appear"
-    e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
-    e2e_wait_grab || e2e_die "not locked"
+    e2e_start_locked
     e2e_key "$keys"
     if [ "$opens" = yes ]; then
         e2e_window "Enter Password" 5 >/dev/null || e2e_fail "AdminButton $index: $keys did not open the prompt"
