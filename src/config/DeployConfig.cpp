@@ -10,10 +10,11 @@
 namespace wh {
 
 QStringList DeployConfig::keys() {
-    return {
-        QStringLiteral("RootUser"),     QStringLiteral("RootPassword"),    QStringLiteral("DriveA"),
-        QStringLiteral("CommandShell"), QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
-        QStringLiteral("SaverFolderW"), QStringLiteral("SaverFolderS"),    QStringLiteral("ProgramUser")};
+    return {QStringLiteral("RootUser"),        QStringLiteral("RootPassword"),
+            QStringLiteral("DriveA"),          QStringLiteral("CommandShell"),
+            QStringLiteral("ShutdownCommand"), QStringLiteral("RestartCommand"),
+            QStringLiteral("SaverFolderW"),    QStringLiteral("SaverFolderS"),
+            QStringLiteral("ProgramUser"),     QStringLiteral("AdminTimeout")};
 }
 
 namespace {
@@ -67,6 +68,19 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
         take("SaverFolderW", c.SaverFolderW);
         take("SaverFolderS", c.SaverFolderS);
         take("ProgramUser", c.ProgramUser);
+        QString timeout;
+        take("AdminTimeout", timeout);
+        if (!timeout.isEmpty()) {
+            bool ok = false;
+            const int minutes = timeout.trimmed().toInt(&ok);
+            // A day at most: beyond that the setting cannot have meant a time-out.
+            if (ok && minutes >= 0 && minutes <= 24 * 60)
+                c.AdminTimeout = minutes;
+            else
+                qCWarning(lcConfig).noquote()
+                    << fileName << "- AdminTimeout" << timeout
+                    << "is not a number of minutes from 0 to 1440; admin mode never times out";
+        }
     }
     if (sandbox) {
         c.DriveA = appPath + QStringLiteral("floppy");

@@ -15,7 +15,8 @@ struct DeployConfig {
     QString RestartCommand;
     QString SaverFolderW; // default: dataFolder + "savers/"
     QString SaverFolderS = QStringLiteral("/usr/libexec/xscreensaver");
-    QString ProgramUser; // empty: programs run as the shell's own account
+    QString ProgramUser;  // empty: programs run as the shell's own account
+    int AdminTimeout = 0; // minutes without input before admin mode locks itself; 0: never
     bool Sandbox = false;
 
     // Every key of the file, as documented in the README.

@@ -147,4 +147,31 @@ TEST(DeployConfig, ReadsTheKeysWithOrWithoutASectionAndNamesTheRest) {
     }
 }
 
+// AdminTimeout is a number of minutes; anything else keeps the default (never) and says so.
+TEST(DeployConfig, ReadsAdminTimeoutInMinutes) {
+    const struct {
+        const char* file;
+        int minutes;
+        bool warned;
+    } cases[] = {
+        {"", 0, false},
+        {"AdminTimeout=15\n", 15, false},
+        {"AdminTimeout= 0 \n", 0, false},
+        {"AdminTimeout=1440\n", 1440, false},
+        {"AdminTimeout=1441\n", 0, true},
+        {"AdminTimeout=-5\n", 0, true},
+        {"AdminTimeout=ten\n", 0, true},
+        {"AdminTimeout=99999999999999999999\n", 0, true},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(QStringLiteral("wardenhouse.conf"));
+        writeFile(name, c.file);
+        test::WarningCapture capture;
+        const DeployConfig conf = DeployConfig::load(name, dir.path() + QLatin1Char('/'), false);
+        EXPECT_EQ(conf.AdminTimeout, c.minutes) << c.file;
+        EXPECT_EQ(!capture.logged().empty(), c.warned) << c.file;
+    }
+}
+
 } // namespace
