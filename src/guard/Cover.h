@@ -29,6 +29,9 @@ class Cover {
     // Lets go of both grabs: the shell takes them next.
     void releaseGrabs();
 
+    // The cover's X window, which the shell keeps directly beneath its own cover.
+    unsigned long window() const { return m_window; }
+
     // The notice drawn in the middle of the cover ("" for none).
     void setNotice(const std::string& text);
 

@@ -184,6 +184,9 @@ void Guard::startShell() {
             fcntl(fds[1], F_SETFD, 0);
             setenv("WARDENHOUSE_GUARD_FD", std::to_string(fds[1]).c_str(), 1);
         }
+        // The shell keeps this window directly beneath its lock screen, so that a window the window manager
+        // stacks above its own (a prompt, a program) is not left beneath the guard's cover.
+        setenv("WARDENHOUSE_GUARD_COVER", std::to_string(m_cover.window()).c_str(), 1);
         if (m_cause.empty())
             unsetenv("WARDENHOUSE_RESTARTED_AFTER");
         else

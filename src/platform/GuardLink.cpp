@@ -14,6 +14,7 @@ namespace {
 struct Link {
     bool taken = false;
     int fd = -1;
+    unsigned long cover = 0;
     std::string cause;
 };
 
@@ -38,6 +39,13 @@ void take() {
             l.fd = static_cast<int>(n);
         unsetenv("WARDENHOUSE_GUARD_FD");
     }
+    if (const char* cover = std::getenv("WARDENHOUSE_GUARD_COVER")) {
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(cover, &end, 10);
+        if (end != cover && *end == '\0')
+            l.cover = id;
+        unsetenv("WARDENHOUSE_GUARD_COVER");
+    }
     if (const char* cause = std::getenv("WARDENHOUSE_RESTARTED_AFTER")) {
         l.cause = cause;
         unsetenv("WARDENHOUSE_RESTARTED_AFTER");
@@ -58,6 +66,11 @@ void say(const char* word) {
     // Shorter than the pipe's atomic size: one write, whole or not at all.
     while (write(fd, line.data(), line.size()) < 0 && errno == EINTR) {
     }
+}
+
+unsigned long coverWindow() {
+    take();
+    return link().fd >= 0 ? link().cover : 0;
 }
 
 QString restartCause() {

@@ -1,7 +1,8 @@
 #pragma once
 // The shell's side of the channel to wardenhouse-guard, the small program the kiosk session runs and that
-// starts the shell. The guard passes a pipe (WARDENHOUSE_GUARD_FD) and, when it restarts a shell that died,
-// the cause (WARDENHOUSE_RESTARTED_AFTER). Both are taken from the environment once, before any program is
+// starts the shell. The guard passes a pipe (WARDENHOUSE_GUARD_FD), its cover's window
+// (WARDENHOUSE_GUARD_COVER) and, when it restarts a shell that died, the cause (WARDENHOUSE_RESTARTED_AFTER).
+// All are taken from the environment once, before any program is
 // started, so that no program inherits them. Without a guard every call does nothing.
 
 #include <QString>
@@ -14,6 +15,8 @@ void take();
 bool present();
 // Tells the guard one word ("ready", "exit"); see wardenhouse-guard.
 void say(const char* word);
+// The guard's cover window (an X window id), which stays directly beneath the lock screen; 0 without a guard.
+unsigned long coverWindow();
 // The end of the shell before this one ("killed by signal 9"), when the guard restarted it; else "".
 QString restartCause();
 

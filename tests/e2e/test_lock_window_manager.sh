@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The lock screen under a window manager (Openbox): no window manager action during a program's run (show
+# The lock screen under a window manager (Openbox), run by the guard as a deployment runs it: the password
+# prompt and its message stack above the lock screen (and the guard's cover beneath it); no window manager action during a program's run (show
 # desktop, another desktop, minimise, raising another client's window) hides it. While the program runs only
 # the program's window is above it; another client's window stays beneath it. When the program ends the lock
 # screen is mapped, on top and holds the keyboard and the pointer again.
@@ -27,7 +28,7 @@ NOTE
 chmod +x "$E2E_TMP/note"
 printf ' 1 \r\n"&Note"\r\n 0 \r\n 0 \r\n 1500 \r\n 600 \r\n"%s"\r\n' "$E2E_TMP/note" >"$E2E_DATA/butticon.lst"
 e2e_preset Settings CurrentlyRunning=False BackgroundType=2 GradientIniR=0 GradientIniG=128 GradientIniB=0
-e2e_start_wh
+e2e_start_guard
 win=$(e2e_window "Wardenhouse 2001 - Main Screen") || e2e_die "the lock screen did not appear"
 e2e_wait_setting Settings CurrentlyRunning True || e2e_die "the load did not finish"
 e2e_wait_grab || e2e_die "not locked"
@@ -72,6 +73,24 @@ run_with()
     e2e_wait_for 5 e2e_no_window Note || e2e_die "$when: the program did not end"
     locked_again "$when"
 }
+
+# A window of the shell's own that the window manager places (its frame among the managed windows) shows
+# above the lock screen: the middle of the screen, where the dialogs centre, is not the lock screen's green.
+dialog_shows()
+{
+    e2e_screenshot "$E2E_TMP/dialog.png" && [ "$(e2e_pixel "$E2E_TMP/dialog.png" 400 300)" != 008000 ]
+}
+e2e_key alt+a
+e2e_window "Enter Password" 5 >/dev/null || e2e_die "Alt+A did not open the password prompt"
+e2e_wait_for 5 dialog_shows || e2e_fail "the password prompt is beneath the lock screen"
+sleep 0.3 # until the password box has the focus
+e2e_type wrong
+e2e_key Return
+e2e_window "Invalid Password" 5 >/dev/null || e2e_die "no invalid-password message"
+e2e_wait_for 5 dialog_shows || e2e_fail "the invalid-password message is beneath the lock screen"
+e2e_key Return
+e2e_wait_for 5 e2e_no_window "Invalid Password" || e2e_fail "the message did not close"
+locked_again "after the prompt"
 
 run_with "show desktop" "wmctrl -k on"
 run_with "another desktop" "wmctrl -s 1" "wmctrl -s 0"

@@ -1,11 +1,13 @@
 #include "platform/x11/CoverStacking.h"
 
 #include "config/LogCategories.h"
+#include "platform/GuardLink.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <vector>
 
 // Xlib last: its macros clash with Qt's names.
@@ -190,7 +192,14 @@ void CoverStacking::enforce(bool periodic) {
         hidden = true;
     }
     const QSet<unsigned long> ours = ownWindows();
-    const std::vector<Window> stack = childrenOf(d, DefaultRootWindow(d)); // bottom to top
+    // The guard's cover belongs directly beneath the lock screen and counts as neither above nor beneath it.
+    const auto guard = static_cast<Window>(guardlink::coverWindow());
+    std::vector<Window> stack = childrenOf(d, DefaultRootWindow(d)); // bottom to top
+    const auto guardIt = guard ? std::find(stack.begin(), stack.end(), guard) : stack.end();
+    const bool guardBeneath = guardIt != stack.end() && guardIt + 1 != stack.end() && *(guardIt + 1) == cover;
+    const bool hasGuard = guardIt != stack.end();
+    if (hasGuard)
+        stack.erase(guardIt);
     qsizetype coverAt = -1;
     qsizetype otherAt = -1;
     for (qsizetype i = static_cast<qsizetype>(stack.size()) - 1; i >= 0; --i) {
@@ -207,6 +216,7 @@ void CoverStacking::enforce(bool periodic) {
     if (coverAt < 0)
         return;
     XWindowChanges changes{};
+    bool moved = true;
     if (otherAt >= 0 && coverAt != otherAt + 1) {
         // Directly above the highest window that must stay beneath it.
         hidden = hidden || coverAt < otherAt;
@@ -216,7 +226,14 @@ void CoverStacking::enforce(bool periodic) {
     } else if (otherAt < 0 && coverAt != 0) {
         changes.stack_mode = Below;
         XConfigureWindow(d, cover, CWStackMode, &changes);
-    } else if (!hidden) {
+    } else {
+        moved = false;
+    }
+    if (hasGuard && (moved || !guardBeneath)) {
+        changes.sibling = cover;
+        changes.stack_mode = Below;
+        XConfigureWindow(d, guard, CWSibling | CWStackMode, &changes);
+    } else if (!moved && !hidden) {
         return;
     }
     XFlush(d);
