@@ -6,29 +6,10 @@
 # ends. Wardenhouse starts with a settings profile of its own from an earlier run, as a kiosk does.
 # Goals: at most twice i3lock's median time, and under 45 MiB.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-build=${WH_BUILD_DIR:-$here/build}
-[[ "$build" = /* ]] || build="$here/$build"
+source "$(dirname "$0")/lib/display.sh"
 runs=${RUNS:-9}
 binary="$build/wardenhouse"
 [ -x "$binary" ] || { echo "lock_time: no program at $binary" >&2; exit 1; }
-
-tmp=$(mktemp -d)
-pids=()
-cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
-trap cleanup EXIT
-
-cc -O2 -o "$tmp/xgrab" "$here/scripts/e2e/xgrab.c" -lX11
-exec {fd}>"$tmp/display"
-Xvfb -displayfd "$fd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-exec {fd}>&-
-for _ in $(seq 100); do [ -s "$tmp/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$tmp/display")"
-export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/share"
-mkdir -p "$HOME"
-
-median() { sort -n | awk '{a[NR]=$1} END{ if (NR == 0) print "n/a"; else if (NR % 2) print a[(NR+1)/2]; else printf "%.1f\n", (a[NR/2]+a[NR/2+1])/2 }'; }
 
 ini="$XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini"
 measure() # name command...

@@ -16,7 +16,13 @@
  *                            NAME (a window manager's frame around it counts as it); with RES, windows of
  *                            the program whose WM_CLASS name is RES may be above it
  *   xgrab mapped             prints how many top-level windows are mapped
- *   xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
+ *   xgrab recover PID NAME [SIGNAL]
+ *                            kills PID (SIGKILL, or the signal of that number) and prints "DEATH_MS GRAB_MS
+ *                            LOCK_MS GAPS HANDOVER_GAPS": the milliseconds from the kill until the process
+ * and any window NAME it showed are gone (its death), then from its death until some client holds the
+ * keyboard again, and until a window NAME is mapped with the keyboard held; the tries (one every 200
+ * microseconds) that found the keyboard free before the first of these and between the two; "timeout" after
+ * 20 s xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
  *                            ended (SIGTERM), then prints "GAPS ATTEMPTS": how many tries found one of them
  *                            free (each such grab is let go of at once)
  * Build: cc -O2 -o xgrab xgrab.c -lX11
@@ -26,6 +32,7 @@
 #include <X11/keysym.h>
 #include <signal.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -95,6 +102,90 @@ static int window_mapped(Display* d, const char* name) {
 }
 
 /* True when the window's title is `name`. */
+/* The mapped top-level window of that name, or 0. */
+static Window mapped_window(Display* d, const char* name) {
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    Window found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 0;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        char* title = NULL;
+        XWindowAttributes wa;
+        if (XFetchName(d, children[i], &title) && title) {
+            if (strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &wa) &&
+                wa.map_state == IsViewable)
+                found = children[i];
+            XFree(title);
+        }
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+static int is_top_level(Display* d, Window w) {
+    Window root, parent, *children = NULL;
+    unsigned int n = 0;
+    int found = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return 0;
+    for (unsigned int i = 0; i < n && !found; ++i)
+        found = children[i] == w;
+    if (children)
+        XFree(children);
+    return found;
+}
+
+/* True once the process has ended (gone, or a zombie waiting for its parent). */
+static int process_ended(pid_t pid) {
+    char path[64], buf[512];
+    snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+    FILE* f = fopen(path, "r");
+    if (!f)
+        return 1;
+    size_t n = fread(buf, 1, sizeof buf - 1, f);
+    fclose(f);
+    buf[n] = 0;
+    const char* close = strrchr(buf, ')');
+    return !close || close[1] == 0 || close[2] == 'Z' || close[2] == 'X';
+}
+
+static int recover(Display* d, pid_t pid, const char* name, int sig) {
+    Window old = mapped_window(d, name);
+    double t0 = now_ms();
+    kill(pid, sig);
+    double death = -1, grab = -1;
+    long gaps[2] = {0, 0}; /* before the first grab after the death, and after it (the hand-over) */
+    /* Until the process and its window are gone, a grab found held may still be the dead one's. */
+    while (!process_ended(pid) || (old && is_top_level(d, old))) {
+        if (now_ms() - t0 > 20000)
+            goto timeout;
+        usleep(100);
+    }
+    death = now_ms();
+    for (;;) {
+        int r = try_keyboard(d);
+        int held = r == AlreadyGrabbed || r == GrabFrozen;
+        if (!held)
+            ++gaps[grab >= 0];
+        if (held && grab < 0)
+            grab = now_ms() - death;
+        /* The old window is gone: any window of that name is the new shell's (which may well be given
+         * the same id, its connection taking the dead one's place). */
+        if (held && mapped_window(d, name)) {
+            printf("%.1f %.1f %.1f %ld %ld\n", death - t0, grab, now_ms() - death, gaps[0], gaps[1]);
+            return 0;
+        }
+        if (now_ms() - t0 > 20000)
+            goto timeout;
+        usleep(200);
+    }
+timeout:
+    printf("timeout\n");
+    return 1;
+}
+
 static int has_name(Display* d, Window w, const char* name) {
     char* title = NULL;
     int found = 0;
@@ -257,7 +348,8 @@ static int passive(Display* d) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: xgrab check|check-pointer|passive|on-top NAME|mapped|watch|time CMD...\n");
+        fprintf(stderr, "usage: xgrab check|check-pointer|passive|on-top NAME|mapped|watch|recover PID NAME "
+                        "[SIG]|time CMD...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -279,6 +371,8 @@ int main(int argc, char** argv) {
         printf("%d\n", count_mapped(d));
         return 0;
     }
+    if (strcmp(argv[1], "recover") == 0 && argc > 3)
+        return recover(d, (pid_t)atoi(argv[2]), argv[3], argc > 4 ? atoi(argv[4]) : SIGKILL);
     if (strcmp(argv[1], "check-pointer") == 0) {
         printf("%s\n", status_name(try_pointer(d)));
         return 0;

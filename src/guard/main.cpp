@@ -70,6 +70,8 @@ class Guard {
     bool endDescendants(int signal, double grace);
     static constexpr double kKillWait = 5.0;
     void grabHard(double seconds);
+    // Fail closed: the cover goes on top and takes the keyboard and pointer (retrying for a moment).
+    void coverNow();
     int pollTimeout() const;
 
     std::string m_program;
@@ -241,8 +243,13 @@ void Guard::readChannel() {
             m_received.append(buf, static_cast<size_t>(n));
             continue;
         }
-        if (n == 0 || (errno != EAGAIN && errno != EINTR))
+        if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
             closeChannel();
+            // The shell's end of the pipe closes with its X connection, a moment before the guard can reap
+            // it: unless it said it exits, the cover takes the keyboard and pointer now, not after the reap.
+            if (n == 0 && !m_exitSaid && m_shell > 0)
+                coverNow();
+        }
         break;
     }
     size_t end = 0;
@@ -296,6 +303,12 @@ bool Guard::endDescendants(int signal, double grace) {
     }
 }
 
+void Guard::coverNow() {
+    m_cover.raise();
+    m_wantGrab = true;
+    grabHard(0.1);
+}
+
 void Guard::onShellEnded(int status) {
     // What the shell wrote before it ended is in the pipe by now, even when its end was noticed first.
     if (m_channel >= 0)
@@ -311,9 +324,7 @@ void Guard::onShellEnded(int status) {
     // Fail closed: the cover is on top and holds the keyboard and pointer before anything else happens.
     // A grab still held by a program of the dead shell only goes with that program, so the grabs are
     // retried while the programs end.
-    m_cover.raise();
-    m_wantGrab = true;
-    grabHard(0.1);
+    coverNow();
     endDescendants(SIGKILL, kKillWait);
     grabHard(0.5);
     guardLog("the shell ended (" + cause + "); starting it again");

@@ -6,8 +6,8 @@
 # keyboard and the pointer all the while never gets either. A system screen saver starting and ending
 # leaves no gap either. Then the same under Openbox with its default key bindings: after every transition
 # the lock screen is still mapped, on top and grabbed.
-# GAPS_ROUNDS sets the rounds of each part (five transitions a round, 15 by default); scripts/e2e/grab_gaps.sh
-# runs 100 of each, 1,000 transitions.
+# GAPS_ROUNDS sets the rounds of each part (five transitions a round, 15 by default; make test's normal build
+# runs 50, over 500 transitions); scripts/e2e/grab_gaps.sh runs 100 of each, 1,000 transitions.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 ROUNDS=${GAPS_ROUNDS:-15}
