@@ -7,7 +7,7 @@ JOBS  ?= $(shell nproc)
 SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=0:detect_stack_use_after_return=1 \
                 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all deps configure build test test-fast lint sanitize bench run clean
+.PHONY: all deps configure build test test-fast lint sanitize bench run package clean
 
 all: build
 
@@ -44,6 +44,12 @@ bench: build
 
 run: build
 	@bash scripts/run.sh $(BUILD)
+
+# The Debian package, wardenhouse_VERSION_ARCH.deb in the build folder, checked by lintian (any error fails).
+package: build
+	@cd $(BUILD) && cpack --config CPackConfig.cmake
+	@deb=$$(ls -t $(BUILD)/wardenhouse_*.deb | head -n1) && lintian --no-cfg --fail-on error "$$deb" && \
+		echo "package: $$deb"
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core
   shared-mime-info openbox wmctrl
   i3lock xsecurelock
+  dpkg-dev fakeroot file lintian groff-base
 )
 
 missing=()

@@ -4,7 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 mapfile -t files < <(git ls-files -co --exclude-standard -- 'src/*.cpp' 'src/*.h' 'src/*.c' 'tests/*.cpp' \
-    'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'scripts/*.c')
+    'tests/*.h' 'bench/*.cpp' 'bench/*.h' 'scripts/*.c' \
+    'packaging/*.cpp')
 if [ "${1:-}" = "--fix" ]; then
     clang-format -i "${files[@]}"
     exit 0

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Runs clang-tidy (.clang-tidy) over every source file of the program listed in a build folder's
-compile_commands.json, and fails on any finding.
+"""Runs clang-tidy (.clang-tidy) over every source file of the program and of its package listed in a build
+folder's compile_commands.json, and fails on any finding.
 
 A file is checked again only when the text the compiler sees (the file after preprocessing) or the check
 list changed since its last clean run; the record of clean runs is kept in BUILD/tidy-cache."""
@@ -27,7 +27,8 @@ def main():
     seen, work = set(), []
     for e in entries:
         path = e["file"]
-        if path.startswith(os.path.join(top, "src") + os.sep) and path not in seen:
+        ours = any(path.startswith(os.path.join(top, d) + os.sep) for d in ("src", "packaging"))
+        if ours and path not in seen:
             seen.add(path)
             work.append(e)
 

@@ -176,16 +176,7 @@ QString fileTypeFileName(const QString& className) {
     return dataHome() + QStringLiteral("/mime/packages/") + className + QStringLiteral(".xml");
 }
 
-void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
-                      const QString& description, const QString& iconFile, qint16 iconIndex) {
-    // A picture file holds one icon, and text/plain already names the editor: neither the index nor the
-    // open command has anywhere to go.
-    Q_UNUSED(openCommand);
-    Q_UNUSED(iconIndex);
-    if (className.isEmpty() || className.contains(QLatin1Char('/')) || dataHome().isEmpty())
-        return;
-    const QString iconName = fileTypeIconName(className);
-
+QByteArray fileTypePackage(const QString& extension, const QString& className, const QString& description) {
     QByteArray xml;
     QXmlStreamWriter w(&xml);
     w.setAutoFormatting(true);
@@ -200,10 +191,24 @@ void registerFileType(const QString& extension, const QString& className, const 
     w.writeEmptyElement(QStringLiteral("glob"));
     w.writeAttribute(QStringLiteral("pattern"), QLatin1Char('*') + extension);
     w.writeEmptyElement(QStringLiteral("icon"));
-    w.writeAttribute(QStringLiteral("name"), iconName);
+    w.writeAttribute(QStringLiteral("name"), fileTypeIconName(className));
     w.writeEndElement();
     w.writeEndElement();
     w.writeEndDocument();
+    return xml;
+}
+
+void registerFileType(const QString& extension, const QString& className, const QString& openCommand,
+                      const QString& description, const QString& iconFile, qint16 iconIndex) {
+    // A picture file holds one icon, and text/plain already names the editor: neither the index nor the
+    // open command has anywhere to go.
+    Q_UNUSED(openCommand);
+    Q_UNUSED(iconIndex);
+    if (className.isEmpty() || className.contains(QLatin1Char('/')) || dataHome().isEmpty())
+        return;
+    const QString iconName = fileTypeIconName(className);
+
+    const QByteArray xml = fileTypePackage(extension, className, description);
 
     const QString fileName = fileTypeFileName(className);
     if (!QDir().mkpath(QFileInfo(fileName).absolutePath())) {

@@ -2,6 +2,7 @@
 // Registers the auto-load file type with the desktop (freedesktop shared-mime-info), so a file manager
 // shows its description and icon and opens "*.whd" files in a text editor.
 
+#include <QByteArray>
 #include <QString>
 
 namespace wh {
@@ -21,6 +22,18 @@ void registerFileType(const QString& extension, const QString& className, const 
 // The picture that stands for an icon file: the file itself when it is a picture, else a picture of the same
 // name beside it; empty when there is none.
 QString fileTypeIconPicture(const QString& iconFile);
+
+// The shared-mime-info package registerFileType writes: one type, its comment, its glob, sub-class of
+// text/plain and its icon. The Debian package installs the same bytes under /usr/share/mime/packages.
+QByteArray fileTypePackage(const QString& extension, const QString& className, const QString& description);
+
+// The auto-load file type: what the program registers for its user at every start and the Debian package
+// installs for every user.
+struct AutoLoadFileType {
+    static QString extension() { return QStringLiteral(".whd"); }
+    static QString className() { return QStringLiteral("Wardenhouse.AutoLoad"); }
+    static QString description() { return QStringLiteral("Wardenhouse Auto-Load Data File"); }
+};
 
 // The file CreateAssociation writes for a class name, and the MIME type and icon name it uses.
 QString fileTypeFileName(const QString& className);

@@ -115,10 +115,9 @@ void ApplicationController::load() {
         eventLog(m_services).write(EventCode::ShellRestarted, cause);
     addTrayIcon();
     if (m_services.platform)
-        m_services.platform->createAssociation(QStringLiteral(".whd"), QStringLiteral("Wardenhouse.AutoLoad"),
+        m_services.platform->createAssociation(AutoLoadFileType::extension(), AutoLoadFileType::className(),
                                                QStringLiteral("C:\\Windows\\notepad.exe %1"),
-                                               QStringLiteral("Wardenhouse Auto-Load Data File"),
-                                               programIconFile(), 0);
+                                               AutoLoadFileType::description(), programIconFile(), 0);
     showLockScreen();
 }
 
