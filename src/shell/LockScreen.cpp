@@ -173,11 +173,11 @@ QRect LockScreen::layoutArea() const {
 }
 
 double LockScreen::widthTwips() const {
-    return pixelsToTwips(layoutArea().width());
+    return layoutArea().width() * twipsPerPixel();
 }
 
 double LockScreen::heightTwips() const {
-    return pixelsToTwips(layoutArea().height());
+    return layoutArea().height() * twipsPerPixel();
 }
 
 void LockScreen::placePanel() {
