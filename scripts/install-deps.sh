@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libsystemd-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core
-  shared-mime-info openbox wmctrl
+  shared-mime-info openbox wmctrl xserver-xephyr
   i3lock xsecurelock
   dpkg-dev fakeroot file lintian groff-base
 )

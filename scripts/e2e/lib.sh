@@ -88,6 +88,29 @@ e2e_start_xvfb()
     e2e_wait_for 10 xdpyinfo || e2e_die "Xvfb on $DISPLAY does not answer"
 }
 
+# Starts a nested X server whose screen can change size (RandR: `xrandr -s`, `--setmonitor`), Xephyr
+# `-resizeable` in a window of the current display (start that one with e2e_start_xvfb, as large as the
+# largest size the test asks for), and points DISPLAY at it. Returns 1 when Xephyr is not installed or its
+# screen cannot be resized here; the caller skips.
+e2e_start_xephyr()
+{
+    local size=${1:-1024x768}
+    command -v Xephyr >/dev/null || return 1
+    local fdfile="$E2E_TMP/xephyr-display"
+    exec {E2E_DISPLAY_FD}>"$fdfile"
+    Xephyr -displayfd "$E2E_DISPLAY_FD" -resizeable -screen "$size" -dpi 96 -nolisten tcp -noreset \
+        >"$E2E_TMP/xephyr.log" 2>&1 &
+    E2E_PIDS+=($!)
+    exec {E2E_DISPLAY_FD}>&-
+    e2e_wait_for 10 test -s "$fdfile" || e2e_die "Xephyr did not start"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    e2e_wait_for 10 xdpyinfo || e2e_die "Xephyr on $DISPLAY does not answer"
+    xrandr -s "$size" >/dev/null 2>&1 && [ "$(e2e_root_size)" = "${size/x/ }" ]
+}
+
+# The root window's size, "W H": the whole virtual screen.
+e2e_root_size() { xwininfo -root | awk '/^  Width/{w=$NF} /^  Height/{h=$NF} END{print w, h}'; }
+
 # Starts the program in the sandbox with the test's data folder; extra arguments are passed on.
 e2e_start_wh()
 {

@@ -5,6 +5,7 @@
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
 #include "shell/IdleWatcher.h"
+#include "shell/LockButtons.h"
 #include "shell/LockScreen.h"
 #include "ui/PlainText.h"
 #include "ui/SaveFailure.h"
@@ -120,7 +121,7 @@ void LayoutEditor::moveButton(int index, int dxTwips, int dyTwips) {
     rec.Top = toField(top);
     m_services.buttons->replace(index - 1, rec);
     if (index < m_main->buttons().size())
-        m_main->buttons()[index]->move(twipsToPixels(rec.Left), twipsToPixels(rec.Top));
+        m_main->buttons()[index]->move(m_main->lockButtons().placed(rec.Left, rec.Top, 0, 0).topLeft());
     m_main->idleWatcher()->reset();
 }
 
@@ -160,7 +161,7 @@ void LayoutEditor::applyRecords() {
         QPushButton* b = m_main->buttons()[i];
         b->setText(rec.Caption);
         b->setToolTip(plainToolTip(rec.Caption));
-        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->setGeometry(m_main->lockButtons().placed(rec.Left, rec.Top, rec.Width, rec.Height));
     }
 }
 

@@ -43,7 +43,7 @@ void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
         if (withToolTips)
             b->setToolTip(QStringLiteral("&Admin (Default)"));
         b->setFont(buttonFontOf(m_services.settings->buttonFont()));
-        b->setGeometry(twipsRect(0, 0, 2200, 400));
+        b->setGeometry(placed(0, 0, 2200, 400));
         b->show();
         return;
     }
@@ -54,9 +54,22 @@ void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
         if (withToolTips)
             b->setToolTip(plainToolTip(rec.Caption));
         b->setFont(buttonFontOf(m_services.settings->buttonFont()));
-        b->setGeometry(twipsRect(rec.Left, rec.Top, rec.Width, rec.Height));
+        b->setGeometry(placed(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
+}
+
+QRect LockButtons::placed(double left, double top, double width, double height) const {
+    return twipsRect(left, top, width, height).translated(m_origin);
+}
+
+void LockButtons::setOrigin(QPoint origin) {
+    const QPoint shift = origin - m_origin;
+    m_origin = origin;
+    if (shift.isNull())
+        return;
+    for (qsizetype i = 1; i < m_buttons.size(); ++i)
+        m_buttons[i]->move(m_buttons[i]->pos() + shift);
 }
 
 void LockButtons::removeAll() {

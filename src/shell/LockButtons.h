@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 
 class QPushButton;
 class QWidget;
@@ -21,6 +23,12 @@ class LockButtons final : public QObject {
     // Builds the buttons from the button list file (or the default admin button) for a screen of the given
     // size in twips, each with its caption as tooltip unless told otherwise.
     void create(int widthTwips, int heightTwips, bool withToolTips);
+    // Where the buttons' twips count from, in pixels of the screen widget: the primary monitor's top-left
+    // corner. The buttons move with it.
+    void setOrigin(QPoint origin);
+    QPoint origin() const { return m_origin; }
+    // A button's rectangle on the screen widget, from its position and size in twips.
+    QRect placed(double left, double top, double width, double height) const;
     // Removes every button made at run time (all but the template element 0).
     void removeAll();
     // Enables (or disables) buttons 1 to count.
@@ -40,6 +48,7 @@ class LockButtons final : public QObject {
     QWidget* m_screen;
     QObject* m_watcher;
     QList<QPushButton*> m_buttons;
+    QPoint m_origin;
 };
 
 } // namespace wh

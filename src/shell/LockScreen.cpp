@@ -27,11 +27,14 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 
 namespace wh {
@@ -136,6 +139,91 @@ LockScreen::LockScreen(const Services& ctx, LockSession& session, Mode mode, QWi
         unload();
         emit adminUnlocked();
     });
+
+    // A monitor added, removed or resized: one change sends several signals, laid out once.
+    m_screensChanged = new QTimer(this);
+    m_screensChanged->setSingleShot(true);
+    m_screensChanged->setInterval(20);
+    connect(m_screensChanged, &QTimer::timeout, this, &LockScreen::followScreens);
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (gui) {
+        connect(gui, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+            watchScreen(screen);
+            m_screensChanged->start();
+        });
+        connect(gui, &QGuiApplication::screenRemoved, m_screensChanged, qOverload<>(&QTimer::start));
+        connect(gui, &QGuiApplication::primaryScreenChanged, m_screensChanged, qOverload<>(&QTimer::start));
+        for (QScreen* screen : QGuiApplication::screens())
+            watchScreen(screen);
+    }
+}
+
+void LockScreen::watchScreen(QScreen* screen) {
+    connect(screen, &QScreen::geometryChanged, m_screensChanged, qOverload<>(&QTimer::start));
+}
+
+QRect LockScreen::layoutArea() const {
+    const QRect whole = rect();
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (!primary || !isWindow())
+        return whole;
+    // The window's top-left corner is at the virtual screen's origin, where X puts the root window's.
+    const QRect area = primary->geometry().translated(-geometry().topLeft()).intersected(whole);
+    return area.isEmpty() ? whole : area;
+}
+
+double LockScreen::widthTwips() const {
+    return layoutArea().width() * twipsPerPixel();
+}
+
+double LockScreen::heightTwips() const {
+    return layoutArea().height() * twipsPerPixel();
+}
+
+void LockScreen::placePanel() {
+    // The log-in panel in the middle of the screen (its size is at least its drawn 2412 x 2172 twips, larger
+    // where this computer's font needs it).
+    const QRect area = layoutArea();
+    m_logInPanel->move(area.x() + twipsToPixels(widthTwips() / 2) - m_logInPanel->width() / 2,
+                       area.y() + twipsToPixels(heightTwips() / 2) - m_logInPanel->height() / 2);
+    // Just beyond the window's right edge (off every monitor); it stays visible and enabled so that its
+    // access key works.
+    m_adminButton->move(twipsToPixels(scaleWidth() + 100), m_adminButton->y());
+}
+
+void LockScreen::placeCorners() {
+    // "Unlock" at the bottom right, the clock at the bottom left.
+    const QRect area = layoutArea();
+    const double W = widthTwips();
+    const double H = heightTwips();
+    m_unlockLabel->adjustSize();
+    m_unlockLabel->move(area.x() + twipsToPixels(W - pixelsToTwips(m_unlockLabel->width())),
+                        area.y() + twipsToPixels(H - pixelsToTwips(m_unlockLabel->height())));
+    m_clockLabel->adjustSize();
+    m_clockLabel->move(area.x(), area.y() + twipsToPixels(H - pixelsToTwips(m_clockLabel->height())));
+}
+
+void LockScreen::followScreens() {
+    if (!m_following || m_unloading)
+        return;
+    // Locked, the lock's platform keeps the window over the whole virtual screen (the X root window, which
+    // may be larger than the monitors together); in layout editing the window follows the monitors here.
+    if (isLayoutEditing())
+        setGeometry(lockScreenGeometry());
+    placePanel();
+    placeCorners();
+    applyTitle();
+    m_buttons->setOrigin(layoutArea().topLeft());
+}
+
+void LockScreen::resizeEvent(QResizeEvent* event) {
+    PaintSurface::resizeEvent(event);
+    if (!m_following || m_unloading)
+        return;
+    followScreens();
+    // The background covers the whole window again: the gradient's rows and the stretched picture follow
+    // its height and width.
+    paintBackground();
 }
 
 void LockScreen::watchActivity(QWidget* w) {
@@ -164,16 +252,9 @@ void LockScreen::load() {
     setGeometry(lockScreenGeometry()); // 2
     show();                            // 3
     activateWindow();
-    const double W = widthTwips();
-    const double H = heightTwips();
+    m_buttons->setOrigin(layoutArea().topLeft());
 
-    // 4: the log-in panel in the middle of the screen (its size is at least its drawn 2412 x 2172 twips,
-    // larger where this computer's font needs it).
-    m_logInPanel->move(twipsToPixels(W / 2) - m_logInPanel->width() / 2,
-                       twipsToPixels(H / 2) - m_logInPanel->height() / 2);
-
-    // 5: just beyond the right edge; it stays visible and enabled so that its access key works.
-    m_adminButton->move(twipsToPixels(W + 100), m_adminButton->y());
+    placePanel(); // 4, 5
     m_adminButton->show();
 
     // 6: the admin shortcut. An index outside the list selects nothing.
@@ -191,12 +272,7 @@ void LockScreen::load() {
     m_titleLabel->hide();
     m_clockLabel->hide();
 
-    // 8: "Unlock" at the bottom right, 9: the clock at the bottom left.
-    m_unlockLabel->adjustSize();
-    m_unlockLabel->move(twipsToPixels(W - pixelsToTwips(m_unlockLabel->width())),
-                        twipsToPixels(H - pixelsToTwips(m_unlockLabel->height())));
-    m_clockLabel->adjustSize();
-    m_clockLabel->move(0, twipsToPixels(H - pixelsToTwips(m_clockLabel->height())));
+    placeCorners(); // 8, 9
 
     applyTitle(); // 10
 
@@ -206,7 +282,7 @@ void LockScreen::load() {
     // 12: shown only while the screen is being built.
     m_buildNumberLabel->setText(QStringLiteral("Build ") + QString::number(WH_VERSION_REVISION));
     m_buildNumberLabel->adjustSize();
-    m_buildNumberLabel->move(0, 0);
+    m_buildNumberLabel->move(layoutArea().topLeft());
     m_buildNumberLabel->show();
     m_buildNumberLabel->raise();
 
@@ -227,6 +303,8 @@ void LockScreen::load() {
     m_background->loadPicture(m_services.settings->picturePath()); // 18
 
     paintBackground(); // 19
+    // From here on a change of the monitors lays the screen out again.
+    m_following = true;
 
     // 20: the button font is read from the settings whenever a button is made.
 
@@ -314,8 +392,9 @@ void LockScreen::applyTitle() {
         m_titleLabel->setPalette(pal);
     }
     m_titleLabel->adjustSize();
-    m_titleLabel->move(twipsToPixels((widthTwips() - pixelsToTwips(m_titleLabel->width())) / 2),
-                       twipsToPixels(50));
+    const QPoint origin = layoutArea().topLeft();
+    m_titleLabel->move(origin.x() + twipsToPixels((widthTwips() - pixelsToTwips(m_titleLabel->width())) / 2),
+                       origin.y() + twipsToPixels(50));
 }
 
 void LockScreen::paintBackground() {

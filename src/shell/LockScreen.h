@@ -5,6 +5,7 @@
 #include "ui/PaintSurface.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -13,6 +14,8 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QPushButton;
+class QResizeEvent;
+class QScreen;
 class QTimer;
 
 namespace wh {
@@ -63,9 +66,13 @@ class LockScreen final : public PaintSurface {
     // The title label from "TitleSettings", centred near the top.
     void applyTitle();
 
-    // The window's size in twips.
-    double widthTwips() const { return scaleWidth(); }
-    double heightTwips() const { return scaleHeight(); }
+    // The part of the window the title, the clock, the labels and the buttons are laid out on, in the
+    // window's pixels: the primary monitor (the whole window when no monitor lies inside it). The window
+    // itself spans every monitor.
+    QRect layoutArea() const;
+    // The layout area's size in twips: what "the screen" means to the buttons and the labels.
+    double widthTwips() const;
+    double heightTwips() const;
 
     const Services& services() const { return m_services; }
     LockSession& session() { return m_session; }
@@ -92,11 +99,21 @@ class LockScreen final : public PaintSurface {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Places what sits at fixed places of the layout area: the log-in panel in its middle, the admin
+    // button beyond the window's right edge, "Unlock" and the clock in its bottom corners, the buttons from
+    // its top-left corner.
+    void placePanel();
+    void placeCorners();
+    // Follows a change of the monitors (RandR): the window covers them all again (the lock's platform
+    // does that while locked), everything is laid out on the primary monitor and the background repainted.
+    void followScreens();
+    void watchScreen(QScreen* screen);
     void onButtonClicked(int index);
     // True for the key combination of m_adminButton's access key.
     bool isAdminShortcut(const QKeyEvent& event) const;
@@ -109,8 +126,10 @@ class LockScreen final : public PaintSurface {
     const Mode m_mode;
     std::unique_ptr<BackgroundPainter> m_background;
     bool m_loaded = false;
+    bool m_following = false; // the load has placed and painted everything: monitor changes are followed
     bool m_unloading = false;
     std::unique_ptr<CursorHider> m_cursor; // hidden while the screen is being built
+    QTimer* m_screensChanged = nullptr;    // gathers the signals of one monitor change into one layout
 
   private:
     // Controls (their object names are those the tests look up).

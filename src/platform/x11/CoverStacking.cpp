@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QRect>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -72,14 +73,28 @@ Window topLevelOf(Display* d, Window w) {
 }
 
 // A window that shows on screen: mapped, not input-only, and at least partly on the screen (a window
-// manager keeps a mapped window of its own off screen as its reference at the top of its stack).
-bool isShown(Display* d, Window w) {
+// manager keeps a mapped window of its own off screen as its reference at the top of its stack). The
+// screen's size is the root window's now, not the one Xlib noted when the connection opened.
+bool isShown(Display* d, Window w, QSize screen) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput)
         return false;
     const int extra = 2 * a.border_width;
-    return a.x + a.width + extra > 0 && a.y + a.height + extra > 0 && a.x < WidthOfScreen(a.screen) &&
-           a.y < HeightOfScreen(a.screen);
+    return a.x + a.width + extra > 0 && a.y + a.height + extra > 0 && a.x < screen.width() &&
+           a.y < screen.height();
+}
+
+QSize rootSize(Display* d) {
+    Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned border = 0;
+    unsigned depth = 0;
+    if (!XGetGeometry(d, DefaultRootWindow(d), &root, &x, &y, &width, &height, &border, &depth))
+        return {};
+    return {static_cast<int>(width), static_cast<int>(height)};
 }
 
 } // namespace
@@ -114,14 +129,27 @@ void CoverStacking::start(QWindow* cover) {
             qCWarning(lcLock) << "cannot watch the window stack: no connection to the X server";
         } else {
             m_display = d;
-            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
-            XFlush(d);
+            // Substructure: the top-level windows coming, going and restacking; structure: the root
+            // window's own size.
+            XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask | StructureNotifyMask);
+            m_root = rootSize(d);
             m_notifier = new QSocketNotifier(ConnectionNumber(d), QSocketNotifier::Read, this);
             connect(m_notifier, &QSocketNotifier::activated, this, &CoverStacking::onEvents);
         }
     }
     m_periodic.start();
+    fitToRoot();
     enforce(false);
+}
+
+void CoverStacking::fitToRoot() {
+    if (!m_cover || !m_root.isValid() || m_root.isEmpty())
+        return;
+    const QRect whole(QPoint(0, 0), m_root);
+    if (m_cover->geometry() == whole)
+        return;
+    qCDebug(lcLock) << "the screen is" << m_root << "- the lock screen follows";
+    m_cover->setGeometry(whole);
 }
 
 void CoverStacking::stop() {
@@ -169,11 +197,19 @@ QSet<unsigned long> CoverStacking::ownWindows() const {
 void CoverStacking::onEvents() {
     Display* d = dpy(m_display);
     bool changed = false;
+    bool resized = false;
     while (XPending(d) > 0) {
         XEvent e;
         XNextEvent(d, &e);
         changed = true;
+        if (e.type == ConfigureNotify && e.xconfigure.window == DefaultRootWindow(d)) {
+            m_root = QSize(e.xconfigure.width, e.xconfigure.height);
+            resized = true;
+        }
     }
+    // A larger screen shows what lies beyond the cover's old edge: it grows at once.
+    if (resized)
+        fitToRoot();
     if (changed && m_cover && !m_soon.isActive())
         m_soon.start();
 }
@@ -182,10 +218,11 @@ void CoverStacking::enforce(bool periodic) {
     if (!m_display || !m_cover || !m_cover->handle())
         return;
     keepFocus();
+    fitToRoot();
     Display* d = dpy(m_display);
     const auto cover = static_cast<Window>(m_cover->winId());
     bool hidden = false;
-    if (!isShown(d, cover)) {
+    if (!isShown(d, cover, m_root)) {
         // Someone unmapped it (only an override-redirect window's own client should).
         XMapRaised(d, cover);
         XSync(d, False);
@@ -210,7 +247,7 @@ void CoverStacking::enforce(bool periodic) {
         }
         if (otherAt >= 0 || ours.contains(w) || (m_runs > 0 && !m_before.contains(w)))
             continue;
-        if (isShown(d, w))
+        if (isShown(d, w, m_root))
             otherAt = i;
     }
     if (coverAt < 0)

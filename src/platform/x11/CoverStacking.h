@@ -4,11 +4,13 @@
 // windows are the shell's own (prompts, savers, menus shown over the lock) and, while a started program runs,
 // every window that appeared since it started. It follows the screen's top-level windows on an X connection
 // of its own, so a window manager's action is answered at once, and checks once a second besides, with a
-// warning whenever it found the cover hidden.
+// warning whenever it found the cover hidden. It also keeps the cover as large as the root window, which
+// grows and shrinks with the screen (RandR: a monitor added or removed, another mode).
 
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QSize>
 #include <QTimer>
 #include <QWindow>
 
@@ -40,6 +42,8 @@ class CoverStacking final : public QObject {
     // Puts the cover where it belongs; periodic: called by the once-a-second check.
     void enforce(bool periodic);
     void onEvents();
+    // Sizes the cover to the root window: the whole virtual screen, every monitor together.
+    void fitToRoot();
     // With no program running, the keyboard focus belongs to the shell: a window manager that moved it to
     // another window (a focus fallback, another desktop) does not keep the shell's keys from working.
     void keepFocus();
@@ -50,6 +54,7 @@ class CoverStacking final : public QObject {
     void* m_display = nullptr;
     QSocketNotifier* m_notifier = nullptr;
     QPointer<QWindow> m_cover;
+    QSize m_root; // the root window's size, as the last ConfigureNotify (or the first query) gave it
     QSet<unsigned long> m_before; // the top-level windows there when the first running program started
     int m_runs = 0;
     QTimer m_periodic;
