@@ -129,8 +129,9 @@ class AdminTimeoutTest : public QObject {
         QCOMPARE(accessCount(*t), 2);
     }
 
-    // Layout editing with the button editor open: the editor is cancelled, the layout moved so far is kept
-    // (written to butticon.lst) and the lock comes.
+    // Layout editing with the button editor open and its deletion question over it (two modal loops): the
+    // question is refused, the editor cancelled, the layout moved so far is kept (written to butticon.lst)
+    // and the lock comes.
     void layoutEditingKeepsTheLayout() {
         enterAdminMode(5, 100ms);
         LockScreen* layout = app->startLayoutEditing();
@@ -138,13 +139,18 @@ class AdminTimeoutTest : public QObject {
         auto* editor = layout->findChild<LayoutEditor*>();
         QVERIFY(editor);
         editor->moveButton(1, 1500, 0);
-        bool editorOpened = false;
-        test::whenModal([&](QWidget*) { editorOpened = true; });
+        bool asked = false;
+        test::whenModal([&](QWidget* w) {
+            MessageBox::setTestMode(false); // a real question box
+            test::whenModal([&](QWidget* box) { asked = box != w; });
+            w->findChild<QAbstractButton*>(QStringLiteral("cmdDelete"))->click();
+            MessageBox::setTestMode(true);
+        });
         editor->editButton(1); // returns when the editor's exec() does
-        QVERIFY(editorOpened);
+        QVERIFY(asked);
         QVERIFY(!app->isLocked());
         QTRY_VERIFY(app->isLocked());
-        QVERIFY(t->read(QStringLiteral("butticon.lst")).contains("\"&Games\"\r\n 1800 \r\n 600 "));
+        QVERIFY(t->read(QStringLiteral("butticon.lst")).startsWith(" 1 \r\n\"&Games\"\r\n 1800 \r\n 600 "));
         QCOMPARE(accessCount(*t), 1);
         QVERIFY(!app->adminScreen());
     }
