@@ -82,12 +82,16 @@ FloppyExplorer::FloppyExplorer(const Services& ctx, QWidget* owner, LockSession*
 
     m_toolbarStrip = new QFrame(m_client);
     m_toolbarStrip->setObjectName(QStringLiteral("picToolbar"));
+    // Made before the folders and files, so that Tab goes as the window reads: the toolbar above first.
+    buildToolbar();
 
     m_folderTree = new FolderTree(m_client);
     m_folderTree->setObjectName(QStringLiteral("Dir1"));
+    m_folderTree->setAccessibleName(QStringLiteral("Folders"));
     m_folderTree->setDrive(&m_drive);
     m_fileList = new FileList(m_client);
     m_fileList->setObjectName(QStringLiteral("File1"));
+    m_fileList->setAccessibleName(QStringLiteral("Files"));
     m_fileList->setDrive(&m_drive);
 
     m_statusStrip = new QFrame(m_client);
@@ -98,7 +102,6 @@ FloppyExplorer::FloppyExplorer(const Services& ctx, QWidget* owner, LockSession*
     m_statusLabel->setObjectName(QStringLiteral("lblStatus"));
 
     buildMenus();
-    buildToolbar();
 
     connect(m_folderTree, &FolderTree::pathChanged, this, [this](const QString& path) {
         m_fileList->setPath(path);
@@ -184,6 +187,7 @@ void FloppyExplorer::buildToolbar() {
         auto* b = new QToolButton(m_toolbarStrip);
         b->setObjectName(QStringLiteral("cmdToolbar%1").arg(i));
         b->setToolTip(Text(kToolTips[i]));
+        b->setAccessibleName(Text(kToolTips[i])); // a picture alone: the tooltip is what it does
         b->setIcon(explorerToolbarIcon(i));
         b->setGeometry(twipsRect(lefts[static_cast<size_t>(i)], kToolbarButtonTop, kToolbarButtonSize,
                                  kToolbarButtonSize));

@@ -35,6 +35,8 @@ MoveFileDialog::MoveFileDialog(const DriveA& drive, QWidget* owner)
 
     m_dir = new FolderTree(this);
     m_dir->setObjectName(QStringLiteral("Dir1"));
+    m_dir->setAccessibleName(QStringLiteral("Folders"));
+    m_dir->setAccessibleDescription(m_label->text());
     m_dir->setDrive(&drive);
     // The tree keeps its width; its height ends at the bottom of the dialog.
     m_dir->setGeometry(twipsRect(0, 240, 4572, std::min(2880, clientHeight - 240)));

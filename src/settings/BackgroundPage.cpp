@@ -86,9 +86,11 @@ BackgroundPage::BackgroundPage(QWidget* dialog, const bool& loadingFlag)
     }
     m_startColorBox = named(new ColorBox(m_gradientGroup), "pctStartColor");
     m_startColorBox->setToolTip(QStringLiteral("Preview of starting color"));
+    m_startColorBox->setAccessibleName(m_startColorBox->toolTip());
     place(m_startColorBox, 1080, 540, 972, 972);
     m_endColorBox = named(new ColorBox(m_gradientGroup), "pctEndColor");
     m_endColorBox->setToolTip(QStringLiteral("Preview of ending color"));
+    m_endColorBox->setAccessibleName(m_endColorBox->toolTip());
     place(m_endColorBox, 3240, 540, 972, 972);
 }
 

@@ -14,6 +14,7 @@ GeneralPage::GeneralPage(QWidget* dialog, const bool& loadingFlag)
     place(frame, 120, 900, 4332, 2940);
     m_adminShortcutList = named(new QListWidget(frame), "lstAdminButton");
     m_adminShortcutList->setToolTip(QStringLiteral("Change the unlock key combination"));
+    m_adminShortcutList->setAccessibleName(frame->title());
     m_adminShortcutList->addItems(adminShortcutList());
     m_adminShortcutList->setCurrentRow(-1);
     place(m_adminShortcutList, 120, 300, 4092, 2520);

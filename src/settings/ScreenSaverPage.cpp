@@ -20,6 +20,7 @@ ScreenSaverPage::ScreenSaverPage(QWidget* dialog, const Services& ctx, const boo
 
     m_saverList = named(new QListWidget(this), "lstSS");
     m_saverList->setToolTip(QStringLiteral("Pick a screen saver, or disable by choosing (None)"));
+    m_saverList->setAccessibleName(QStringLiteral("Screen Saver"));
     m_saverList->addItems({QStringLiteral("(None)"), QStringLiteral("Blank Screen")});
     m_saverList->setCurrentRow(-1);
     place(m_saverList, 120, 840, 4332, 2760);

@@ -13,6 +13,7 @@
 #include "platform/GuardLink.h"
 #include "platform/Platform.h"
 #include "settings/SettingsDialog.h"
+#include "shell/AdminTimeout.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LayoutEditor.h"
 #include "shell/LockScreen.h"
@@ -20,8 +21,10 @@
 #include "ui/SaveFailure.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -30,6 +33,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace wh {
 
@@ -58,6 +62,8 @@ ApplicationController::ApplicationController(const Services& ctx)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_services(ctx) {
     setObjectName(QStringLiteral("frmStartup"));
     m_session = new LockSession(m_services.platform, this);
+    m_adminTimeout = new AdminTimeout(m_services.conf.AdminTimeout, this);
+    connect(m_adminTimeout, &AdminTimeout::expired, this, &ApplicationController::onAdminTimeout);
 
     m_trayMenu = new QMenu(QStringLiteral("Popup"), this);
     m_trayMenu->setObjectName(QStringLiteral("mnuPopup"));
@@ -164,6 +170,9 @@ void ApplicationController::addTrayIcon() {
 }
 
 LockScreen* ApplicationController::loadLockScreen(bool layoutEditing) {
+    // Layout editing is admin mode still; a locked screen ends it.
+    if (!layoutEditing)
+        m_adminTimeout->stop();
     unloadLockScreen();
     m_main = new LockScreen(m_services, *m_session,
                             layoutEditing ? LockScreen::Mode::LayoutEditing : LockScreen::Mode::Locked);
@@ -246,6 +255,7 @@ AdminScreen* ApplicationController::showAdminScreen() {
         });
     }
     showInFront(m_admin);
+    m_adminTimeout->start();
     return m_admin;
 }
 
@@ -278,6 +288,78 @@ void ApplicationController::exitProgram() {
     // The guard ends with the program only when told so first.
     guardlink::say("exit");
     QCoreApplication::exit(0);
+}
+
+void ApplicationController::onAdminTimeout() {
+    if (isLocked() || m_timingOut)
+        return;
+    qCInfo(lcShell) << "admin mode had no input for" << m_services.conf.AdminTimeout
+                    << "minutes: returning to lock mode";
+    m_timingOut = true;
+    closeAdminWindows();
+    continueAdminTimeout(1, 0);
+}
+
+void ApplicationController::continueAdminTimeout(int round, int quietRounds) {
+    QTimer::singleShot(10, this, [this, round, quietRounds] {
+        if (isLocked()) {
+            m_timingOut = false;
+            return;
+        }
+        const int quiet = closeAdminWindows() ? 0 : quietRounds + 1;
+        if (quiet >= 2) {
+            lockAfterAdminTimeout();
+            m_timingOut = false;
+        } else if (round >= 100) {
+            // A window that will not close (the settings dialog while a screen-saver program it started
+            // runs) keeps admin mode: the time-out counts again from now.
+            qCWarning(lcShell) << "admin mode did not time out: a window would not close";
+            m_timingOut = false;
+            m_adminTimeout->start();
+        } else {
+            continueAdminTimeout(round + 1, quiet);
+        }
+    });
+}
+
+bool ApplicationController::closeAdminWindows() {
+    bool found = false;
+    auto cancel = [&found](QWidget* w) {
+        found = true;
+        if (auto* dialog = qobject_cast<QDialog*>(w))
+            dialog->reject();
+        else
+            w->close();
+        return !w->isVisible();
+    };
+    // Innermost first: a pop-up menu, then the modal dialog on top, and on down.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        if (!cancel(popup))
+            break;
+    while (QWidget* modal = QApplication::activeModalWidget())
+        if (!cancel(modal))
+            break;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        if (!w->isVisible() || w == this || w == m_admin || qobject_cast<LockScreen*>(w))
+            continue;
+        if (qobject_cast<QDialog*>(w) || w->windowType() == Qt::Popup)
+            cancel(w);
+    }
+    return found;
+}
+
+void ApplicationController::lockAfterAdminTimeout() {
+    if (isProgramRunning())
+        return;
+    // As "Return to Lock Mode": the layout is saved and a new lock screen comes (its load logs the access).
+    // A list that cannot be written is told over the lock, where the message cannot hold the lock up.
+    const bool saved = m_services.buttons->save();
+    LockScreen* main = showLockScreen();
+    closeAdminScreen();
+    updateTrayMenu();
+    if (!saved)
+        reportSaveFailure(main, QStringLiteral("The button list"), m_services.buttons->fileName(), m_session);
 }
 
 void ApplicationController::onRestoreAdmin() {

@@ -15,6 +15,7 @@ class QSystemTrayIcon;
 namespace wh {
 
 class AdminScreen;
+class AdminTimeout;
 class LockScreen;
 class LockSession;
 struct Services;
@@ -56,6 +57,9 @@ class ApplicationController final : public QWidget {
     void onReturnToLock();
     void onExit();
 
+    // Admin mode's time-out ("AdminTimeout"): it runs from the admin password to the next lock.
+    AdminTimeout* adminTimeout() const { return m_adminTimeout; }
+
     QSystemTrayIcon* trayIcon() const { return m_tray; }
     QMenu* trayMenu() const { return m_trayMenu; }
     QAction* restoreAdminAction() const { return m_restoreAdminAction; }
@@ -85,6 +89,17 @@ class ApplicationController final : public QWidget {
     void openSettings();
     // Removes the tray icon and ends the program at once.
     void exitProgram();
+    // Admin mode went without input for "AdminTimeout": its windows close as if cancelled, then the shell
+    // returns to lock mode as "Return to Lock Mode" does.
+    void onAdminTimeout();
+    // One round of the above, every few milliseconds: the windows are closed again (a cancelled window may
+    // open another) until two rounds in a row find none open, so every modal dialog's exec() has returned
+    // before the lock comes.
+    void continueAdminTimeout(int round, int quietRounds);
+    // Cancels every window of admin mode but the admin screen (dialogs, message boxes, menus), innermost
+    // first; true when one was open.
+    bool closeAdminWindows();
+    void lockAfterAdminTimeout();
 
     const Services& m_services;
     QSystemTrayIcon* m_tray = nullptr;
@@ -92,6 +107,8 @@ class ApplicationController final : public QWidget {
     QPointer<AdminScreen> m_admin;
     LockSession* m_session = nullptr; // the lock, handed to each lock screen
     bool m_replacingAdmin = false;    // the admin screen is closing because another window replaces it
+    AdminTimeout* m_adminTimeout = nullptr;
+    bool m_timingOut = false; // admin mode's windows are closing because its time ran out
 
   private:
     // Controls (their object names are those the tests look up).

@@ -21,6 +21,18 @@ QDateTime clockMinute(const QDateTime& t) {
 }
 } // namespace
 
+bool isPersonInput(const QEvent& event) {
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        return event.spontaneous();
+    default:
+        return false;
+    }
+}
+
 IdleWatcher::IdleWatcher(const Settings& settings, const Clock* clock, QObject* parent)
     : QObject(parent), m_settings(settings), m_clock(clock), m_timer(new QTimer(this)) {
     m_timer->setObjectName(QStringLiteral("tmrSS"));
@@ -53,18 +65,8 @@ void IdleWatcher::watchInputOutside(const QWidget* home) {
 }
 
 bool IdleWatcher::eventFilter(QObject* watched, QEvent* event) {
-    switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonPress:
-    case QEvent::Wheel:
-        break;
-    default:
-        return false;
-    }
-    // Only what a person did: events the program sends itself are not activity. While the count stands
-    // still (a saver or a program runs; their end starts it anew) input is theirs.
-    if (!m_home || !m_timer->isActive() || !event->spontaneous())
+    // While the count stands still (a saver or a program runs; their end starts it anew) input is theirs.
+    if (!isPersonInput(*event) || !m_home || !m_timer->isActive())
         return false;
     // The input reaches the window first, then its widget; either tells where it happened.
     bool home = false;

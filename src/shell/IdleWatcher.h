@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class QEvent;
 class QTimer;
 class QWidget;
 
@@ -14,6 +15,10 @@ namespace wh {
 
 class Clock;
 class Settings;
+
+// Input a person made (a key press, a mouse move, a click, a wheel turn), as opposed to events the program
+// sends itself. The one definition of activity for the lock screen's idle count and admin mode's time-out.
+bool isPersonInput(const QEvent& event);
 
 class IdleWatcher final : public QObject {
     Q_OBJECT

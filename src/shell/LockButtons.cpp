@@ -10,6 +10,9 @@
 
 #include <QPushButton>
 
+#include <algorithm>
+#include <utility>
+
 namespace wh {
 
 LockButtons::LockButtons(const Services& ctx, QWidget* screen, QObject* watcher)
@@ -57,6 +60,16 @@ void LockButtons::create(int widthTwips, int heightTwips, bool withToolTips) {
         b->setGeometry(placed(rec.Left, rec.Top, rec.Width, rec.Height));
         b->show();
     }
+    orderTabsByPosition();
+}
+
+void LockButtons::orderTabsByPosition() {
+    QList<QPushButton*> placed = m_buttons.mid(1);
+    std::stable_sort(placed.begin(), placed.end(), [](const QPushButton* a, const QPushButton* b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    for (qsizetype i = 1; i < placed.size(); ++i)
+        QWidget::setTabOrder(placed[i - 1], placed[i]);
 }
 
 QRect LockButtons::placed(double left, double top, double width, double height) const {

@@ -43,6 +43,8 @@ class LockButtons final : public QObject {
 
   private:
     QPushButton* newButton();
+    // Tab goes through the buttons as they stand on the screen: top to bottom, then left to right.
+    void orderTabsByPosition();
 
     const Services& m_services;
     QWidget* m_screen;

@@ -35,6 +35,7 @@ void addReview(PromptDialog& dialog, const QString& review) {
     dialog.setFixedSize(dialog.width(), top + kReviewHeight + kReviewMargin);
     auto* box = new QPlainTextEdit(&dialog);
     box->setObjectName(QStringLiteral("txtReview"));
+    box->setAccessibleName(QStringLiteral("What the password would allow"));
     box->setReadOnly(true);
     box->setPlainText(review);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);

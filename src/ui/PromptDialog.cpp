@@ -124,6 +124,8 @@ void configurePromptDialog(PromptDialog& d, DialogUse use, const QString& text) 
     auto setText = [&d](const QString& t) {
         d.textLabel()->setText(t);
         d.textLabel()->adjustSize();
+        // The text is no buddy (an "&" in it stays a character): a screen reader takes it as the box's name.
+        d.inputBox()->setAccessibleName(t);
     };
     switch (use) {
     case DialogUse::AdminPassword:
