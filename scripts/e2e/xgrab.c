@@ -151,7 +151,15 @@ static int process_ended(pid_t pid) {
     return !close || close[1] == 0 || close[2] == 'Z' || close[2] == 'X';
 }
 
+/* Windows come and go while they are looked at: an error about one that went is no failure. */
+static int ignore_errors(Display* d, XErrorEvent* e) {
+    (void)d;
+    (void)e;
+    return 0;
+}
+
 static int recover(Display* d, pid_t pid, const char* name, int sig) {
+    XSetErrorHandler(ignore_errors);
     Window old = mapped_window(d, name);
     double t0 = now_ms();
     kill(pid, sig);

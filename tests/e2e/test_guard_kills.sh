@@ -66,7 +66,7 @@ shots_from() # DELAY
 {
     sleep "$1"
     local n=0
-    while [ ! -e "$E2E_TMP/shots.stop" ]; do
+    while [ ! -e "$E2E_TMP/shots.stop" ] && [ -d "$E2E_TMP/shots" ]; do
         n=$((n + 1))
         import -silent -window root "$E2E_TMP/shots/$n.png" 2>/dev/null || true
     done
@@ -145,13 +145,14 @@ while [ "$kills" -lt "$KILLS" ]; do
     # cover start at once otherwise.
     shots_from "$([ "$state" = "settings open" ] && echo 0.05 || echo 0)" &
     shooter=$!
+    E2E_PIDS+=("$shooter")
     line=$("$XGRAB" recover "$shell" "$MAIN" "$signal")
     touch "$E2E_TMP/shots.stop"
     wait "$shooter" || true
     kills=$((kills + 1))
     deaths=$((deaths + 1))
     what="kill $kills (signal $signal, $state)"
-    [ "$line" != timeout ] || e2e_die "$what: no lock screen within 20 s"
+    [ -n "$line" ] && [ "$line" != timeout ] || e2e_die "$what: no lock screen within 20 s ($line)"
     read -r _ grab lock _ handover <<<"$line"
     awk -v g="$grab" -v l="$GRAB_LIMIT" 'BEGIN { exit !(g <= l) }' ||
         e2e_fail "$what: the keyboard was free until $grab ms after the shell's death"
