@@ -216,6 +216,22 @@ CheckResult passwordPlain(const Machine& m) {
 }
 
 CheckResult adminTimeout(const Machine& m) {
+    // A value the reader refused reads as 0; say which.
+    QString written;
+    if (m.ini) {
+        for (const QString& section : m.ini->sectionNames()) {
+            if (DeployConfig::isDeploySection(section) &&
+                m.ini->contains(section, QStringLiteral("AdminTimeout")))
+                written = m.ini->value(section, QStringLiteral("AdminTimeout")).trimmed();
+        }
+    }
+    if (m.conf.AdminTimeout == 0 && !written.isEmpty() && written != QLatin1String("0"))
+        return warn(
+            "admin.timeout",
+            QStringLiteral("AdminTimeout \"%1\" is not a number of minutes from 0 to 1440, so admin mode "
+                           "never locks itself again")
+                .arg(written),
+            QStringLiteral("set AdminTimeout=MINUTES (1 to 1440) in %1").arg(m.env.configFile));
     if (m.conf.AdminTimeout == 0)
         return warn("admin.timeout",
                     QStringLiteral("AdminTimeout is 0: an administrator who walks away leaves the machine "

@@ -17,14 +17,10 @@ QStringList DeployConfig::keys() {
             QStringLiteral("ProgramUser"),     QStringLiteral("AdminTimeout")};
 }
 
-namespace {
-// The sections wardenhouse.conf's keys may stand in: none ("General", as the reader names the top of the
-// file) or "[Wardenhouse]".
-bool isDeploySection(const QString& section) {
+bool DeployConfig::isDeploySection(const QString& section) {
     return section == QLatin1String("General") ||
            section.compare(QLatin1String("Wardenhouse"), Qt::CaseInsensitive) == 0;
 }
-} // namespace
 
 std::vector<DeployConfig::UnknownEntry> DeployConfig::unknownEntries(const IniFile& ini) {
     std::vector<UnknownEntry> unknown;

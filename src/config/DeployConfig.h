@@ -25,6 +25,9 @@ struct DeployConfig {
 
     // Every key of the file, as documented in the README.
     static QStringList keys();
+    // The sections the keys may stand in: none ("General", as IniFile names the top of the file) or
+    // "[Wardenhouse]".
+    static bool isDeploySection(const QString& section);
     // What the file holds that is not read, in the file's order: sections other than the top of the file and
     // "[Wardenhouse]" (named without brackets, their keys not listed), and keys not in keys() within the
     // sections that are read.
