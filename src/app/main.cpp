@@ -1,6 +1,8 @@
 // Wardenhouse: argument parsing and wiring.
 
 #include "autoload/AutoLoadCommands.h"
+#include "check/CheckReport.h"
+#include "check/SetupCheck.h"
 #include "config/ButtonModel.h"
 #include "config/Clock.h"
 #include "config/DeployConfig.h"
@@ -11,6 +13,7 @@
 #include "platform/x11/DisplayVisual.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
+#include "platform/x11/XDisplayProbe.h"
 #include "shell/ApplicationController.h"
 #include "ui/Fonts.h"
 
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <cstdio>
@@ -73,8 +77,14 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Installs an auto-load file without a question and exits (root or the data "
                        "folder's owner; no display needed)."),
         QStringLiteral("FILE"));
+    const QCommandLineOption checkOption(
+        QStringLiteral("check"),
+        QStringLiteral("Checks how this machine is set up, one line per check, and exits: 1 when a check "
+                       "fails (no display needed; with one, the display checks too)."));
+    const QCommandLineOption jsonOption(
+        QStringLiteral("json"), QStringLiteral("With --check: prints the results as one JSON object."));
     parser.addOptions({dataDirOption, configOption, sandboxOption, helpOption, versionOption, exportOption,
-                       includeOption, installOption});
+                       includeOption, installOption, checkOption, jsonOption});
     if (!parser.parse(args)) {
         std::fprintf(stderr, "wardenhouse: %s\nTry 'wardenhouse --help'.\n", qPrintable(parser.errorText()));
         return 2;
@@ -83,7 +93,8 @@ int main(int argc, char* argv[]) {
         const QString help = parser.helpText();
         std::printf("Usage: wardenhouse [--data-dir DIR] [--config FILE] [--sandbox] [--help] [--version]\n"
                     "       wardenhouse [--data-dir DIR] --export-autoload FILE [--include LIST]\n"
-                    "       wardenhouse [--data-dir DIR] --install-autoload FILE\n%s\n\n%s"
+                    "       wardenhouse [--data-dir DIR] --install-autoload FILE\n"
+                    "       wardenhouse [--data-dir DIR] [--config FILE] --check [--json]\n%s\n\n%s"
                     "\nwardenhouse.conf holds Key=Value lines, at the top or under a [Wardenhouse] line.\n"
                     "Keys of wardenhouse.conf (see the README):\n  %s\n",
                     qPrintable(parser.applicationDescription()),
@@ -99,6 +110,35 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "wardenhouse: unexpected argument '%s'\nTry 'wardenhouse --help'.\n",
                      qPrintable(parser.positionalArguments().first()));
         return 2;
+    }
+
+    const QString dataFolder =
+        wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
+                           QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    const QString confFile = parser.isSet(configOption) ? parser.value(configOption)
+                                                        : dataFolder + QStringLiteral("wardenhouse.conf");
+
+    // The set-up check reads and reports, without widgets; a display is asked when there is one.
+    if (parser.isSet(checkOption) || parser.isSet(jsonOption)) {
+        if (!parser.isSet(checkOption) || parser.isSet(sandboxOption) || parser.isSet(exportOption) ||
+            parser.isSet(installOption) || parser.isSet(includeOption)) {
+            std::fprintf(stderr, "wardenhouse: --check takes only --data-dir, --config and --json\n"
+                                 "Try 'wardenhouse --help'.\n");
+            return 2;
+        }
+        QCoreApplication app(argc, argv);
+        // What the settings reader would warn about, the check reports itself.
+        QLoggingCategory::setFilterRules(QStringLiteral("wh.config.warning=false"));
+        wh::CheckEnvironment env;
+        env.dataFolder = dataFolder;
+        env.configFile = confFile;
+        const std::unique_ptr<wh::XDisplayProbe> display = wh::XDisplayProbe::open(&env.displayMissing);
+        env.display = display.get();
+        const std::vector<wh::CheckResult> results = wh::runSetupCheck(env);
+        const QByteArray out = parser.isSet(jsonOption) ? wh::checkReportJson(results, env)
+                                                        : wh::checkReportText(results).toUtf8();
+        std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+        return wh::checkExitCode(results);
     }
 
     // The auto-load commands run without a display, and end there.
@@ -122,9 +162,6 @@ int main(int argc, char* argv[]) {
         QCoreApplication app(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("Wardenhouse"));
         QCoreApplication::setOrganizationName(QStringLiteral("Wardenhouse"));
-        const QString dataFolder =
-            wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
-                               QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
         return exporting ? wh::exportAutoLoadCommand(dataFolder, parser.value(exportOption), *selection)
                          : wh::installAutoLoadCommand(dataFolder, parser.value(installOption));
     }
@@ -175,16 +212,11 @@ int main(int argc, char* argv[]) {
     QApplication::setQuitOnLastWindowClosed(false);
 
     wh::Services services;
-    services.dataFolder =
-        wh::resolveAppPath(parser.value(dataDirOption), qEnvironmentVariable("WARDENHOUSE_HOME"),
-                           QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath());
+    services.dataFolder = dataFolder;
     if (!QDir().mkpath(services.dataFolder))
         qCWarning(wh::lcConfig) << "cannot create the data folder" << services.dataFolder
                                 << "- nothing will be saved";
     const bool sandbox = parser.isSet(sandboxOption);
-    const QString confFile = parser.isSet(configOption)
-                                 ? parser.value(configOption)
-                                 : services.dataFolder + QStringLiteral("wardenhouse.conf");
     services.conf = wh::DeployConfig::load(confFile, services.dataFolder, sandbox);
 
     wh::IniSettingsStore store(wh::IniSettingsStore::defaultFileName());

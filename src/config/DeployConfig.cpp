@@ -17,14 +17,25 @@ QStringList DeployConfig::keys() {
             QStringLiteral("ProgramUser"),     QStringLiteral("AdminTimeout")};
 }
 
-namespace {
-// The sections wardenhouse.conf's keys may stand in: none ("General", as the reader names the top of the
-// file) or "[Wardenhouse]".
-bool isDeploySection(const QString& section) {
+bool DeployConfig::isDeploySection(const QString& section) {
     return section == QLatin1String("General") ||
            section.compare(QLatin1String("Wardenhouse"), Qt::CaseInsensitive) == 0;
 }
-} // namespace
+
+std::vector<DeployConfig::UnknownEntry> DeployConfig::unknownEntries(const IniFile& ini) {
+    std::vector<UnknownEntry> unknown;
+    for (const QString& section : ini.sectionNames()) {
+        if (!isDeploySection(section)) {
+            unknown.push_back({section, true});
+            continue;
+        }
+        for (const QString& key : ini.keys(section)) {
+            if (!keys().contains(key))
+                unknown.push_back({key, false});
+        }
+    }
+    return unknown;
+}
 
 DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath, bool sandbox) {
     DeployConfig c;
@@ -38,17 +49,13 @@ DeployConfig DeployConfig::load(const QString& fileName, const QString& appPath,
         // The keys stand above any section line or under "[Wardenhouse]" (a key in both: the section's).
         // Anything else is named on stderr, so a mistyped key never falls back to its default unseen.
         const QStringList sections = ini ? ini->sectionNames() : QStringList();
-        for (const QString& section : sections) {
-            if (!isDeploySection(section)) {
+        for (const UnknownEntry& entry : ini ? unknownEntries(*ini) : std::vector<UnknownEntry>()) {
+            if (entry.isSection)
                 qCWarning(lcConfig).noquote()
-                    << fileName << "- unknown section" << QLatin1Char('[') + section + QLatin1Char(']')
+                    << fileName << "- unknown section" << QLatin1Char('[') + entry.name + QLatin1Char(']')
                     << "ignored with its keys";
-                continue;
-            }
-            for (const QString& key : ini->keys(section)) {
-                if (!keys().contains(key))
-                    qCWarning(lcConfig).noquote() << fileName << "- unknown key" << key << "ignored";
-            }
+            else
+                qCWarning(lcConfig).noquote() << fileName << "- unknown key" << entry.name << "ignored";
         }
         auto take = [&](const char* key, QString& target) {
             QString t;

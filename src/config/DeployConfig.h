@@ -4,7 +4,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace wh {
+
+class IniFile;
 
 struct DeployConfig {
     QString RootUser = QStringLiteral("KELP");
@@ -21,6 +25,17 @@ struct DeployConfig {
 
     // Every key of the file, as documented in the README.
     static QStringList keys();
+    // The sections the keys may stand in: none ("General", as IniFile names the top of the file) or
+    // "[Wardenhouse]".
+    static bool isDeploySection(const QString& section);
+    // What the file holds that is not read, in the file's order: sections other than the top of the file and
+    // "[Wardenhouse]" (named without brackets, their keys not listed), and keys not in keys() within the
+    // sections that are read.
+    struct UnknownEntry {
+        QString name;
+        bool isSection = false;
+    };
+    static std::vector<UnknownEntry> unknownEntries(const IniFile& ini);
     // Reads the file (missing file: every default). appPath ends with "/". In the sandbox, drive A: is
     // appPath + "floppy/" (created when missing).
     static DeployConfig load(const QString& fileName, const QString& appPath, bool sandbox);

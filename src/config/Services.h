@@ -9,8 +9,14 @@
 #include "config/SettingsStore.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace wh {
+
+// The files the program keeps in its data folder.
+inline QStringList dataFileNames() {
+    return {QStringLiteral("butticon.lst"), QStringLiteral("users.lst"), QStringLiteral("usage.log")};
+}
 
 class ButtonModel;
 class Clock;

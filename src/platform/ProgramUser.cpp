@@ -2,6 +2,7 @@
 
 #include <QStandardPaths>
 
+#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -19,6 +20,57 @@ bool accountExists(const QString& user) {
     struct passwd* found = nullptr;
     return ::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
            found != nullptr;
+}
+
+namespace {
+
+std::optional<Account> accountFrom(const struct passwd& entry) {
+    Account a;
+    a.name = QString::fromLocal8Bit(entry.pw_name);
+    a.uid = entry.pw_uid;
+    a.gid = entry.pw_gid;
+    a.home = QString::fromLocal8Bit(entry.pw_dir);
+    int count = 32;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0) {
+        // count now holds the number needed.
+        groups.resize(static_cast<std::size_t>(count));
+        if (::getgrouplist(entry.pw_name, entry.pw_gid, groups.data(), &count) < 0)
+            count = 0;
+    }
+    groups.resize(static_cast<std::size_t>(count));
+    a.groups.assign(groups.begin(), groups.end());
+    if (a.groups.empty())
+        a.groups.push_back(a.gid);
+    return a;
+}
+
+std::vector<char> passwdBuffer() {
+    const long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    return std::vector<char>(static_cast<std::size_t>(size > 0 ? size : 16384));
+}
+
+} // namespace
+
+std::optional<Account> accountByName(const QString& user) {
+    if (user.isEmpty())
+        return std::nullopt;
+    const QByteArray name = user.toLocal8Bit();
+    std::vector<char> buffer = passwdBuffer();
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return accountFrom(entry);
+}
+
+std::optional<Account> accountByUid(unsigned uid) {
+    std::vector<char> buffer = passwdBuffer();
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return accountFrom(entry);
 }
 
 QProcessEnvironment programUserEnvironment(const QProcessEnvironment& shell, bool passXAuthority) {

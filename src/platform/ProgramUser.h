@@ -7,8 +7,22 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 namespace wh {
+
+// An account of the system as the kernel checks a file's modes against it.
+struct Account {
+    QString name;
+    unsigned uid = 0;
+    unsigned gid = 0;             // the primary group
+    std::vector<unsigned> groups; // every group, the primary one included
+    QString home;
+};
+
+// The account of that name or uid, with its groups; none when the system does not know it.
+std::optional<Account> accountByName(const QString& user);
+std::optional<Account> accountByUid(unsigned uid);
 
 struct ProgramUserCall {
     QString program;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace wh;
 
 namespace {
@@ -118,6 +120,20 @@ TEST_F(ProgramUser, EnvironmentKeepsTheDisplayAndLanguageOnly) {
     bare.insert(QStringLiteral("DISPLAY"), QStringLiteral(":1"));
     EXPECT_EQ(programUserEnvironment(bare, false).value(QStringLiteral("PATH")),
               QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
+}
+
+// The set-up check weighs file modes against an account: its uid, its primary group and every other group.
+TEST(Accounts, areFoundByNameAndUidWithTheirGroups) {
+    const auto root = accountByName(QStringLiteral("root"));
+    ASSERT_TRUE(root.has_value());
+    EXPECT_EQ(root->uid, 0U);
+    EXPECT_NE(std::find(root->groups.begin(), root->groups.end(), root->gid), root->groups.end());
+    const auto byUid = accountByUid(0);
+    ASSERT_TRUE(byUid.has_value());
+    EXPECT_EQ(byUid->name, QStringLiteral("root"));
+    EXPECT_EQ(byUid->groups, root->groups);
+    EXPECT_FALSE(accountByName(QStringLiteral("no-such-account-here")).has_value());
+    EXPECT_FALSE(accountByName(QString()).has_value());
 }
 
 } // namespace
