@@ -1,11 +1,11 @@
 #include "config/LoginAttempts.h"
 
 #include "config/Clock.h"
+#include "config/ItemFile.h"
 #include "config/LogCategories.h"
 #include "config/Services.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -64,14 +64,14 @@ LoginAttempts::State LoginAttempts::read() const {
 }
 
 bool LoginAttempts::write(const State& state) const {
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(kFailuresKey + QByteArray::number(state.failures) + '\n' + kLastKey +
-                   QByteArray::number(state.lastMs) + '\n');
-        if (file.commit())
-            return true;
-    }
-    qCWarning(lcConfig) << "cannot write" << m_path << ":" << file.errorString();
+    // Mode 0600, as every file of the data folder: a program's account has no business with it.
+    QString reason;
+    if (writeFileAtomically(m_path,
+                            kFailuresKey + QByteArray::number(state.failures) + '\n' + kLastKey +
+                                QByteArray::number(state.lastMs) + '\n',
+                            &reason))
+        return true;
+    qCWarning(lcConfig) << "cannot write" << m_path << ":" << reason;
     return false;
 }
 

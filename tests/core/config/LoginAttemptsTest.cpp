@@ -4,7 +4,11 @@
 
 #include "../../support/TempContext.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace wh;
 using wh::test::TempContext;
@@ -27,6 +31,10 @@ TEST(LoginAttempts, TheCountSurvivesARestartAndTheClockEndsTheWait) {
         EXPECT_EQ(attempts.delay().secondsLeft(t.clock), 1);
         ASSERT_TRUE(attempts.recordFailure());
     }
+    // Kept from the programs' account as every data file is.
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(t.dir.filePath(LoginAttempts::kFileName)).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600U);
     // A new shell reads the same file.
     const LoginAttempts restarted(t.ctx);
     EXPECT_EQ(restarted.failures(), 4);
