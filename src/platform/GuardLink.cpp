@@ -1,5 +1,7 @@
 #include "platform/GuardLink.h"
 
+#include <QTimer>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -34,8 +36,11 @@ void take() {
         const long n = std::strtol(fd, &end, 10);
         // Only a descriptor that is open counts; the programs started later must not inherit it.
         if (end != fd && *end == '\0' && n > 2 && n < 65536 &&
-            fcntl(static_cast<int>(n), F_SETFD, FD_CLOEXEC) == 0)
+            fcntl(static_cast<int>(n), F_SETFD, FD_CLOEXEC) == 0) {
             l.fd = static_cast<int>(n);
+            // A guard that stopped reading must not stop the shell: a word that does not fit is dropped.
+            fcntl(l.fd, F_SETFL, fcntl(l.fd, F_GETFL) | O_NONBLOCK);
+        }
         unsetenv("WARDENHOUSE_GUARD_FD");
     }
     if (const char* cause = std::getenv("WARDENHOUSE_RESTARTED_AFTER")) {
@@ -58,6 +63,16 @@ void say(const char* word) {
     // Shorter than the pipe's atomic size: one write, whole or not at all.
     while (write(fd, line.data(), line.size()) < 0 && errno == EINTR) {
     }
+}
+
+void startHeartbeat(QObject* owner) {
+    if (!present() || !owner)
+        return;
+    auto* timer = new QTimer(owner);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, [] { say("alive"); });
+    timer->start();
+    say("alive");
 }
 
 QString restartCause() {
