@@ -1,6 +1,7 @@
 #include "platform/x11/SaverHost.h"
 
 #include "config/LogCategories.h"
+#include "platform/ProgramLeftovers.h"
 #include "platform/ProgramUser.h"
 #include "platform/x11/XAccess.h"
 #include "platform/x11/XGrab.h"
@@ -198,6 +199,11 @@ void SaverHost::launch() {
         return;
     }
     m_group = static_cast<pid_t>(m_process.processId());
+    // The toolkit reaps it; what it leaves is reaped with the shell's orphans.
+    markToolkitChild(m_group, true);
+    connect(
+        &m_process, &QProcess::finished, this, [pid = m_group] { markToolkitChild(pid, false); },
+        Qt::SingleShotConnection);
     m_running = true;
 }
 
