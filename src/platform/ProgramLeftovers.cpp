@@ -52,6 +52,9 @@ ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::g
     for (const pid_t pid : process::descendantsOf(m_self))
         m_helpers.insert(pid);
     static std::atomic<unsigned> count{0};
+    // The first program of this shell clears the empty cgroups of shells before it that were killed.
+    if (count == 0)
+        process::ProgramCgroup::removeStale("wardenhouse-");
     m_cgroup = process::ProgramCgroup::create("wardenhouse-" + std::to_string(m_self) + "-program-" +
                                               std::to_string(++count));
 }

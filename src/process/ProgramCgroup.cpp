@@ -3,7 +3,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -72,6 +74,30 @@ std::optional<ProgramCgroup> ProgramCgroup::create(const std::string& name) {
         return std::nullopt;
     }
     return group;
+}
+
+void ProgramCgroup::removeStale(const std::string& prefix) {
+    const std::string own = ownCgroupFolder();
+    if (own.empty() || prefix.empty())
+        return;
+    DIR* dir = opendir(own.c_str());
+    if (!dir)
+        return;
+    while (const dirent* e = readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        char* end = nullptr;
+        const long pid = std::strtol(name.c_str() + prefix.size(), &end, 10);
+        if (pid <= 0 || !end || *end != '-' || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        // Fails, harmlessly, while a process is still in it.
+        std::string path = own;
+        path += '/';
+        path += name;
+        rmdir(path.c_str());
+    }
+    closedir(dir);
 }
 
 bool ProgramCgroup::joinSelf() const {

@@ -17,6 +17,10 @@ class ProgramCgroup {
     // it is not writable.
     static std::optional<ProgramCgroup> create(const std::string& name);
 
+    // Removes the empty cgroups named prefix + PID + "-…" beside those create() makes whose PID has ended
+    // (the cgroups of a shell that was killed).
+    static void removeStale(const std::string& prefix);
+
     const std::string& folder() const { return m_folder; }
     // Moves the calling process into the cgroup. Safe between fork and exec (open and write only).
     bool joinSelf() const;
