@@ -17,12 +17,16 @@
  *                            the program whose WM_CLASS name is RES may be above it
  *   xgrab mapped             prints how many top-level windows are mapped
  *   xgrab recover PID NAME [SIGNAL]
- *                            kills PID (SIGKILL, or the signal of that number) and prints "DEATH_MS GRAB_MS
- *                            LOCK_MS GAPS HANDOVER_GAPS": the milliseconds from the kill until the process
- * and any window NAME it showed are gone (its death), then from its death until some client holds the
- * keyboard again, and until a window NAME is mapped with the keyboard held; the tries (one every 200
- * microseconds) that found the keyboard free before the first of these and between the two; "timeout" after
- * 20 s xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
+ *                            kills PID (SIGKILL, or the signal of that number) and prints
+ *                            "DEATH_MS GRAB_MS LOCK_MS GAPS HANDOVER_GAPS": the milliseconds from the
+ *                            kill until the process and any window NAME it showed are gone (its death),
+ *                            then from its death until some client holds the keyboard again, and until a
+ *                            window NAME is mapped with the keyboard held; the tries (one every 200
+ *                            microseconds) that found the keyboard free before the first of these and
+ *                            between the two; "timeout" after 20 s
+ *   xgrab active             grabs the keyboard and the pointer on the root window (retrying until both
+ *                            hold), prints "ready" and keeps them until it is ended
+ *   xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
  *                            ended (SIGTERM), then prints "GAPS ATTEMPTS": how many tries found one of them
  *                            free (each such grab is let go of at once)
  * Build: cc -O2 -o xgrab xgrab.c -lX11
@@ -354,10 +358,38 @@ static int passive(Display* d) {
     }
 }
 
+static int active(Display* d) {
+    Window root = DefaultRootWindow(d);
+    int k = -1, p = -1;
+    while (k != GrabSuccess || p != GrabSuccess) {
+        if (k != GrabSuccess)
+            k = XGrabKeyboard(d, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (p != GrabSuccess)
+            p = XGrabPointer(d, root, False, ButtonPressMask, GrabModeAsync, GrabModeAsync, None, None,
+                             CurrentTime);
+        if (k != GrabSuccess || p != GrabSuccess)
+            usleep(1000);
+    }
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent e;
+        XNextEvent(d, &e);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 2) {
-        fprintf(stderr, "usage: xgrab check|check-pointer|passive|on-top NAME|mapped|watch|recover PID NAME "
-                        "[SIG]|time CMD...\n");
+        *xgrab recover PID NAME[SIGNAL] * kills PID(SIGKILL, or the signal of that number) and
+            prints "DEATH_MS GRAB_MS
+                * LOCK_MS GAPS HANDOVER_GAPS ": the milliseconds from the kill until the process and
+                * any window NAME it showed are gone(its death),
+            then from its death until some *client holds the keyboard again,
+            and until a window NAME is mapped with the *keyboard held;
+        the tries(one every 200 microseconds)
+            that found the keyboard free* before the first of these and between the two;
+        "timeout" after 20 s fprintf(
+            stderr, "usage: xgrab check|check-pointer|passive|active|on-top NAME|mapped|watch|time CMD...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);
@@ -375,6 +407,8 @@ int main(int argc, char** argv) {
         return on_top(d, argv[2], argc > 3 ? argv[3] : NULL) ? 0 : 1;
     if (strcmp(argv[1], "watch") == 0)
         return watch(d);
+    if (strcmp(argv[1], "active") == 0)
+        return active(d);
     if (strcmp(argv[1], "mapped") == 0) {
         printf("%d\n", count_mapped(d));
         return 0;

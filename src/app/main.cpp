@@ -10,6 +10,7 @@
 #include "config/Services.h"
 #include "config/SettingsStore.h"
 #include "log/EventLog.h"
+#include "platform/GuardLink.h"
 #include "platform/x11/DisplayVisual.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/X11Platform.h"
@@ -245,6 +246,8 @@ int main(int argc, char* argv[]) {
             }
         }
     }
+    // The guard hears from the event loop once a second; a stopped or hung shell falls silent.
+    wh::guardlink::startHeartbeat(&app);
     const int status = app.exec();
     return status;
 }

@@ -8,6 +8,8 @@
 //   ready   its own cover is mapped and about to grab: the guard lets go of its grabs
 //   exit    it is ending by the administrator's Exit (or the sandbox's power request): when it then exits
 //           with code 0, the guard ends too
+//   alive   its event loop runs (once a second): a shell that says nothing for kSilence seconds (stopped,
+//           or hung) is treated as dead, killed with everything it started, and started again
 // A restarted shell finds the end of the one before in WARDENHOUSE_RESTARTED_AFTER ("killed by signal 9",
 // "exit code 3") and records it in the event log.
 
@@ -69,6 +71,12 @@ class Guard {
     // a child forked meanwhile is caught on the next one. False when some process outlived it all.
     bool endDescendants(int signal, double grace);
     static constexpr double kKillWait = 5.0;
+    // The longest silence of a running shell. The shell's event loop can be held up for a while by work
+    // done on it: converting a damaged picture gives up after 10 s. A modal dialog keeps the loop running.
+    static constexpr double kSilence = 15.0;
+    // A shell that has not said "alive" yet is still starting (fonts, the first paint): it gets longer.
+    static constexpr double kFirstSilence = 30.0;
+    void checkAlive();
     void grabHard(double seconds);
     // Fail closed: the cover goes on top and takes the keyboard and pointer (retrying for a moment).
     void coverNow();
@@ -81,6 +89,8 @@ class Guard {
     int m_signals = -1;
     pid_t m_shell = 0;
     double m_startedAt = 0;
+    double m_lastAlive = -1;     // when the shell last said "alive", -1 before it first did
+    bool m_unresponsive = false; // the shell was killed for its silence
     int m_channel = -1;
     std::string m_received;
     bool m_exitSaid = false;
@@ -133,6 +143,7 @@ int Guard::run() {
         if (m_channel >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR)))
             readChannel();
         reapChildren();
+        checkAlive();
         if (m_shellEnded) {
             m_shellEnded = false;
             onShellEnded(m_shellStatus);
@@ -163,7 +174,30 @@ int Guard::pollTimeout() const {
         const double left = m_restartAt - monotonicNow();
         return std::max(1, static_cast<int>((left - std::floor(left)) * 1000) + 1);
     }
+    if (m_shell > 0) {
+        // Wake when the shell's silence would have lasted too long.
+        const double silent = m_lastAlive < 0 ? m_startedAt + kFirstSilence : m_lastAlive + kSilence;
+        return std::max(1, static_cast<int>((silent - monotonicNow()) * 1000) + 1);
+    }
     return -1;
+}
+
+void Guard::checkAlive() {
+    if (m_shell <= 0 || m_unresponsive)
+        return;
+    const double now = monotonicNow();
+    const double silentSince = m_lastAlive < 0 ? m_startedAt : m_lastAlive;
+    if (now - silentSince < (m_lastAlive < 0 ? kFirstSilence : kSilence))
+        return;
+    // Stopped or hung: its windows stay on screen, but nothing answers. The cover goes on top first; the
+    // kill works on a stopped process, and its end is handled as any other death.
+    guardLog("the shell has not answered for " + std::to_string(static_cast<int>(now - silentSince)) +
+             " s; ending it");
+    m_unresponsive = true;
+    m_cover.raise();
+    m_wantGrab = true;
+    m_cover.tryGrab();
+    kill(m_shell, SIGKILL);
 }
 
 void Guard::startShell() {
@@ -210,6 +244,8 @@ void Guard::startShell() {
         fcntl(m_channel, F_SETFL, O_NONBLOCK);
     m_received.clear();
     m_exitSaid = false;
+    m_unresponsive = false;
+    m_lastAlive = -1;
     m_startedAt = monotonicNow();
     if (pid < 0) {
         guardLog(std::string("cannot start the shell: ") + std::strerror(errno));
@@ -262,6 +298,8 @@ void Guard::readChannel() {
             m_cover.releaseGrabs();
         } else if (line == "exit") {
             m_exitSaid = true;
+        } else if (line == "alive") {
+            m_lastAlive = monotonicNow();
         }
     }
     if (m_received.size() > 1024)
@@ -314,7 +352,7 @@ void Guard::onShellEnded(int status) {
     if (m_channel >= 0)
         readChannel();
     closeChannel();
-    const std::string cause = endCause(status);
+    const std::string cause = m_unresponsive ? std::string("not responding") : endCause(status);
     if (m_exitSaid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
         // The administrator's Exit: whatever is left goes, and the session ends with the guard.
         m_quit = true;

@@ -1,5 +1,7 @@
 #include "platform/GuardLink.h"
 
+#include <QTimer>
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +37,11 @@ void take() {
         const long n = std::strtol(fd, &end, 10);
         // Only a descriptor that is open counts; the programs started later must not inherit it.
         if (end != fd && *end == '\0' && n > 2 && n < 65536 &&
-            fcntl(static_cast<int>(n), F_SETFD, FD_CLOEXEC) == 0)
+            fcntl(static_cast<int>(n), F_SETFD, FD_CLOEXEC) == 0) {
             l.fd = static_cast<int>(n);
+            // A guard that stopped reading must not stop the shell: a word that does not fit is dropped.
+            fcntl(l.fd, F_SETFL, fcntl(l.fd, F_GETFL) | O_NONBLOCK);
+        }
         unsetenv("WARDENHOUSE_GUARD_FD");
     }
     if (const char* cover = std::getenv("WARDENHOUSE_GUARD_COVER")) {
@@ -71,6 +76,16 @@ void say(const char* word) {
 unsigned long coverWindow() {
     take();
     return link().fd >= 0 ? link().cover : 0;
+}
+
+void startHeartbeat(QObject* owner) {
+    if (!present() || !owner)
+        return;
+    auto* timer = new QTimer(owner);
+    timer->setInterval(1000);
+    QObject::connect(timer, &QTimer::timeout, [] { say("alive"); });
+    timer->start();
+    say("alive");
 }
 
 QString restartCause() {

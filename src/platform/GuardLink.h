@@ -7,16 +7,21 @@
 
 #include <QString>
 
+class QObject;
+
 namespace wh::guardlink {
 
 // Takes the channel and the cause from the environment (the first call only).
 void take();
 // True when a guard started this shell.
 bool present();
-// Tells the guard one word ("ready", "exit"); see wardenhouse-guard.
+// Tells the guard one word ("ready", "exit", "alive"); see wardenhouse-guard.
 void say(const char* word);
 // The guard's cover window (an X window id), which stays directly beneath the lock screen; 0 without a guard.
 unsigned long coverWindow();
+// Says "alive" every second from the event loop of owner's thread, for as long as owner lives: a shell whose
+// loop stops (SIGSTOP, a hang) falls silent and the guard replaces it. Nothing without a guard.
+void startHeartbeat(QObject* owner);
 // The end of the shell before this one ("killed by signal 9"), when the guard restarted it; else "".
 QString restartCause();
 

@@ -11,15 +11,20 @@
 namespace wh {
 
 bool accountExists(const QString& user) {
+    return accountUid(user).has_value();
+}
+
+std::optional<uid_t> accountUid(const QString& user) {
     if (user.isEmpty())
-        return false;
+        return std::nullopt;
     const QByteArray name = user.toLocal8Bit();
     long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
     std::vector<char> buffer(static_cast<std::size_t>(size > 0 ? size : 16384));
     struct passwd entry {};
     struct passwd* found = nullptr;
-    return ::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-           found != nullptr;
+    if (::getpwnam_r(name.constData(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return std::nullopt;
+    return found->pw_uid;
 }
 
 namespace {

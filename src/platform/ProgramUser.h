@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <sys/types.h>
 #include <vector>
 
 namespace wh {
@@ -32,6 +33,8 @@ struct ProgramUserCall {
 
 // True when the system knows an account of that name.
 bool accountExists(const QString& user);
+// The user id of that account, when the system knows it.
+std::optional<uid_t> accountUid(const QString& user);
 
 // What a program run as another account gets of the shell's environment: the display, the search path, the
 // language and the time zone, and the X authority file only when passXAuthority (the X server does not let

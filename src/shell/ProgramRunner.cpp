@@ -62,6 +62,11 @@ bool ProgramRunner::eventFilter(QObject* watched, QEvent* event) {
             qApp->removeEventFilter(this);
         return true;
     }
+    // The rest of a key combination that ended the saver (the A of Alt+A) goes with it, even when the saver
+    // has ended before it comes.
+    if (m_dropRelease == QEvent::KeyRelease &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride))
+        return true;
     if (!m_saverRunning)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {

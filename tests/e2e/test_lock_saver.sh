@@ -52,6 +52,7 @@ echo "\$*" >"$E2E_TMP/hack.args"
 echo "\$XSCREENSAVER_WINDOW" >"$E2E_TMP/hack.env"
 sleep 1000 &
 echo \$! >"$E2E_TMP/hack.child"
+setsid -f sh -c 'echo \$\$ >"$E2E_TMP/hack.escaped"; exec sleep 1002'
 wait
 HACK
 chmod +x "$E2E_TMP/system/fakehack"
@@ -72,6 +73,8 @@ kill -0 "$child" || e2e_fail "the saver's own child is not running"
 xdotool mousemove 100 100
 e2e_wait_for 5 e2e_no_window "Wardenhouse - Screen Saver" || e2e_fail "a mouse movement did not end the saver"
 e2e_wait_for 5 bash -c "! kill -0 $child" || e2e_fail "what the saver started is still running"
+escaped=$(cat "$E2E_TMP/hack.escaped")
+e2e_wait_for 5 bash -c "! kill -0 $escaped" || e2e_fail "what the saver started in a new session is still running"
 e2e_wait_grab 5 || e2e_fail "the lock screen did not take the keyboard back"
 # (the next idle period may already have started the saver again)
 codes=$(e2e_log_codes)

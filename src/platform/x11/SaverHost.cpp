@@ -1,6 +1,7 @@
 #include "platform/x11/SaverHost.h"
 
 #include "config/LogCategories.h"
+#include "platform/ProgramLeftovers.h"
 #include "platform/ProgramUser.h"
 #include "platform/x11/XAccess.h"
 #include "platform/x11/XGrab.h"
@@ -61,6 +62,8 @@ SaverHost::~SaverHost() {
         ::kill(-m_group, SIGKILL);
         m_process.waitForFinished(1000);
     }
+    if (m_leftovers && m_leftovers->cgroup())
+        m_leftovers->cgroup()->signalAll(SIGKILL);
     holdInput(false);
     destroyDrawingWindow();
 }
@@ -189,7 +192,14 @@ void SaverHost::launch() {
     m_process.setProcessChannelMode(QProcess::ForwardedChannels);
     m_process.setStandardInputFile(QProcess::nullDevice());
     // Its own process group, so that ending it ends whatever it started too.
-    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // A cgroup of its own holds whatever it starts, also in a new session.
+    m_leftovers = std::make_shared<ProgramLeftovers>(std::nullopt);
+    const process::ProgramCgroup* cgroup = m_leftovers->cgroup();
+    m_process.setChildProcessModifier([cgroup] {
+        ::setpgid(0, 0);
+        if (cgroup)
+            cgroup->joinSelf();
+    });
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
         qCWarning(lcLaunch).noquote()
@@ -198,6 +208,11 @@ void SaverHost::launch() {
         return;
     }
     m_group = static_cast<pid_t>(m_process.processId());
+    // The toolkit reaps it; what it leaves is reaped with the shell's orphans.
+    markToolkitChild(m_group, true);
+    connect(
+        &m_process, &QProcess::finished, this, [pid = m_group] { markToolkitChild(pid, false); },
+        Qt::SingleShotConnection);
     m_running = true;
 }
 
@@ -216,9 +231,23 @@ void SaverHost::onActivity() {
 
 void SaverHost::finish(bool started) {
     m_killTimer.stop();
-    // The program is gone; what it left behind in its group goes too.
+    // The program is gone; what it left behind goes too: SIGTERM now, SIGKILL two seconds later.
     if (m_group > 0)
         ::kill(-m_group, SIGTERM);
+    // Its cgroup holds only what the saver started (a program started meanwhile has its own): what is
+    // still in it two seconds later is killed.
+    if (auto leftovers = std::exchange(m_leftovers, nullptr); leftovers && leftovers->cgroup()) {
+        leftovers->cgroup()->signalAll(SIGTERM);
+        QTimer::singleShot(2000, [leftovers] {
+            leftovers->cgroup()->signalAll(SIGKILL);
+            QTimer::singleShot(500, [leftovers] {
+                if (const auto left = leftovers->cgroup()->members(); !left.empty())
+                    qCWarning(lcLaunch).noquote()
+                        << "still running after a screen saver ended:" << ProgramLeftovers::describe(left);
+                leftovers->release();
+            });
+        });
+    }
     m_group = 0;
     m_running = false;
     holdInput(false);

@@ -10,9 +10,12 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <sys/types.h>
 
 namespace wh {
+
+class ProgramLeftovers;
 
 class SaverHost final : public QWidget {
     Q_OBJECT
@@ -58,6 +61,8 @@ class SaverHost final : public QWidget {
     QString m_programUser;
     QProcess m_process;
     pid_t m_group = 0;
+    // What the saver may leave (its cgroup, the orphans that came back to the shell), from its start on.
+    std::shared_ptr<ProgramLeftovers> m_leftovers;
     QTimer m_exposure; // polls until the window is on screen
     QElapsedTimer m_exposureClock;
     QTimer m_grabRetry; // until the saver window holds the keyboard and pointer

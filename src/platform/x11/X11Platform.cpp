@@ -3,14 +3,17 @@
 #include "config/LogCategories.h"
 #include "platform/FileTypeRegistration.h"
 #include "platform/GuardLink.h"
+#include "platform/ProgramLeftovers.h"
 #include "platform/ProgramLookup.h"
 #include "platform/ProgramUser.h"
+#include "process/ProcessTree.h"
 
 #include "platform/x11/CommandLine.h"
 #include "platform/x11/CoverStacking.h"
 #include "platform/x11/EarlyCover.h"
 #include "platform/x11/SaverHost.h"
 #include "platform/x11/XAccess.h"
+#include "platform/x11/XClients.h"
 #include "platform/x11/XFocus.h"
 #include "platform/x11/XGrab.h"
 
@@ -35,10 +38,16 @@
 #include <csignal>
 #include <memory>
 #include <optional>
+#include <set>
 #include <unistd.h>
 #include <utility>
 
 namespace wh {
+
+namespace {
+// How long another client may hold the grabs the lock asks for before the lock looks for it.
+constexpr qint64 kGrabDefenceDelayMs = 200;
+} // namespace
 
 X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObject* parent)
     : QObject(parent), m_stacking(std::make_unique<CoverStacking>()), m_conf(conf), m_appPath(appPath) {
@@ -49,6 +58,12 @@ X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObje
     m_watch.setInterval(100);
     connect(&m_watch, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     qApp->installEventFilter(this);
+    // Orphans of the programs come back to the shell, which ends them with the program that left them, and
+    // reaps those that end by themselves.
+    becomeSubreaper();
+    m_reaper.setInterval(1000);
+    connect(&m_reaper, &QTimer::timeout, this, [] { reapOrphans(); });
+    m_reaper.start();
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { enforceGrabs(); });
     // Said at start-up, not only at the first button pressed: no program will start until it is fixed.
@@ -235,14 +250,62 @@ void X11Platform::enforceGrabs() {
         m_grabFailures = 0;
         m_retry.stop();
     } else {
-        if (m_grabFailures == 0)
+        if (m_grabFailures == 0) {
             qCWarning(lcLock) << "grab failed:" << (held.keyboard ? "" : "keyboard")
                               << (held.pointer ? "" : "pointer") << "- retrying every" << m_retry.interval()
                               << "ms";
+            m_failingSince.start();
+            m_defended = false;
+        }
+        if (held.byOther && !m_defended && m_failingSince.elapsed() >= kGrabDefenceDelayMs)
+            defendGrab();
         ++m_grabFailures;
         if (!m_retry.isActive())
             m_retry.start();
     }
+}
+
+void X11Platform::defendGrab() {
+    m_defended = true;
+    const pid_t self = ::getpid();
+    const std::vector<process::ProcessInfo> table = process::processTable();
+    std::set<pid_t> ours;
+    for (const pid_t pid : process::descendantsOf(table, self))
+        ours.insert(pid);
+    if (::geteuid() == 0) {
+        if (const auto uid = accountUid(m_conf.ProgramUser); uid && *uid != 0 && *uid != ::getuid()) {
+            for (const pid_t pid : process::processesOf(table, *uid))
+                ours.insert(pid);
+        }
+    }
+    // The server does not say who holds a grab; of its clients, those a program left are never wanted.
+    std::vector<pid_t> killed;
+    std::vector<pid_t> others;
+    for (const pid_t pid : xclients::clientPids()) {
+        if (pid == self)
+            continue;
+        if (ours.count(pid)) {
+            ::kill(pid, SIGKILL);
+            killed.push_back(pid);
+        } else {
+            others.push_back(pid);
+        }
+    }
+    if (!killed.empty())
+        qCWarning(lcLock).noquote() << "another client holds the keyboard or pointer - killed what a program "
+                                       "left running:"
+                                    << ProgramLeftovers::describe(killed);
+    else
+        qCWarning(lcLock).noquote()
+            << "another client holds the keyboard or pointer - none is a program's; the other clients:"
+            << (others.empty() ? QStringLiteral("none known") : ProgramLeftovers::describe(others));
+    // The lock screen stays where it is, mapped and on top, while the grabs are retried.
+    setOnTop(true);
+    if (m_cover) {
+        m_cover->setVisible(true);
+        m_cover->raise();
+    }
+    m_stacking->check();
 }
 
 void X11Platform::followFocus(QWindow* grabWindow) {
@@ -309,16 +372,29 @@ bool X11Platform::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// A program started through QProcess, in a session and process group of its own. When its main process has
-// ended, whatever it left running in its group (a background child, a helper holding a window) gets SIGTERM,
-// then SIGKILL after two seconds, and only then is the end reported, so the lock returns over nothing.
+// A program started through QProcess, in a session and process group of its own and, where the system
+// lets the shell make one, a cgroup of its own. When its main process has ended, whatever it left running
+// (ProgramLeftovers: its cgroup, its group, the orphans that came back to the shell, ProgramUser's
+// processes) gets SIGTERM, then SIGKILL after two seconds, and only then is the end reported, so the lock
+// returns over nothing. What outlives even that is named in a warning.
 class ProcessProgram final : public RunningProgram {
   public:
-    explicit ProcessProgram(const QString& commandLine) : m_commandLine(commandLine) {
+    ProcessProgram(const QString& commandLine, std::optional<uid_t> programUid)
+        : m_commandLine(commandLine), m_leftovers(programUid) {
         m_process.setProcessChannelMode(QProcess::ForwardedChannels);
         m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier([] { ::setsid(); });
-        connect(&m_process, &QProcess::finished, this, &ProcessProgram::endGroup);
+        // Between fork and exec: nothing but system calls. The cgroup holds whatever the program starts, also
+        // in a new session; a program that could not join it is still followed through the shell's tree.
+        const process::ProgramCgroup* cgroup = m_leftovers.cgroup();
+        m_process.setChildProcessModifier([cgroup] {
+            ::setsid();
+            if (cgroup)
+                cgroup->joinSelf();
+        });
+        connect(&m_process, &QProcess::finished, this, [this] {
+            markToolkitChild(m_group, false);
+            endLeftovers();
+        });
         connect(&m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             if (error != QProcess::FailedToStart || m_failed)
                 return;
@@ -328,8 +404,8 @@ class ProcessProgram final : public RunningProgram {
             if (m_reported)
                 emit finished(false);
         });
-        m_groupWatch.setInterval(20);
-        connect(&m_groupWatch, &QTimer::timeout, this, &ProcessProgram::checkGroup);
+        m_leftWatch.setInterval(20);
+        connect(&m_leftWatch, &QTimer::timeout, this, &ProcessProgram::checkLeftovers);
         m_endKill.setSingleShot(true);
         m_endKill.setInterval(2000);
         connect(&m_endKill, &QTimer::timeout, this, [this] {
@@ -338,8 +414,10 @@ class ProcessProgram final : public RunningProgram {
         });
     }
 
+    ~ProcessProgram() override { m_leftovers.release(); }
+
     void end() override {
-        // Its end comes through QProcess::finished, which ends what is left of the group as always.
+        // Its end comes through QProcess::finished, which ends what is left as always.
         if (m_group <= 0 || m_process.state() == QProcess::NotRunning)
             return;
         ::kill(-m_group, SIGTERM);
@@ -361,45 +439,56 @@ class ProcessProgram final : public RunningProgram {
         m_reported = true;
         // The program leads its own session, so its group's id is its process id.
         m_group = static_cast<pid_t>(m_process.processId());
+        m_leftovers.setMain(m_group);
+        if (m_group > 0 && m_process.state() != QProcess::NotRunning)
+            markToolkitChild(m_group, true);
         return !m_failed;
     }
 
   private:
-    bool groupAlive() const { return m_group > 0 && (::kill(-m_group, 0) == 0 || errno == EPERM); }
-
-    void endGroup() {
-        if (!groupAlive()) {
+    void endLeftovers() {
+        if (m_leftovers.find().empty()) {
+            m_leftovers.release();
             emit finished(true);
             return;
         }
         qCDebug(lcLaunch).noquote() << "ending what" << m_commandLine << "left running";
-        ::kill(-m_group, SIGTERM);
+        m_leftovers.signal(SIGTERM);
         m_termSent.start();
-        m_groupWatch.start();
+        m_leftWatch.start();
     }
 
-    void checkGroup() {
-        if (!groupAlive()) {
-            m_groupWatch.stop();
+    void checkLeftovers() {
+        const std::vector<pid_t> left = m_leftovers.find();
+        if (left.empty()) {
+            m_leftWatch.stop();
+            m_leftovers.release();
             emit finished(true);
             return;
         }
-        if (!m_killed && m_termSent.elapsed() >= 2000) {
-            qCWarning(lcLaunch).noquote() << "killing what" << m_commandLine << "left running";
-            ::kill(-m_group, SIGKILL);
+        if (m_termSent.elapsed() >= 2000) {
+            if (!m_killed)
+                qCWarning(lcLaunch).noquote() << "killing what" << m_commandLine << "left running";
             m_killed = true;
-        } else if (m_killed && m_termSent.elapsed() >= 4000) {
-            // Gone as far as signals go (a process stuck in the kernel): the lock returns all the same.
-            m_groupWatch.stop();
+            // Again on each round: a process forked meanwhile is caught on the next one.
+            m_leftovers.signal(SIGKILL);
+        }
+        if (m_termSent.elapsed() >= 2500) {
+            // Gone as far as signals go (a process stuck in the kernel, another account's process the shell
+            // may not signal): the lock returns all the same, and says what survived.
+            m_leftWatch.stop();
+            qCWarning(lcLaunch).noquote()
+                << "still running after" << m_commandLine << "ended:" << ProgramLeftovers::describe(left);
             emit finished(true);
         }
     }
 
     QProcess m_process;
     QString m_commandLine;
+    ProgramLeftovers m_leftovers;
     pid_t m_group = 0;
-    QTimer m_groupWatch; // while what the program left is ending
-    QTimer m_endKill;    // SIGKILL for a program asked to end that stays
+    QTimer m_leftWatch; // while what the program left is ending
+    QTimer m_endKill;   // SIGKILL for a program asked to end that stays
     QElapsedTimer m_termSent;
     bool m_killed = false;
     bool m_failed = false;
@@ -497,7 +586,11 @@ std::unique_ptr<RunningProgram> X11Platform::startProgram(const QString& command
     // The program gets the keyboard and pointer from its first moment.
     if (m_suspended)
         lendInput();
-    auto running = std::make_unique<ProcessProgram>(commandLine);
+    // A dedicated ProgramUser's processes are all the program's: the shell, as root, ends them with it.
+    std::optional<uid_t> programUid;
+    if (!user.isEmpty() && ::geteuid() == 0)
+        programUid = accountUid(user);
+    auto running = std::make_unique<ProcessProgram>(commandLine, programUid);
     m_stacking->beginRun(); // before its first window can appear
     trackRun(*running);
     if (!running->start(program, arguments, folder, environment))

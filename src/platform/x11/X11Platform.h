@@ -5,6 +5,7 @@
 #include "config/DeployConfig.h"
 #include "platform/Platform.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -53,6 +54,10 @@ class X11Platform final : public QObject, public Platform {
     // while one runs. Retries shortly when a grab fails (another client holds it, or the window is not
     // mapped yet); a failed grab leaves the one held before in place.
     void enforceGrabs();
+    // Another client has held the keyboard or pointer for a while: the X clients that are what a program
+    // left (the shell's descendants, ProgramUser's processes) are killed, the others named in a warning, and
+    // the lock screen stays mapped and on top while the grabs are retried.
+    void defendGrab();
     void takeOverFromEarlyCover();
     void followFocus(QWindow* grabWindow);
     void grabForPopup(int triesLeft);
@@ -77,9 +82,12 @@ class X11Platform final : public QObject, public Platform {
     QPointer<QWindow> m_saverWindow;
     bool m_popupGrab = false; // with no lock up, an open pop-up menu holds the grabs
     bool m_grabsHeld = false;
-    int m_grabFailures = 0; // attempts failed since the grabs last held
-    QTimer m_retry;         // while a grab is missing
-    QTimer m_watch;         // re-asserts the grabs while locked
+    int m_grabFailures = 0;       // attempts failed since the grabs last held
+    QElapsedTimer m_failingSince; // since the first of those attempts
+    bool m_defended = false;      // defendGrab() has run for this streak of failures
+    QTimer m_retry;               // while a grab is missing
+    QTimer m_reaper;              // orphans of the programs that ended by themselves
+    QTimer m_watch;               // re-asserts the grabs while locked
 };
 
 } // namespace wh

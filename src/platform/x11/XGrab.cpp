@@ -24,11 +24,14 @@ Held grab(QWindow* window) {
         return held;
     const auto w = static_cast<::Window>(window->winId());
     // The replies come back in order after every request the toolkit queued before (a map among them).
-    held.keyboard = XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
-    held.pointer = XGrabPointer(d, w, True,
-                                ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                                    LeaveWindowMask,
-                                GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+    const int keyboard = XGrabKeyboard(d, w, True, GrabModeAsync, GrabModeAsync, CurrentTime);
+    const int pointer = XGrabPointer(d, w, True,
+                                     ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                                         EnterWindowMask | LeaveWindowMask,
+                                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+    held.keyboard = keyboard == GrabSuccess;
+    held.pointer = pointer == GrabSuccess;
+    held.byOther = keyboard == AlreadyGrabbed || pointer == AlreadyGrabbed;
     return held;
 }
 

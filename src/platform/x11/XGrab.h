@@ -12,6 +12,7 @@ namespace wh::xgrab {
 struct Held {
     bool keyboard = false;
     bool pointer = false;
+    bool byOther = false; // one of them failed as another client holds it (AlreadyGrabbed)
     bool both() const { return keyboard && pointer; }
 };
 

@@ -1,0 +1,116 @@
+#include "platform/ProgramLeftovers.h"
+
+#include "process/ProcessTree.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <string>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace wh {
+
+namespace {
+
+std::set<pid_t>& toolkitChildren() {
+    static std::set<pid_t> pids;
+    return pids;
+}
+
+} // namespace
+
+void becomeSubreaper() {
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
+
+void markToolkitChild(pid_t pid, bool own) {
+    if (own)
+        toolkitChildren().insert(pid);
+    else
+        toolkitChildren().erase(pid);
+}
+
+void reapOrphans() {
+    const pid_t self = ::getpid();
+    for (const process::ProcessInfo& p : process::processTable()) {
+        if (p.parent == self && p.state == 'Z' && !toolkitChildren().count(p.pid)) {
+            siginfo_t info{};
+            ::waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG);
+        }
+    }
+}
+
+ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::getpid()) {
+    // Never the shell's own account nor root's: the guard, the shell and the session run as those.
+    if (programUid && *programUid != 0 && *programUid != ::getuid() && *programUid != ::geteuid())
+        m_uid = programUid;
+    for (const pid_t pid : process::descendantsOf(m_self))
+        m_helpers.insert(pid);
+    static std::atomic<unsigned> count{0};
+    // The first program of this shell clears the empty cgroups of shells before it that were killed.
+    if (count == 0)
+        process::ProgramCgroup::removeStale("wardenhouse-");
+    m_cgroup = process::ProgramCgroup::create("wardenhouse-" + std::to_string(m_self) + "-program-" +
+                                              std::to_string(++count));
+}
+
+std::vector<pid_t> ProgramLeftovers::find() {
+    reapOrphans();
+    const std::vector<process::ProcessInfo> table = process::processTable();
+    std::set<pid_t> left;
+    if (m_cgroup) {
+        for (const pid_t pid : m_cgroup->members())
+            left.insert(pid);
+    }
+    for (const pid_t pid : process::descendantsOf(table, m_self)) {
+        if (!m_helpers.count(pid))
+            left.insert(pid);
+    }
+    if (m_uid) {
+        for (const pid_t pid : process::processesOf(table, *m_uid))
+            left.insert(pid);
+    }
+    // The group: a member that is neither a descendant nor in the cgroup (it cannot be, but cheap to ask).
+    if (m_main > 0 && (::kill(-m_main, 0) == 0 || errno == EPERM))
+        left.insert(m_main);
+    left.erase(m_self);
+    // The main process itself, once ended, is a zombie the toolkit reaps: not left.
+    std::vector<pid_t> out;
+    for (const process::ProcessInfo& p : table) {
+        if (left.count(p.pid) && p.state != 'Z')
+            out.push_back(p.pid);
+    }
+    return out;
+}
+
+void ProgramLeftovers::signal(int sig) {
+    if (m_cgroup)
+        m_cgroup->signalAll(sig);
+    if (m_main > 0)
+        ::kill(-m_main, sig);
+    for (const pid_t pid : find())
+        ::kill(pid, sig);
+}
+
+QString ProgramLeftovers::describe(const std::vector<pid_t>& pids) {
+    QStringList parts;
+    for (const pid_t pid : pids) {
+        QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+        QString name = comm.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(comm.readAll()).trimmed()
+                                                      : QStringLiteral("?");
+        parts << QStringLiteral("%1 (%2)").arg(pid).arg(name);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+void ProgramLeftovers::release() {
+    if (m_cgroup)
+        m_cgroup->remove();
+}
+
+} // namespace wh
