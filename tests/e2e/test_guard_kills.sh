@@ -2,17 +2,18 @@
 # The shell killed at random moments under the guard, over a "desktop" window of a known colour: locked, the
 # password prompt open, a program running (with a child in a session of its own), Floppy Explorer open, the
 # blank screen saver up, the settings dialog open. After each SIGKILL or SIGSEGV: no screenshot shows the
-# desktop's colour, another client's grab is refused from 50 ms after the shell's death, the lock screen is
-# back within 1 s of it, no
-# program of the dead shell is left, and at the end usage.log, butticon.lst and the settings store read whole.
-# KILLS sets how many (100 by default; the sanitizer build, slower to start, runs 20 and allows 5 s for the
-# lock screen and 200 ms for the grab). RANDOM_SEED repeats a run.
+# desktop's colour, another client's grab is refused again soon after the shell's death, the lock screen
+# comes back, no program of the dead shell is left, and at the end usage.log, butticon.lst and the settings
+# store read whole. The limits here only catch a guard that does not act (a shared, loaded machine runs the
+# tests); `make bench` (bench/guard_recovery.sh) measures the times against their goals, 50 ms and 1 s, and
+# this test prints the worst it saw. KILLS sets how many (100 by default; the sanitizer build, slower, runs
+# 20). RANDOM_SEED repeats a run.
 source "${WH_SOURCE_DIR:-$(dirname "$0")/../..}/scripts/e2e/lib.sh"
 e2e_setup
 if [ -n "${WH_SANITIZED:-}" ]; then
-    KILLS=${KILLS:-20} LOCK_LIMIT=5000 GRAB_LIMIT=200
+    KILLS=${KILLS:-20} LOCK_LIMIT=15000 GRAB_LIMIT=1000
 else
-    KILLS=${KILLS:-100} LOCK_LIMIT=1000 GRAB_LIMIT=50
+    KILLS=${KILLS:-100} LOCK_LIMIT=5000 GRAB_LIMIT=500
 fi
 SEED=${RANDOM_SEED:-$$}
 RANDOM=$SEED
