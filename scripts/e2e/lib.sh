@@ -76,16 +76,22 @@ e2e_wait_for()
 # visual.
 e2e_start_xvfb()
 {
-    local size=${1:-1024x768x24}
-    local fdfile="$E2E_TMP/display"
+    e2e_start_server Xvfb -screen 0 "${1:-1024x768x24}"
+}
+
+# Starts an X server (Xvfb, Xephyr) with its own arguments on a free display and points DISPLAY at it.
+e2e_start_server()
+{
+    local server=$1
+    shift
+    local fdfile="$E2E_TMP/$server.display"
     exec {E2E_DISPLAY_FD}>"$fdfile"
-    Xvfb -displayfd "$E2E_DISPLAY_FD" -screen 0 "$size" -dpi 96 -nolisten tcp -noreset \
-        >"$E2E_TMP/xvfb.log" 2>&1 &
+    "$server" -displayfd "$E2E_DISPLAY_FD" "$@" -dpi 96 -nolisten tcp -noreset >"$E2E_TMP/$server.log" 2>&1 &
     E2E_PIDS+=($!)
     exec {E2E_DISPLAY_FD}>&-
-    e2e_wait_for 10 test -s "$fdfile" || e2e_die "Xvfb did not start"
+    e2e_wait_for 10 test -s "$fdfile" || e2e_die "$server did not start"
     export DISPLAY=":$(head -n1 "$fdfile")"
-    e2e_wait_for 10 xdpyinfo || e2e_die "Xvfb on $DISPLAY does not answer"
+    e2e_wait_for 10 xdpyinfo || e2e_die "$server on $DISPLAY does not answer"
 }
 
 # Starts a nested X server whose screen can change size (RandR: `xrandr -s`, `--setmonitor`), Xephyr
@@ -96,15 +102,7 @@ e2e_start_xephyr()
 {
     local size=${1:-1024x768}
     command -v Xephyr >/dev/null || return 1
-    local fdfile="$E2E_TMP/xephyr-display"
-    exec {E2E_DISPLAY_FD}>"$fdfile"
-    Xephyr -displayfd "$E2E_DISPLAY_FD" -resizeable -screen "$size" -dpi 96 -nolisten tcp -noreset \
-        >"$E2E_TMP/xephyr.log" 2>&1 &
-    E2E_PIDS+=($!)
-    exec {E2E_DISPLAY_FD}>&-
-    e2e_wait_for 10 test -s "$fdfile" || e2e_die "Xephyr did not start"
-    export DISPLAY=":$(head -n1 "$fdfile")"
-    e2e_wait_for 10 xdpyinfo || e2e_die "Xephyr on $DISPLAY does not answer"
+    e2e_start_server Xephyr -resizeable -screen "$size"
     xrandr -s "$size" >/dev/null 2>&1 && [ "$(e2e_root_size)" = "${size/x/ }" ]
 }
 

@@ -84,28 +84,6 @@ static int try_pointer(Display* d) {
     return r;
 }
 
-static int window_mapped(Display* d, const char* name) {
-    Window root, parent, *children = NULL;
-    unsigned int n = 0;
-    int found = 0;
-    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
-        return 0;
-    for (unsigned int i = 0; i < n && !found; ++i) {
-        char* title = NULL;
-        XWindowAttributes wa;
-        if (XFetchName(d, children[i], &title) && title) {
-            if (strcmp(title, name) == 0 && XGetWindowAttributes(d, children[i], &wa) &&
-                wa.map_state == IsViewable)
-                found = 1;
-            XFree(title);
-        }
-    }
-    if (children)
-        XFree(children);
-    return found;
-}
-
-/* True when the window's title is `name`. */
 /* The mapped top-level window of that name, or 0. */
 static Window mapped_window(Display* d, const char* name) {
     Window root, parent, *children = NULL;
@@ -128,6 +106,11 @@ static Window mapped_window(Display* d, const char* name) {
     return found;
 }
 
+static int window_mapped(Display* d, const char* name) {
+    return mapped_window(d, name) != 0;
+}
+
+/* True when the window is a child of the root window. */
 static int is_top_level(Display* d, Window w) {
     Window root, parent, *children = NULL;
     unsigned int n = 0;
@@ -198,6 +181,7 @@ timeout:
     return 1;
 }
 
+/* True when the window's title is `name`. */
 static int has_name(Display* d, Window w, const char* name) {
     char* title = NULL;
     int found = 0;
@@ -380,16 +364,9 @@ static int active(Display* d) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        *xgrab recover PID NAME[SIGNAL] * kills PID(SIGKILL, or the signal of that number) and
-            prints "DEATH_MS GRAB_MS
-                * LOCK_MS GAPS HANDOVER_GAPS ": the milliseconds from the kill until the process and
-                * any window NAME it showed are gone(its death),
-            then from its death until some *client holds the keyboard again,
-            and until a window NAME is mapped with the *keyboard held;
-        the tries(one every 200 microseconds)
-            that found the keyboard free* before the first of these and between the two;
-        "timeout" after 20 s fprintf(
-            stderr, "usage: xgrab check|check-pointer|passive|active|on-top NAME|mapped|watch|time CMD...\n");
+        fprintf(stderr,
+                "usage: xgrab check|check-pointer|passive|active|on-top NAME|mapped|watch|recover PID NAME "
+                "[SIG]|time CMD...\n");
         return 2;
     }
     Display* d = XOpenDisplay(NULL);

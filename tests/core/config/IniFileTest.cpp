@@ -27,6 +27,21 @@ QByteArray readFile(const QString& fileName) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// wardenhouse.conf holding these bytes, as read, and the warnings reading it gave.
+struct LoadedConfig {
+    DeployConfig conf;
+    std::vector<test::LoggedWarning> warnings;
+};
+LoadedConfig loadDeployConfig(const QByteArray& bytes) {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("wardenhouse.conf"));
+    writeFile(name, bytes);
+    const test::WarningCapture capture;
+    LoadedConfig loaded{DeployConfig::load(name, dir.path() + QLatin1Char('/'), false), {}};
+    loaded.warnings = capture.logged();
+    return loaded;
+}
+
 // Lines typed by hand into the file, and what they read as.
 struct Typed {
     const char* line;
@@ -134,16 +149,12 @@ TEST(DeployConfig, ReadsTheKeysWithOrWithoutASectionAndNamesTheRest) {
          {"unknown key rootpassword", "unknown key RootPasword"}},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("wardenhouse.conf"));
-        writeFile(name, c.file);
-        test::WarningCapture capture;
-        const DeployConfig conf = DeployConfig::load(name, dir.path() + QLatin1Char('/'), false);
+        const auto [conf, warnings] = loadDeployConfig(c.file);
         EXPECT_EQ(conf.RootPassword, QLatin1String(c.password)) << c.file;
-        ASSERT_EQ(capture.logged().size(), c.warnings.size()) << c.file;
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << c.file;
         for (size_t i = 0; i < c.warnings.size(); ++i)
-            EXPECT_TRUE(capture.logged()[i].text.contains(QLatin1String(c.warnings[i])))
-                << c.file << capture.logged()[i].text.toStdString();
+            EXPECT_TRUE(warnings[i].text.contains(QLatin1String(c.warnings[i])))
+                << c.file << warnings[i].text.toStdString();
     }
 }
 
@@ -164,13 +175,9 @@ TEST(DeployConfig, ReadsAdminTimeoutInMinutes) {
         {"AdminTimeout=99999999999999999999\n", 0, true},
     };
     for (const auto& c : cases) {
-        QTemporaryDir dir;
-        const QString name = dir.filePath(QStringLiteral("wardenhouse.conf"));
-        writeFile(name, c.file);
-        test::WarningCapture capture;
-        const DeployConfig conf = DeployConfig::load(name, dir.path() + QLatin1Char('/'), false);
+        const auto [conf, warnings] = loadDeployConfig(c.file);
         EXPECT_EQ(conf.AdminTimeout, c.minutes) << c.file;
-        EXPECT_EQ(!capture.logged().empty(), c.warned) << c.file;
+        EXPECT_EQ(!warnings.empty(), c.warned) << c.file;
     }
 }
 
