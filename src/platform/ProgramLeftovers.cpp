@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <grp.h>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -85,16 +87,49 @@ std::vector<pid_t> ProgramLeftovers::find() {
         if (left.count(p.pid) && p.state != 'Z')
             out.push_back(p.pid);
     }
+    // The cgroup is read after the table: a process that forks and ends over and over has a new id by then,
+    // and is left all the same.
+    if (m_cgroup) {
+        for (const pid_t pid : m_cgroup->members()) {
+            if (pid != m_self && std::find(out.begin(), out.end(), pid) == out.end())
+                out.push_back(pid);
+        }
+    }
     return out;
 }
+
+namespace {
+
+// Every process of the account at once: kill(-1) from a child that has become that account reaches each of
+// its processes in one call, a fork in progress included, which no walk of /proc can promise.
+void signalAccount(uid_t uid, int sig) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(uid) == 0)
+            ::kill(-1, sig);
+        ::_exit(0);
+    }
+    if (child > 0) {
+        siginfo_t info{};
+        ::waitid(P_PID, static_cast<id_t>(child), &info, WEXITED);
+    }
+}
+
+} // namespace
 
 void ProgramLeftovers::signal(int sig) {
     if (m_cgroup)
         m_cgroup->signalAll(sig);
     if (m_main > 0)
         ::kill(-m_main, sig);
-    for (const pid_t pid : find())
+    if (m_uid)
+        signalAccount(*m_uid, sig);
+    for (const pid_t pid : find()) {
+        // Its group as well: a child forked meanwhile is still in it.
+        if (const pid_t group = ::getpgid(pid); group > 1 && group != ::getpgid(m_self))
+            ::kill(-group, sig);
         ::kill(pid, sig);
+    }
 }
 
 QString ProgramLeftovers::describe(const std::vector<pid_t>& pids) {
