@@ -47,10 +47,16 @@ e2e_preset Settings CurrentlyRunning=False "ScreenSaverPath=Blank Screen" Screen
 programs_left() { pgrep -f 'sleep 471[123]'; }
 programs_run() { pgrep -f 'sleep 4711' && pgrep -f 'sleep 4712' && pgrep -f 'sleep 4713'; }
 locked() { e2e_window "$MAIN" 0 >/dev/null && e2e_keyboard_grabbed; }
-# The restarted shell reports the improper end of the one before in a message box over its lock screen.
-dismiss_report()
+# The restarted shell reports the improper end of the one before in a message box over its lock screen,
+# which may come a while after the lock screen on a busy machine and takes the keys until it is answered.
+# Not after a death in admin mode: the unlock counted as a proper end.
+dismiss_report() # STATE
 {
-    e2e_window "Wardenhouse" 2 >/dev/null || return 0
+    if [ "$1" = "settings open" ]; then
+        e2e_window "Wardenhouse" 2 >/dev/null || return 0
+    else
+        e2e_window "Wardenhouse" 10 >/dev/null || e2e_die "$1: no report of the improper end after the restart"
+    fi
     e2e_key Return
     e2e_wait_for 5 e2e_no_window "Wardenhouse" || e2e_die "the improper-shutdown message did not close"
     return 0
@@ -171,7 +177,7 @@ while [ "$kills" -lt "$KILLS" ]; do
     e2e_wait_for 1 bash -c '! pgrep -f "sleep 471[123]"' ||
         e2e_fail "$what: a program of the dead shell survived: $(programs_left | tr '\n' ' ')"
     e2e_wait_grab 5 || e2e_fail "$what: the new lock screen does not hold the keyboard"
-    dismiss_report
+    dismiss_report "$state"
     [ "$E2E_FAILED" -eq 0 ] || e2e_die "$what"
 done
 e2e_log "$kills kills: the guard's grab at worst $worst_grab ms, the lock screen at worst $worst_lock ms after" \
