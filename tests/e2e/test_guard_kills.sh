@@ -45,7 +45,7 @@ cp "$E2E_DATA/butticon.lst" "$E2E_TMP/butticon.before"
 e2e_preset Settings CurrentlyRunning=False "ScreenSaverPath=Blank Screen" ScreenSaverDelay=2
 
 programs_left() { pgrep -f 'sleep 471[123]'; }
-programs_run() { pgrep -f 'sleep 4711' && pgrep -f 'sleep 4712' && pgrep -f 'sleep 4713'; }
+programs_run() { pgrep -f 'sleep 4711' && pgrep -f 'sleep 4712' && pgrep -f 'sleep 4713'; } >/dev/null
 locked() { e2e_window "$MAIN" 0 >/dev/null && e2e_keyboard_grabbed; }
 # The restarted shell reports the improper end of the one before in a message box over its lock screen,
 # which may come a while after the lock screen on a busy machine and takes the keys until it is answered.
@@ -91,37 +91,56 @@ shot_with_desktop()
 }
 
 SAVER="Wardenhouse - Blank Screen Screensaver"
-# Brings the shell into a state; prints its name. Escape first ends a screen saver that came meanwhile.
+prompt_open() { e2e_window "Enter Password" 0 >/dev/null; }
+explorer_open() { e2e_window "Floppy Explorer" 0 >/dev/null; }
+# Presses the key until the condition holds (three tries): a screen saver that came meanwhile takes the
+# first key for itself, and so may a late report of the last run's end.
+press_until() # KEY CONDITION...
+{
+    local key=$1 try
+    shift
+    for try in 1 2 3; do
+        if ! e2e_no_window "$SAVER"; then
+            e2e_key Escape
+            e2e_wait_for 5 e2e_no_window "$SAVER" || e2e_die "the screen saver did not end"
+        fi
+        if e2e_window "Wardenhouse" 0 >/dev/null; then
+            e2e_key Return
+            e2e_wait_for 5 e2e_no_window "Wardenhouse" || e2e_die "the report did not close"
+        fi
+        e2e_key "$key"
+        e2e_wait_for 4 "$@" && return 0
+    done
+    return 1
+}
+# Brings the shell into a state; prints its name.
 enter_state()
 {
-    if [ "$1" != 4 ] && ! e2e_no_window "$SAVER"; then
-        e2e_key Escape
-        e2e_wait_for 5 e2e_no_window "$SAVER" || e2e_die "the screen saver did not end"
-    fi
     case $1 in
     0) echo locked ;;
     1)
-        e2e_key alt+a
-        e2e_window "Enter Password" 5 >/dev/null || e2e_die "no password prompt"
+        press_until alt+a prompt_open || e2e_die "no password prompt"
         echo "prompt open"
         ;;
     2)
-        e2e_key alt+s
-        e2e_wait_for 5 programs_run >/dev/null || e2e_die "the program did not start"
+        press_until alt+s programs_run || e2e_die "the program did not start"
         echo "program running"
         ;;
     3)
-        e2e_key alt+f
-        e2e_window "Floppy Explorer" 5 >/dev/null || e2e_die "Floppy Explorer did not open"
+        press_until alt+f explorer_open || e2e_die "Floppy Explorer did not open"
         echo "explorer open"
         ;;
     4)
-        e2e_window "$SAVER" 10 >/dev/null || e2e_die "the screen saver did not come"
+        e2e_window "$SAVER" 15 >/dev/null || e2e_die "the screen saver did not come"
         echo "saver running"
         ;;
     5)
         local admin
-        admin=$(e2e_admin_log_in)
+        press_until alt+a prompt_open || e2e_die "no password prompt"
+        sleep 0.3 # until the password box has the focus
+        e2e_type qx7b
+        e2e_key Return
+        admin=$(e2e_window "Wardenhouse 2001 - Admin Screen" 10) || e2e_die "no admin screen"
         # "Edit Settings" on the admin screen.
         e2e_click_in "$admin" 92 256
         e2e_window "Wardenhouse Settings" 10 >/dev/null || e2e_die "the settings dialog did not open"
