@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Time to lock and peak memory: Wardenhouse beside i3lock and xsecurelock, each started the same way on a
 # private Xvfb, in the same run. The time runs from the start of the process until another client finds
-# the keyboard grabbed; for Wardenhouse also until its main screen is mapped as well (the start-up cover
-# holds the grabs before that). The peak resident memory is the locker's own process, measured when it
-# ends. Wardenhouse starts with a settings profile of its own from an earlier run, as a kiosk does.
-# Goals: at most twice i3lock's median time, and under 45 MiB.
+# the keyboard grabbed; for Wardenhouse also until the screen shows the full lock screen (title and
+# buttons; the clock may differ), taken from the screen of an earlier run. Wardenhouse is started alone
+# and as a session starts it, through wardenhouse-guard. The peak resident memory is the locker's own
+# process, measured when it ends. Wardenhouse starts with a settings profile and a start-up picture of
+# its own from an earlier run, as a kiosk does.
+# Goals: the lock screen up within twice i3lock's median time to lock, and under 45 MiB.
 set -euo pipefail
 source "$(dirname "$0")/lib/display.sh"
 runs=${RUNS:-9}
 binary="$build/wardenhouse"
-[ -x "$binary" ] || { echo "lock_time: no program at $binary" >&2; exit 1; }
+guard="$build/wardenhouse-guard"
+[ -x "$binary" ] && [ -x "$guard" ] || { echo "lock_time: no program at $binary" >&2; exit 1; }
 
 ini="$XDG_CONFIG_HOME/Wardenhouse/Wardenhouse.ini"
 measure() # name command...
@@ -33,9 +36,18 @@ measure() # name command...
     done
 }
 
-# One run first: it writes the settings profile, and no locker pays for cold caches alone.
-"$tmp/xgrab" time "$binary" --sandbox --data-dir "$tmp/data" >/dev/null 2>&1 || true
-measure wardenhouse --window "Wardenhouse 2001 - Main Screen" "$binary" --sandbox --data-dir "$tmp/data"
+# One run first: it writes the settings profile and the start-up picture, and no locker pays for cold
+# caches alone. Its screen, once the picture is written, is what "the lock screen is up" means.
+"$binary" --sandbox --data-dir "$tmp/data" >/dev/null 2>&1 &
+first=$!
+picture="$HOME/.cache/Wardenhouse/lock-screen.picture"
+for _ in $(seq 200); do [ -s "$picture" ] && break; sleep 0.05; done
+[ -s "$picture" ] || { echo "lock_time: the first run wrote no start-up picture" >&2; exit 1; }
+"$tmp/xgrab" screen "$tmp/screen"
+kill "$first"
+wait "$first" || true
+measure wardenhouse --screen "$tmp/screen" "$binary" --sandbox --data-dir "$tmp/data"
+WARDENHOUSE_SHELL="$binary" measure guarded --screen "$tmp/screen" "$guard" --sandbox --data-dir "$tmp/data"
 if command -v i3lock >/dev/null; then
     measure i3lock i3lock -n -c 000000
 fi
@@ -45,7 +57,7 @@ fi
 
 echo "medians of $runs runs on a 1024x768 Xvfb"
 printf '%-12s %16s %22s %18s\n' locker "keyboard held ms" "lock screen up ms" "peak memory MiB"
-for name in wardenhouse i3lock xsecurelock; do
+for name in wardenhouse guarded i3lock xsecurelock; do
     [ -f "$tmp/$name.ms" ] || continue
     ms=$(median <"$tmp/$name.ms")
     full=$(median <"$tmp/$name.full")
@@ -56,7 +68,8 @@ for name in wardenhouse i3lock xsecurelock; do
 done
 
 if [ -n "${i3lock_ms:-}" ] && [ "${i3lock_ms}" != n/a ]; then
-    awk -v w="$wardenhouse_ms" -v i="$i3lock_ms" 'BEGIN{ r = w / i; printf "time to lock: %.2f x i3lock (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED") }'
-    awk -v w="$wardenhouse_full" -v i="$i3lock_ms" 'BEGIN{ printf "time until the main screen is up as well: %.2f x i3lock\n", w / i }'
+    awk -v w="$wardenhouse_ms" -v i="$i3lock_ms" 'BEGIN{ printf "time to lock: %.2f x i3lock\n", w / i }'
+    awk -v w="$wardenhouse_full" -v i="$i3lock_ms" 'BEGIN{ r = w / i; printf "time until the full lock screen is up: %.2f x i3lock (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED") }'
+    awk -v w="$guarded_full" -v i="$i3lock_ms" 'BEGIN{ printf "the same through wardenhouse-guard: %.2f x i3lock\n", w / i }'
 fi
 awk -v m="$wardenhouse_mib" 'BEGIN{ printf "peak memory: %.1f MiB (goal: under 45) %s\n", m, (m < 45 ? "met" : "MISSED") }'

@@ -8,6 +8,11 @@
  *                            memory in KiB ("timeout" when no grab came within 20 s). With --window, it
  *                            also waits for a mapped top-level window of that name and prints
  *                            "MS WINDOW_MS KB", WINDOW_MS being when both held
+ *   xgrab time --screen FILE CMD [ARG...]
+ *                            the same as --window, but waits until the screen shows what FILE holds (at
+ *                            most 0.5 % of its pixels differ: room for a clock that moved on)
+ *   xgrab screen FILE        writes the root window's pixels to FILE (for --screen)
+ *   xgrab shows FILE         exit 0 when the screen shows what FILE holds (as --screen), else 1
  *   xgrab passive            grabs the window manager's usual keys on the root window (Super, Super+D,
  *                            Alt+Tab, Alt+F4, Ctrl+Alt+arrows) as a window manager would, prints "ready"
  *                            once they hold, then one line "key KEYCODE STATE" for every key event it is
@@ -104,6 +109,64 @@ static Window mapped_window(Display* d, const char* name) {
     if (children)
         XFree(children);
     return found;
+}
+
+/* The root window's pixels as 32-bit words, row after row; NULL when they cannot be read. */
+static unsigned* root_pixels(Display* d, size_t* count) {
+    Window root = DefaultRootWindow(d);
+    XWindowAttributes a;
+    XGetWindowAttributes(d, root, &a);
+    XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    if (!image)
+        return NULL;
+    *count = (size_t)a.width * (size_t)a.height;
+    unsigned* pixels = malloc(*count * sizeof *pixels);
+    /* 32-bit pixels in this machine's byte order are read as they are; any other layout through Xlib. */
+    const unsigned one = 1;
+    const int native =
+        image->bits_per_pixel == 32 && image->byte_order == (*(const char*)&one ? LSBFirst : MSBFirst);
+    for (int y = 0; y < a.height; ++y) {
+        unsigned* out = pixels + (size_t)y * (size_t)a.width;
+        const unsigned* in = (const unsigned*)(image->data + (size_t)y * (size_t)image->bytes_per_line);
+        for (int x = 0; x < a.width; ++x)
+            out[x] = (native ? in[x] : (unsigned)XGetPixel(image, x, y)) & 0xffffffu;
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+/* True when the screen shows the reference: at most 0.5 % of the pixels differ. */
+static int screen_shows(Display* d, const unsigned* reference, size_t count) {
+    size_t n = 0;
+    unsigned* pixels = root_pixels(d, &n);
+    if (!pixels)
+        return 0;
+    size_t differ = n == count ? 0 : count;
+    for (size_t i = 0; n == count && i < n; ++i)
+        differ += pixels[i] != reference[i];
+    free(pixels);
+    return differ * 200 <= count;
+}
+
+/* The pixels `xgrab screen` wrote; NULL (with a line on stderr) when the file cannot be read. */
+static unsigned* read_pixels(const char* file, size_t* count) {
+    unsigned* pixels = NULL;
+    *count = 0;
+    FILE* f = fopen(file, "rb");
+    if (f) {
+        fseek(f, 0, SEEK_END);
+        *count = (size_t)ftell(f) / sizeof *pixels;
+        rewind(f);
+        pixels = malloc(*count * sizeof *pixels + 1);
+        *count = fread(pixels, sizeof *pixels, *count, f);
+        fclose(f);
+    }
+    if (!pixels || *count == 0) {
+        fprintf(stderr, "xgrab: cannot read %s\n", file);
+        free(pixels);
+        return NULL;
+    }
+    return pixels;
 }
 
 static int window_mapped(Display* d, const char* name) {
@@ -392,6 +455,23 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "recover") == 0 && argc > 3)
         return recover(d, (pid_t)atoi(argv[2]), argv[3], argc > 4 ? atoi(argv[4]) : SIGKILL);
+    if (strcmp(argv[1], "screen") == 0 && argc > 2) {
+        size_t n = 0;
+        unsigned* pixels = root_pixels(d, &n);
+        FILE* f = pixels ? fopen(argv[2], "wb") : NULL;
+        int ok = f && fwrite(pixels, sizeof *pixels, n, f) == n;
+        if (f)
+            ok = fclose(f) == 0 && ok;
+        free(pixels);
+        return ok ? 0 : 1;
+    }
+    if (strcmp(argv[1], "shows") == 0 && argc > 2) {
+        size_t n = 0;
+        unsigned* pixels = read_pixels(argv[2], &n);
+        const int shows = pixels && screen_shows(d, pixels, n);
+        free(pixels);
+        return shows ? 0 : 1;
+    }
     if (strcmp(argv[1], "check-pointer") == 0) {
         printf("%s\n", status_name(try_pointer(d)));
         return 0;
@@ -399,8 +479,25 @@ int main(int argc, char** argv) {
     if (strcmp(argv[1], "time") == 0 && argc > 2) {
         int cmd = 2;
         const char* window = NULL;
+        unsigned* screen = NULL;
+        size_t screen_count = 0;
         if (strcmp(argv[2], "--window") == 0 && argc > 4) {
             window = argv[3];
+            cmd = 4;
+        } else if (strcmp(argv[2], "--screen") == 0 && argc > 4) {
+            FILE* f = fopen(argv[3], "rb");
+            if (f) {
+                fseek(f, 0, SEEK_END);
+                screen_count = (size_t)ftell(f) / sizeof *screen;
+                rewind(f);
+                screen = malloc(screen_count * sizeof *screen + 1);
+                screen_count = fread(screen, sizeof *screen, screen_count, f);
+                fclose(f);
+            }
+            if (!screen || screen_count == 0) {
+                fprintf(stderr, "xgrab: cannot read %s\n", argv[3]);
+                return 2;
+            }
             cmd = 4;
         }
         double t0 = now_ms();
@@ -415,7 +512,8 @@ int main(int argc, char** argv) {
             int grabbed = r == AlreadyGrabbed || r == GrabFrozen;
             if (grabbed && took < 0)
                 took = now_ms() - t0;
-            if (grabbed && (!window || window_mapped(d, window))) {
+            if (grabbed && (!window || window_mapped(d, window)) &&
+                (!screen || screen_shows(d, screen, screen_count))) {
                 both = now_ms() - t0;
                 break;
             }
@@ -438,7 +536,7 @@ int main(int argc, char** argv) {
     done:
         if (took < 0 || both < 0)
             printf("timeout\n");
-        else if (window)
+        else if (window || screen)
             printf("%.1f %.1f %ld\n", took, both, ru.ru_maxrss);
         else
             printf("%.1f %ld\n", took, ru.ru_maxrss);

@@ -1,6 +1,7 @@
 #include "guard/Cover.h"
 
 #include "guard/Processes.h"
+#include "startup/StartupPicture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -106,6 +107,7 @@ void Cover::processEvents() {
             m_height = event.xconfigure.height;
             XResizeWindow(m_display, m_window, static_cast<unsigned>(m_width),
                           static_cast<unsigned>(m_height));
+            dropPicture();
         } else if (event.type == Expose && event.xexpose.count == 0) {
             draw();
         }
@@ -113,6 +115,8 @@ void Cover::processEvents() {
 }
 
 void Cover::raise() {
+    // Over a shell that is gone the cover is plain black: buttons that answer nothing would mislead.
+    dropPicture();
     XRaiseWindow(m_display, m_window);
     XFlush(m_display);
 }
@@ -156,6 +160,18 @@ void Cover::releaseGrabs() {
         XUngrabPointer(m_display, CurrentTime);
     m_keyboard = m_pointer = false;
     XSync(m_display, False);
+}
+
+void Cover::showStartupPicture() {
+    m_picture = startup::showPicture(m_display, m_window, m_width, m_height, startup::pictureFile());
+}
+
+void Cover::dropPicture() {
+    if (!m_picture)
+        return;
+    m_picture = false;
+    XSetWindowBackground(m_display, m_window, BlackPixel(m_display, DefaultScreen(m_display)));
+    draw();
 }
 
 void Cover::setNotice(const std::string& text) {

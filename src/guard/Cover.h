@@ -1,7 +1,8 @@
 #pragma once
-// The guard's cover: one black override-redirect window over the whole screen, mapped at start and kept for
-// the whole session. The shell's windows stack above it; when the shell is gone it is raised, holds the
-// keyboard and pointer grabs, and shows a plain notice while a restart waits.
+// The guard's cover: one override-redirect window over the whole screen, mapped at start and kept for the
+// whole session. It shows the lock screen's start-up picture until the first shell's own cover is up, and is
+// plain black from then on. The shell's windows stack above it; when the shell is gone it is raised, holds
+// the keyboard and pointer grabs, and shows a plain notice while a restart waits.
 
 #include <string>
 
@@ -20,7 +21,7 @@ class Cover {
     // Handles the X events that have come in (exposure, a resized root window).
     void processEvents();
 
-    // Puts the cover on top of every window.
+    // Puts the cover on top of every window, plain black.
     void raise();
     // One attempt at each grab that is not held yet; true when both are held. Each failure leaves a line on
     // stderr (at most one a second while they keep failing).
@@ -35,6 +36,14 @@ class Cover {
     // The notice drawn in the middle of the cover ("" for none).
     void setNotice(const std::string& text);
 
+    // Shows the lock screen as it was last built, when its start-up picture is current (see
+    // startup/StartupPicture.h).
+    void showStartupPicture();
+    // True while the cover shows the start-up picture of the lock screen.
+    bool showsPicture() const { return m_picture; }
+    // Plain black from now on.
+    void dropPicture();
+
   private:
     void draw();
 
@@ -47,6 +56,7 @@ class Cover {
     int m_height = 0;
     bool m_keyboard = false;
     bool m_pointer = false;
+    bool m_picture = false;
     int m_failures = 0;        // attempts failed since the grabs last held
     double m_lastReport = -10; // when the last failure was written to stderr
     std::string m_notice;

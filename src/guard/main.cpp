@@ -120,6 +120,8 @@ int Guard::run() {
     if (!m_cover.open())
         return 1;
     m_cover.tryGrab();
+    // Once the grabs are asked for: until the shell's own cover is up, the lock screen as last built.
+    m_cover.showStartupPicture();
     startShell();
 
     while (!m_quit) {
@@ -296,6 +298,9 @@ void Guard::readChannel() {
             // The shell's cover is up and its grabs are next: the shorter this gap, the better.
             m_wantGrab = false;
             m_cover.releaseGrabs();
+            // The shell's cover shows the start-up picture from here; beneath its windows, the guard's
+            // stays black (an admin screen over a picture of the lock screen would mislead).
+            m_cover.dropPicture();
         } else if (line == "exit") {
             m_exitSaid = true;
         } else if (line == "alive") {

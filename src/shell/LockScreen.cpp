@@ -18,6 +18,7 @@
 #include "shell/LoginPanel.h"
 #include "shell/ProgramRunner.h"
 #include "shell/SpecialActions.h"
+#include "shell/StartupPictureSaver.h"
 #include "ui/BackgroundPainter.h"
 #include "ui/Colors.h"
 #include "ui/Fonts.h"
@@ -339,6 +340,10 @@ void LockScreen::load() {
     }
 
     m_buildNumberLabel->hide(); // 27
+
+    // The next start shows this screen at once, from a picture taken once it has been drawn.
+    if (!isLayoutEditing())
+        startuppicture::saveLater(*this);
 }
 
 void LockScreen::unload() {

@@ -1,6 +1,7 @@
 #include "platform/x11/EarlyCover.h"
 
 #include "platform/GuardLink.h"
+#include "startup/StartupPicture.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -28,13 +29,22 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
         XCreateWindow(d, root, 0, 0, DisplayWidth(d, screen), DisplayHeight(d, screen), 0, CopyFromParent,
                       InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel | CWEventMask, &attrs);
     XStoreName(d, cover->m_window, "Wardenhouse 2001 - Starting");
+    // The lock screen as it was last built, until the toolkit has built it again. Under the guard, whose
+    // cover holds the grabs and shows the same picture, it is up before the window maps; alone, only once
+    // the grabs are held, as the file it comes from is the user's.
+    const bool guarded = guardlink::present();
+    const auto showPicture = [&] {
+        startup::showPicture(d, cover->m_window, DisplayWidth(d, screen), DisplayHeight(d, screen),
+                             startup::pictureFile());
+    };
+    if (guarded)
+        showPicture();
     XMapRaised(d, cover->m_window);
     // The window is viewable once the server has handled the map (no window manager redirects an
     // override-redirect window).
     XSync(d, False);
     // Under the guard, whose cover holds the grabs until this one is up: it lets go when told, and the grabs
     // are taken over within a few milliseconds.
-    const bool guarded = guardlink::present();
     if (guarded)
         guardlink::say("ready");
     // The guard lets go as soon as it reads "ready": the grabs are asked for again at once, so that the time
@@ -58,6 +68,8 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
         cover->m_takeover =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - asked)
                 .count();
+    else
+        showPicture();
     XFlush(d);
     return cover;
 }

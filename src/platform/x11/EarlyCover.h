@@ -1,7 +1,8 @@
 #pragma once
-// The first thing the program does on X11: a plain black window over the whole display with the keyboard
-// and pointer grabbed, from its own small connection, so that nothing reaches the desktop while the
-// toolkit starts and the lock screen is built. The lock screen's own grabs replace it.
+// The first thing the program does on X11: a window over the whole display (the start-up picture of the lock
+// screen, else black) with the keyboard and pointer grabbed, from its own small connection, so that nothing
+// reaches the desktop while the toolkit starts and the lock screen is built. The lock screen's own grabs
+// replace it.
 
 #include <memory>
 

@@ -18,6 +18,7 @@
 #include "shell/ApplicationController.h"
 #include "shell/IdleWatcher.h"
 #include "shell/LoginPanel.h"
+#include "shell/StartupPictureSaver.h"
 #include "ui/CaptionFit.h"
 #include "ui/Gradient.h"
 #include "ui/MessageBox.h"
@@ -26,6 +27,8 @@
 
 #include "../../support/TempContext.h"
 #include "../PlainTextCheck.h"
+
+#include <cstring>
 
 #include <QAction>
 #include <QApplication>
@@ -510,6 +513,45 @@ class ShellTest : public QObject {
                 QCOMPARE(box->text().size(), 255);
             }
         }
+    }
+
+    // The start-up picture: written when what the screen was read from changed, never with a name typed at
+    // the log-in panel, and without the clock (which stays on the screen itself).
+    void startupPicture() {
+        t->store.save(Key::EnableUsers, QStringLiteral("True"));
+        t->write(QStringLiteral("users.lst"), " 1 \r\n\"ann\"\r\n\"pw\"\r\n");
+        LoadMain();
+        main->updateClock();
+        QVERIFY(!main->clockLabel()->text().isEmpty());
+        const QString file = t->path(QStringLiteral("cache/lock-screen.picture"));
+        main->logInPanel()->userNameBox()->setText(QStringLiteral("ann"));
+        QVERIFY(!startuppicture::save(*main, file));
+        QVERIFY(!QFile::exists(file));
+        main->logInPanel()->userNameBox()->clear();
+        QVERIFY(startuppicture::save(*main, file));
+        QVERIFY2(!startuppicture::save(*main, file), "written again with nothing changed");
+        t->write(QStringLiteral("butticon.lst"), " 0 \r\n");
+        QVERIFY2(startuppicture::save(*main, file), "not written after the button list changed");
+        QVERIFY(!main->clockLabel()->isHidden());
+
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const qsizetype pixels = bytes.indexOf("\npixels\n") + 8;
+        const QSize size = main->size();
+        QCOMPARE(bytes.size() - pixels, qsizetype(size.width()) * size.height() * 4);
+        const auto pixel = [&](int x, int y) {
+            QRgb value = 0;
+            std::memcpy(&value, bytes.constData() + pixels + (qsizetype(y) * size.width() + x) * 4, 4);
+            return value & 0xffffff;
+        };
+        // The background is drawn in rows of one colour: where the clock stood, each row is the background.
+        const QRect clock = main->clockLabel()->geometry();
+        QVERIFY(clock.isValid() && clock.right() + 1 < size.width());
+        for (int y = clock.top(); y <= clock.bottom(); ++y)
+            for (int x = clock.left(); x <= clock.right(); ++x)
+                QVERIFY2(pixel(x, y) == pixel(clock.right() + 1, y),
+                         qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
     // Enter on a focused button presses that button: "Shut Down" on the log-in panel, a button of the list.

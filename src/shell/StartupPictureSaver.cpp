@@ -1,0 +1,101 @@
+#include "shell/StartupPictureSaver.h"
+
+#include "config/ItemFile.h"
+#include "config/LogCategories.h"
+#include "config/Services.h"
+#include "config/Settings.h"
+#include "config/SettingsStore.h"
+#include "shell/LockScreen.h"
+#include "shell/LoginPanel.h"
+#include "startup/StartupPicture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace wh::startuppicture {
+
+namespace {
+
+std::vector<startup::Dependency> dependencies(const Services& services) {
+    using Kind = startup::Dependency::Kind;
+    std::vector<startup::Dependency> files;
+    const auto add = [&files](Kind kind, const QString& path) {
+        files.push_back({kind, QFileInfo(path).absoluteFilePath().toStdString()});
+    };
+    if (services.store && !services.store->fileName().isEmpty())
+        add(Kind::Settings, services.store->fileName());
+    add(Kind::File, services.dataFile(QStringLiteral("butticon.lst")));
+    add(Kind::File, services.dataFile(QStringLiteral("users.lst")));
+    if (services.settings) {
+        if (const QString picture = services.settings->picturePath(); !picture.isEmpty())
+            add(Kind::File, picture);
+    }
+    return files;
+}
+
+// The log-in panel as the load left it: shown or not, and with empty boxes when shown.
+bool panelUntouched(const LockScreen& screen, bool panelShown) {
+    const LoginPanel* panel = screen.logInPanel();
+    if (!panel)
+        return !panelShown;
+    if (panel->isVisible() != panelShown)
+        return false;
+    return !panelShown || (panel->userNameBox()->text().isEmpty() && panel->passwordBox()->text().isEmpty());
+}
+
+} // namespace
+
+void saveLater(LockScreen& screen) {
+    const bool panelShown = screen.logInPanel() && screen.logInPanel()->isVisible();
+    QTimer::singleShot(kDelayMs, &screen, [target = QPointer<LockScreen>(&screen), panelShown] {
+        if (!target || target->isUnloading() || !target->isVisible() || !panelUntouched(*target, panelShown))
+            return;
+        const std::string file = startup::pictureFile();
+        if (!file.empty())
+            save(*target, QString::fromStdString(file));
+    });
+}
+
+bool save(LockScreen& screen, const QString& file) {
+    const qreal ratio = screen.devicePixelRatioF();
+    const QSize size = screen.size() * ratio;
+    const std::string header =
+        startup::pictureHeader(size.width(), size.height(), dependencies(screen.services()));
+    if (header.empty() || startup::pictureCurrent(file.toStdString(), header))
+        return false;
+    if (const LoginPanel* panel = screen.logInPanel();
+        panel && (!panel->userNameBox()->text().isEmpty() || !panel->passwordBox()->text().isEmpty()))
+        return false;
+
+    QImage image(size, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::black);
+    // The clock would be wrong on the next start: it is left out.
+    QLabel* clock = screen.clockLabel();
+    const bool clockShown = clock && !clock->isHidden();
+    if (clockShown)
+        clock->hide();
+    screen.render(&image);
+    if (clockShown)
+        clock->show();
+
+    QByteArray contents = QByteArray::fromStdString(header);
+    const qsizetype row = static_cast<qsizetype>(size.width()) * 4;
+    contents.reserve(contents.size() + row * size.height());
+    for (int y = 0; y < size.height(); ++y)
+        contents.append(reinterpret_cast<const char*>(image.constScanLine(y)), row);
+
+    QString reason;
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !writeFileAtomically(file, contents, &reason)) {
+        qCWarning(lcShell) << "cannot write the start-up picture" << file << "-" << reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace wh::startuppicture
