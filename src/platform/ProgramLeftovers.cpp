@@ -37,14 +37,18 @@ void markToolkitChild(pid_t pid, bool own) {
         toolkitChildren().erase(pid);
 }
 
-void reapOrphans() {
+void reapOrphans(const std::vector<process::ProcessInfo>& table) {
     const pid_t self = ::getpid();
-    for (const process::ProcessInfo& p : process::processTable()) {
+    for (const process::ProcessInfo& p : table) {
         if (p.parent == self && p.state == 'Z' && !toolkitChildren().count(p.pid)) {
             siginfo_t info{};
             ::waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG);
         }
     }
+}
+
+void reapOrphans() {
+    reapOrphans(process::processTable());
 }
 
 ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::getpid()) {
@@ -62,8 +66,10 @@ ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::g
 }
 
 std::vector<pid_t> ProgramLeftovers::find() {
-    reapOrphans();
+    // One walk of /proc for both: the zombies reaped here stay in the table, and are left out below as the
+    // zombies they are.
     const std::vector<process::ProcessInfo> table = process::processTable();
+    reapOrphans(table);
     std::set<pid_t> left;
     if (m_cgroup) {
         for (const pid_t pid : m_cgroup->members())

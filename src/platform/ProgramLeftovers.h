@@ -5,6 +5,7 @@
 // forked twice, come back to it), and with a dedicated ProgramUser (the shell running as root) every process
 // of that account.
 
+#include "process/ProcessTree.h"
 #include "process/ProgramCgroup.h"
 
 #include <QString>
@@ -22,7 +23,8 @@ void becomeSubreaper();
 // reapOrphans() must leave alone.
 void markToolkitChild(pid_t pid, bool own);
 // Reaps every ended child of the calling process that is not the toolkit's: the orphans that came back to
-// the subreaper.
+// the subreaper. The table is one read of /proc a moment ago; without it, /proc is read now.
+void reapOrphans(const std::vector<process::ProcessInfo>& table);
 void reapOrphans();
 
 class ProgramLeftovers {
