@@ -37,18 +37,23 @@ void markToolkitChild(pid_t pid, bool own) {
         toolkitChildren().erase(pid);
 }
 
-void reapOrphans(const std::vector<process::ProcessInfo>& table) {
+bool reapOrphans(const std::vector<process::ProcessInfo>& table) {
     const pid_t self = ::getpid();
+    bool found = false;
     for (const process::ProcessInfo& p : table) {
-        if (p.parent == self && p.state == 'Z' && !toolkitChildren().count(p.pid)) {
+        if (p.parent != self || toolkitChildren().count(p.pid))
+            continue;
+        found = true;
+        if (p.state == 'Z') {
             siginfo_t info{};
             ::waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG);
         }
     }
+    return found;
 }
 
-void reapOrphans() {
-    reapOrphans(process::processTable());
+bool reapOrphans() {
+    return reapOrphans(process::processTable());
 }
 
 ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::getpid()) {

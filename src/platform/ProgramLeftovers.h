@@ -23,9 +23,11 @@ void becomeSubreaper();
 // reapOrphans() must leave alone.
 void markToolkitChild(pid_t pid, bool own);
 // Reaps every ended child of the calling process that is not the toolkit's: the orphans that came back to
-// the subreaper. The table is one read of /proc a moment ago; without it, /proc is read now.
-void reapOrphans(const std::vector<process::ProcessInfo>& table);
-void reapOrphans();
+// the subreaper. The table is one read of /proc a moment ago; without it, /proc is read now. True when the
+// table held any such child, ended or still running: a child of one that ended just then may have come back
+// after the table was read, so only a table with none of them says that nothing is left to reap.
+bool reapOrphans(const std::vector<process::ProcessInfo>& table);
+bool reapOrphans();
 
 class ProgramLeftovers {
   public:
