@@ -37,14 +37,23 @@ void markToolkitChild(pid_t pid, bool own) {
         toolkitChildren().erase(pid);
 }
 
-void reapOrphans() {
+bool reapOrphans(const std::vector<process::ProcessInfo>& table) {
     const pid_t self = ::getpid();
-    for (const process::ProcessInfo& p : process::processTable()) {
-        if (p.parent == self && p.state == 'Z' && !toolkitChildren().count(p.pid)) {
+    bool found = false;
+    for (const process::ProcessInfo& p : table) {
+        if (p.parent != self || toolkitChildren().count(p.pid))
+            continue;
+        found = true;
+        if (p.state == 'Z') {
             siginfo_t info{};
             ::waitid(P_PID, static_cast<id_t>(p.pid), &info, WEXITED | WNOHANG);
         }
     }
+    return found;
+}
+
+bool reapOrphans() {
+    return reapOrphans(process::processTable());
 }
 
 ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::getpid()) {
@@ -62,8 +71,10 @@ ProgramLeftovers::ProgramLeftovers(std::optional<uid_t> programUid) : m_self(::g
 }
 
 std::vector<pid_t> ProgramLeftovers::find() {
-    reapOrphans();
+    // One walk of /proc for both: the zombies reaped here stay in the table, and are left out below as the
+    // zombies they are.
     const std::vector<process::ProcessInfo> table = process::processTable();
+    reapOrphans(table);
     std::set<pid_t> left;
     if (m_cgroup) {
         for (const pid_t pid : m_cgroup->members())

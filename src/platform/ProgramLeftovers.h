@@ -5,6 +5,7 @@
 // forked twice, come back to it), and with a dedicated ProgramUser (the shell running as root) every process
 // of that account.
 
+#include "process/ProcessTree.h"
 #include "process/ProgramCgroup.h"
 
 #include <QString>
@@ -22,8 +23,11 @@ void becomeSubreaper();
 // reapOrphans() must leave alone.
 void markToolkitChild(pid_t pid, bool own);
 // Reaps every ended child of the calling process that is not the toolkit's: the orphans that came back to
-// the subreaper.
-void reapOrphans();
+// the subreaper. The table is one read of /proc a moment ago; without it, /proc is read now. True when the
+// table held any such child, ended or still running: a child of one that ended just then may have come back
+// after the table was read, so only a table with none of them says that nothing is left to reap.
+bool reapOrphans(const std::vector<process::ProcessInfo>& table);
+bool reapOrphans();
 
 class ProgramLeftovers {
   public:

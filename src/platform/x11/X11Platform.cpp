@@ -59,11 +59,14 @@ X11Platform::X11Platform(const DeployConfig& conf, const QString& appPath, QObje
     connect(&m_watch, &QTimer::timeout, this, &X11Platform::enforceGrabs);
     qApp->installEventFilter(this);
     // Orphans of the programs come back to the shell, which ends them with the program that left them, and
-    // reaps those that end by themselves.
+    // reaps those that end by themselves. The toolkit owns SIGCHLD, so they are looked for: only while a
+    // program runs or an orphan is left, not the whole session.
     becomeSubreaper();
     m_reaper.setInterval(1000);
-    connect(&m_reaper, &QTimer::timeout, this, [] { reapOrphans(); });
-    m_reaper.start();
+    connect(&m_reaper, &QTimer::timeout, this, [this] {
+        if (!reapOrphans() && m_programsRunning == 0)
+            m_reaper.stop();
+    });
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         connect(gui, &QGuiApplication::focusWindowChanged, this, [this] { enforceGrabs(); });
     // Said at start-up, not only at the first button pressed: no program will start until it is fixed.
@@ -178,13 +181,23 @@ void X11Platform::resumeGrab() {
     enforceGrabs();
 }
 
+void X11Platform::watchOrphans() {
+    if (!m_reaper.isActive())
+        m_reaper.start();
+}
+
 void X11Platform::trackRun(RunningProgram& program) {
+    ++m_programsRunning;
+    watchOrphans();
     // Its end, or its object going without one, ends the run once. Connected before the launcher's own
-    // slot: the stack is settled before the grabs come back.
+    // slot: the stack is settled before the grabs come back. The reaper goes on after the end: what the
+    // program left may still be ending.
     auto ended = std::make_shared<bool>(false);
-    const auto end = [stacking = m_stacking.get(), ended] {
-        if (!std::exchange(*ended, true))
+    const auto end = [this, stacking = m_stacking.get(), ended] {
+        if (!std::exchange(*ended, true)) {
+            --m_programsRunning;
             stacking->endRun();
+        }
     };
     connect(&program, &RunningProgram::finished, m_stacking.get(), end);
     connect(&program, &QObject::destroyed, m_stacking.get(), end);
@@ -621,6 +634,8 @@ void X11Platform::exitWindows(PowerAction action) {
         if (!words.isEmpty() && !QProcess::startDetached(words.first(), words.mid(1)))
             qCWarning(lcLaunch).noquote()
                 << "could not start" << words.first() << "to" << (shutdown ? "shut down" : "restart");
+        // Started apart from the shell, it comes back to it all the same (the shell is a child subreaper).
+        watchOrphans();
         return;
     }
     QDBusInterface manager(QStringLiteral("org.freedesktop.login1"),
@@ -637,6 +652,8 @@ void X11Platform::createAssociation(const QString& extension, const QString& typ
                                     const QString& openCommand, const QString& description,
                                     const QString& iconFile, int iconIndex) {
     registerFileType(extension, typeName, openCommand, description, iconFile, static_cast<qint16>(iconIndex));
+    // The type cache's update is started apart from the shell and comes back to it all the same.
+    watchOrphans();
 }
 
 int X11Platform::displayDepth() const {

@@ -65,8 +65,12 @@ class X11Platform final : public QObject, public Platform {
     void lendInput();
     void setOnTop(bool onTop);
 
-    // A started program's windows may lie above the lock until it ends.
+    // A started program's windows may lie above the lock until it ends; its orphans are reaped until then
+    // and after, as long as any is left.
     void trackRun(RunningProgram& program);
+    // Reaps the orphans that come back to the shell every second: from now while a program runs, and after
+    // that until a look finds no child of the shell that is not a program's.
+    void watchOrphans();
 
     std::unique_ptr<EarlyCover> m_early;
     std::unique_ptr<CoverStacking> m_stacking; // the cover's place in the window stack while locked
@@ -87,6 +91,7 @@ class X11Platform final : public QObject, public Platform {
     bool m_defended = false;      // defendGrab() has run for this streak of failures
     QTimer m_retry;               // while a grab is missing
     QTimer m_reaper;              // orphans of the programs that ended by themselves
+    int m_programsRunning = 0;    // started and not yet ended
     QTimer m_watch;               // re-asserts the grabs while locked
 };
 

@@ -16,22 +16,30 @@ namespace {
     return static_cast<::Display*>(d);
 }
 
-// A window's title: _NET_WM_NAME (UTF-8), else WM_NAME; "" when it has neither.
-QString windowName(::Display* d, Window w) {
-    Atom type = None;
+// The bytes of an 8-bit property of the window, at most `length` 32-bit units of them; empty when the window
+// has no such property of that type (or the atom does not exist).
+QByteArray windowProperty(::Display* d, Window w, Atom property, Atom type, long length) {
+    if (property == None)
+        return {};
+    Atom actualType = None;
     int format = 0;
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    const Atom netName = XInternAtom(d, "_NET_WM_NAME", False);
-    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
-    QString name;
-    if (XGetWindowProperty(d, w, netName, 0, 256, False, utf8, &type, &format, &count, &after, &data) ==
-            Success &&
+    QByteArray bytes;
+    if (XGetWindowProperty(d, w, property, 0, length, False, type, &actualType, &format, &count, &after,
+                           &data) == Success &&
         data && format == 8)
-        name = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
+        bytes = QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count));
     if (data)
         XFree(data);
+    return bytes;
+}
+
+// A window's title: _NET_WM_NAME (UTF-8), else WM_NAME; "" when it has neither.
+QString windowName(::Display* d, Window w) {
+    QString name = QString::fromUtf8(windowProperty(d, w, XInternAtom(d, "_NET_WM_NAME", False),
+                                                    XInternAtom(d, "UTF8_STRING", False), 256));
     if (name.isEmpty()) {
         char* plain = nullptr;
         if (XFetchName(d, w, &plain) && plain) {
@@ -81,26 +89,11 @@ std::optional<QString> XDisplayProbe::compositor() const {
 
 QString XDisplayProbe::xkbOptions() const {
     ::Display* d = dpy(m_display);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom names = XInternAtom(d, "_XKB_RULES_NAMES", True);
-    QString options;
-    if (names != None &&
-        XGetWindowProperty(d, DefaultRootWindow(d), names, 0, 1024, False, XA_STRING, &type, &format, &count,
-                           &after, &data) == Success &&
-        data && format == 8) {
-        // Five NUL-separated fields: rules, model, layout, variant, options.
-        const QList<QByteArray> fields =
-            QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(count)).split('\0');
-        if (fields.size() >= 5)
-            options = QString::fromLatin1(fields.at(4));
-    }
-    if (data)
-        XFree(data);
-    return options;
+    // Five NUL-separated fields: rules, model, layout, variant, options.
+    const QList<QByteArray> fields =
+        windowProperty(d, DefaultRootWindow(d), XInternAtom(d, "_XKB_RULES_NAMES", True), XA_STRING, 1024)
+            .split('\0');
+    return fields.size() >= 5 ? QString::fromLatin1(fields.at(4)) : QString();
 }
 
 } // namespace wh

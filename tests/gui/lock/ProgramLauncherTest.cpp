@@ -32,6 +32,17 @@ bool writeScript(const QString& fileName, const QByteArray& body, bool others = 
         p |= QFileDevice::ReadOther | QFileDevice::ExeOther;
     return f.setPermissions(p);
 }
+
+// The parent process id /proc gives for the process (0 once it is gone).
+pid_t parentOf(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray line = stat.readAll();
+    // "PID (NAME) STATE PPID ...": the name may hold blanks, so the fields are counted from its end.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? static_cast<pid_t>(fields[1].toLongLong()) : 0;
+}
 } // namespace
 
 class ProgramLauncherTest : public QObject {
@@ -119,6 +130,42 @@ class ProgramLauncherTest : public QObject {
         QFile report(out);
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll(), QByteArray("data folder\n"));
+    }
+
+    // What comes back to the shell (a child subreaper) is reaped when it ends, no zombie stays: a daemon a
+    // program left, once the program has ended, and a command started apart from the shell, with no program
+    // running and still running itself when the shell first looked.
+    void orphansAreReaped() {
+        QTemporaryDir dir;
+        const QString daemon = dir.path() + QStringLiteral("/daemon.sh");
+        QVERIFY(writeScript(daemon, "#!/bin/sh\n( ( exec setsid sleep 4732 ) & echo $! > \"$1\" )\n"));
+        const QString slow = dir.path() + QStringLiteral("/slow.sh");
+        QVERIFY(writeScript(slow, "#!/bin/sh\necho $$ > \"$1.tmp\"\nmv \"$1.tmp\" \"$1\"\nsleep 1.5\n"));
+        const QString daemonPid = dir.path() + QStringLiteral("/daemon.pid");
+        const QString slowPid = dir.path() + QStringLiteral("/slow.pid");
+        const auto pidIn = [](const QString& fileName) {
+            QFile f(fileName);
+            return f.open(QIODevice::ReadOnly) ? static_cast<pid_t>(f.readAll().trimmed().toLongLong()) : 0;
+        };
+        // An ended child that nobody reaps keeps its /proc entry.
+        const auto gone = [](pid_t pid) { return !QFile::exists(QStringLiteral("/proc/%1").arg(pid)); };
+        DeployConfig conf;
+        conf.RestartCommand = slow + QLatin1Char(' ') + slowPid;
+        X11Platform platform(conf, dir.path() + QLatin1Char('/'));
+
+        platform.exitWindows(PowerAction::Restart);
+        QTRY_VERIFY_WITH_TIMEOUT(pidIn(slowPid) > 0, 5000);
+        const pid_t slowOne = pidIn(slowPid);
+        QCOMPARE(parentOf(slowOne), ::getpid());
+        QTRY_VERIFY_WITH_TIMEOUT(gone(slowOne), 6000);
+
+        ProgramLauncher launcher(&platform);
+        QSignalSpy finished(&launcher, &ProgramLauncher::finished);
+        QVERIFY(launcher.start(daemon + QLatin1Char(' ') + daemonPid, dir.path()));
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 10000);
+        const pid_t daemonOne = pidIn(daemonPid);
+        QVERIFY(daemonOne > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(gone(daemonOne), 3000);
     }
 
     void realProgramThatCannotStartIsLogged() {
