@@ -6,7 +6,9 @@
 # and as a session starts it, through wardenhouse-guard. The peak resident memory is the locker's own
 # process, measured when it ends. Wardenhouse starts with a settings profile and a start-up picture of
 # its own from an earlier run, as a kiosk does.
-# Goals: the lock screen up within twice i3lock's median time to lock, and under 45 MiB.
+# Goals: the full lock screen up within twice i3lock's median time to lock, as a session starts Wardenhouse
+# (through the guard), and under 45 MiB. The shell started alone is shown beside: before its first line runs,
+# the toolkit's libraries are loaded and bound (Debian builds them to bind every symbol at load).
 set -euo pipefail
 source "$(dirname "$0")/lib/display.sh"
 runs=${RUNS:-9}
@@ -68,8 +70,8 @@ for name in wardenhouse guarded i3lock xsecurelock; do
 done
 
 if [ -n "${i3lock_ms:-}" ] && [ "${i3lock_ms}" != n/a ]; then
-    awk -v w="$wardenhouse_ms" -v i="$i3lock_ms" 'BEGIN{ printf "time to lock: %.2f x i3lock\n", w / i }'
-    awk -v w="$wardenhouse_full" -v i="$i3lock_ms" 'BEGIN{ r = w / i; printf "time until the full lock screen is up: %.2f x i3lock (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED") }'
-    awk -v w="$guarded_full" -v i="$i3lock_ms" 'BEGIN{ printf "the same through wardenhouse-guard: %.2f x i3lock\n", w / i }'
+    awk -v w="$guarded_ms" -v a="$wardenhouse_ms" -v i="$i3lock_ms" 'BEGIN{ printf "time to lock: %.2f x i3lock as a session starts it (the shell alone: %.2f x)\n", w / i, a / i }'
+    awk -v w="$guarded_full" -v i="$i3lock_ms" 'BEGIN{ r = w / i; printf "time until the full lock screen is up, as a session starts it: %.2f x i3lock (goal: at most 2) %s\n", r, (r <= 2 ? "met" : "MISSED") }'
+    awk -v w="$wardenhouse_full" -v i="$i3lock_ms" 'BEGIN{ printf "the same for the shell started alone: %.2f x i3lock\n", w / i }'
 fi
 awk -v m="$wardenhouse_mib" 'BEGIN{ printf "peak memory: %.1f MiB (goal: under 45) %s\n", m, (m < 45 ? "met" : "MISSED") }'

@@ -7,7 +7,7 @@ packages=(
   g++ cmake make pkg-config python3 clang-format clang-tidy
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libx11-dev libxres-dev libsystemd-dev
+  libx11-dev libxext-dev libxres-dev libsystemd-dev
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick libmagickcore-6.q16-6-extra fonts-dejavu-core
   shared-mime-info openbox wmctrl xserver-xephyr
   i3lock xsecurelock

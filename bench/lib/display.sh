@@ -8,7 +8,7 @@ pids=()
 cleanup() { for p in "${pids[@]}"; do kill -9 "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done; rm -rf "$tmp"; }
 trap cleanup EXIT
 
-cc -O2 -o "$tmp/xgrab" "$here/scripts/e2e/xgrab.c" -lX11
+cc -O2 -o "$tmp/xgrab" "$here/scripts/e2e/xgrab.c" -lX11 -lXext
 exec {fd}>"$tmp/display"
 Xvfb -displayfd "$fd" -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset >"$tmp/xvfb.log" 2>&1 &
 pids+=($!)

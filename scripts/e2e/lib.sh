@@ -52,7 +52,7 @@ e2e_setup()
     E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/wh-e2e.XXXXXX")
     trap e2e_cleanup EXIT
     XGRAB="$E2E_TMP/xgrab"
-    cc -O2 -o "$XGRAB" "$E2E_SOURCE_DIR/scripts/e2e/xgrab.c" -lX11 || e2e_die "cannot build xgrab"
+    cc -O2 -o "$XGRAB" "$E2E_SOURCE_DIR/scripts/e2e/xgrab.c" -lX11 -lXext || e2e_die "cannot build xgrab"
     E2E_DATA="$E2E_TMP/data"
     mkdir -p "$E2E_DATA" "$E2E_TMP/config" "$E2E_TMP/home"
     export XDG_CONFIG_HOME="$E2E_TMP/config" HOME="$E2E_TMP/home" XDG_DATA_HOME="$E2E_TMP/home/.local/share"

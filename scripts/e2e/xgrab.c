@@ -34,16 +34,19 @@
  *   xgrab watch              tries to grab the keyboard and the pointer every 200 microseconds until it is
  *                            ended (SIGTERM), then prints "GAPS ATTEMPTS": how many tries found one of them
  *                            free (each such grab is let go of at once)
- * Build: cc -O2 -o xgrab xgrab.c -lX11
+ * Build: cc -O2 -o xgrab xgrab.c -lX11 -lXext
  */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/keysym.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/ipc.h>
 #include <sys/resource.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -111,41 +114,97 @@ static Window mapped_window(Display* d, const char* name) {
     return found;
 }
 
+/* The root window's image, through shared memory where the server offers it: a poll of the screen then
+ * costs the server one copy, not a transfer over the socket that would hold up the client being timed. */
+static XImage* root_image(Display* d, int width, int height) {
+    static XShmSegmentInfo shm;
+    static XImage* shared = NULL;
+    static int tried = 0;
+    Window root = DefaultRootWindow(d);
+    if (!tried) {
+        tried = 1;
+        if (XShmQueryExtension(d)) {
+            int screen = DefaultScreen(d);
+            shared = XShmCreateImage(d, DefaultVisual(d, screen), (unsigned)DefaultDepth(d, screen), ZPixmap,
+                                     NULL, &shm, (unsigned)width, (unsigned)height);
+            if (shared) {
+                shm.shmid =
+                    shmget(IPC_PRIVATE, (size_t)shared->bytes_per_line * (size_t)height, IPC_CREAT | 0600);
+                shm.shmaddr = shared->data = shm.shmid >= 0 ? shmat(shm.shmid, NULL, 0) : (char*)-1;
+                shm.readOnly = False;
+                if (shm.shmaddr == (char*)-1 || !XShmAttach(d, &shm)) {
+                    XDestroyImage(shared);
+                    shared = NULL;
+                } else {
+                    XSync(d, False);
+                }
+                if (shm.shmid >= 0)
+                    shmctl(shm.shmid, IPC_RMID, NULL);
+            }
+        }
+    }
+    if (shared && shared->width == width && shared->height == height &&
+        XShmGetImage(d, root, shared, 0, 0, AllPlanes))
+        return shared;
+    return XGetImage(d, root, 0, 0, (unsigned)width, (unsigned)height, AllPlanes, ZPixmap);
+}
+
+/* One pixel of the image, as 0xRRGGBB. */
+static unsigned image_pixel(const XImage* image, int native, int x, int y) {
+    if (native)
+        return ((const unsigned*)(image->data + (size_t)y * (size_t)image->bytes_per_line))[x] & 0xffffffu;
+    return (unsigned)XGetPixel((XImage*)image, x, y) & 0xffffffu;
+}
+
+/* The root window's image and its size; 32-bit pixels in this machine's byte order are read as they are. */
+static XImage* root_snapshot(Display* d, int* width, int* height, int* native) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, DefaultRootWindow(d), &a);
+    XImage* image = root_image(d, a.width, a.height);
+    const unsigned one = 1;
+    *width = a.width;
+    *height = a.height;
+    *native = image && image->bits_per_pixel == 32 &&
+              image->byte_order == (*(const char*)&one ? LSBFirst : MSBFirst);
+    return image;
+}
+
+static void release_snapshot(XImage* image) {
+    if (image && image->obdata == NULL)
+        XDestroyImage(image);
+}
+
 /* The root window's pixels as 32-bit words, row after row; NULL when they cannot be read. */
 static unsigned* root_pixels(Display* d, size_t* count) {
-    Window root = DefaultRootWindow(d);
-    XWindowAttributes a;
-    XGetWindowAttributes(d, root, &a);
-    XImage* image = XGetImage(d, root, 0, 0, (unsigned)a.width, (unsigned)a.height, AllPlanes, ZPixmap);
+    int width = 0, height = 0, native = 0;
+    XImage* image = root_snapshot(d, &width, &height, &native);
     if (!image)
         return NULL;
-    *count = (size_t)a.width * (size_t)a.height;
+    *count = (size_t)width * (size_t)height;
     unsigned* pixels = malloc(*count * sizeof *pixels);
-    /* 32-bit pixels in this machine's byte order are read as they are; any other layout through Xlib. */
-    const unsigned one = 1;
-    const int native =
-        image->bits_per_pixel == 32 && image->byte_order == (*(const char*)&one ? LSBFirst : MSBFirst);
-    for (int y = 0; y < a.height; ++y) {
-        unsigned* out = pixels + (size_t)y * (size_t)a.width;
-        const unsigned* in = (const unsigned*)(image->data + (size_t)y * (size_t)image->bytes_per_line);
-        for (int x = 0; x < a.width; ++x)
-            out[x] = (native ? in[x] : (unsigned)XGetPixel(image, x, y)) & 0xffffffu;
-    }
-    XDestroyImage(image);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels[(size_t)y * (size_t)width + (size_t)x] = image_pixel(image, native, x, y);
+    release_snapshot(image);
     return pixels;
 }
 
-/* True when the screen shows the reference: at most 0.5 % of the pixels differ. */
+/* True when the screen shows the reference: at most 0.5 % of the pixels differ. The count stops as soon as
+ * that is exceeded, so that a screen still far from it costs the poll little. */
 static int screen_shows(Display* d, const unsigned* reference, size_t count) {
-    size_t n = 0;
-    unsigned* pixels = root_pixels(d, &n);
-    if (!pixels)
+    int width = 0, height = 0, native = 0;
+    XImage* image = root_snapshot(d, &width, &height, &native);
+    if (!image)
         return 0;
-    size_t differ = n == count ? 0 : count;
-    for (size_t i = 0; n == count && i < n; ++i)
-        differ += pixels[i] != reference[i];
-    free(pixels);
-    return differ * 200 <= count;
+    const size_t limit = count / 200;
+    size_t differ = (size_t)width * (size_t)height == count ? 0 : limit + 1;
+    for (int y = 0; y < height && differ <= limit; ++y) {
+        const unsigned* want = reference + (size_t)y * (size_t)width;
+        for (int x = 0; x < width; ++x)
+            differ += image_pixel(image, native, x, y) != want[x];
+    }
+    release_snapshot(image);
+    return differ <= limit;
 }
 
 /* The pixels `xgrab screen` wrote; NULL (with a line on stderr) when the file cannot be read. */

@@ -50,7 +50,10 @@ std::unique_ptr<EarlyCover> EarlyCover::start() {
     // The guard lets go as soon as it reads "ready": the grabs are asked for again at once, so that the time
     // nobody holds them is about one round trip to the server.
     const auto asked = std::chrono::steady_clock::now();
-    const auto deadline = asked + std::chrono::seconds(guarded ? 2 : 0);
+    // Alone, another client may hold a grab for a moment (a key binding's passive grab going off): the grabs
+    // are retried for a short while too before the lock screen's own retries take over.
+    const auto deadline =
+        asked + (guarded ? std::chrono::milliseconds(2000) : std::chrono::milliseconds(200));
     for (;;) {
         if (!cover->m_keyboard)
             cover->m_keyboard = XGrabKeyboard(d, cover->m_window, False, GrabModeAsync, GrabModeAsync,
