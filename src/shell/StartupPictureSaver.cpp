@@ -1,6 +1,5 @@
 #include "shell/StartupPictureSaver.h"
 
-#include "config/ItemFile.h"
 #include "config/LogCategories.h"
 #include "config/Services.h"
 #include "config/Settings.h"
@@ -9,7 +8,7 @@
 #include "shell/LoginPanel.h"
 #include "startup/StartupPicture.h"
 
-#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
@@ -66,7 +65,7 @@ bool save(LockScreen& screen, const QString& file) {
     const QSize size = screen.size() * ratio;
     const std::string header =
         startup::pictureHeader(size.width(), size.height(), dependencies(screen.services()));
-    if (header.empty() || startup::pictureCurrent(file.toStdString(), header))
+    if (header.empty())
         return false;
     if (const LoginPanel* panel = screen.logInPanel();
         panel && (!panel->userNameBox()->text().isEmpty() || !panel->passwordBox()->text().isEmpty()))
@@ -90,9 +89,18 @@ bool save(LockScreen& screen, const QString& file) {
     for (int y = 0; y < size.height(); ++y)
         contents.append(reinterpret_cast<const char*>(image.constScanLine(y)), row);
 
-    QString reason;
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()) || !writeFileAtomically(file, contents, &reason)) {
-        qCWarning(lcShell) << "cannot write the start-up picture" << file << "-" << reason;
+    // The picture there is kept only when it is this one to the byte: a program run as the same account may
+    // have put other pixels under a header that still matches, and the next start would show them.
+    QFile existing(file);
+    if (existing.open(QIODevice::ReadOnly) && existing.size() == contents.size() &&
+        existing.readAll() == contents)
+        return false;
+    existing.close();
+    std::string reason;
+    if (!startup::writePicture(file.toStdString(), contents.constData(), static_cast<size_t>(contents.size()),
+                               &reason)) {
+        qCWarning(lcShell).noquote() << "cannot write the start-up picture" << file << "-"
+                                     << QString::fromStdString(reason);
         return false;
     }
     return true;

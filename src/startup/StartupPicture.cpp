@@ -229,6 +229,62 @@ bool pictureCurrent(const std::string& file, const std::string& header) {
     return same;
 }
 
+bool writePicture(const std::string& file, const char* contents, size_t size, std::string* reason) {
+    const auto fail = [reason](const std::string& what) {
+        if (reason)
+            *reason = what + ": " + std::strerror(errno);
+        return false;
+    };
+    const size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == file.size()) {
+        errno = EINVAL;
+        return fail("not a file in a folder");
+    }
+    const std::string folder = file.substr(0, slash);
+    const std::string name = file.substr(slash + 1);
+    // The cache folder and its "Wardenhouse" folder are made when missing; a link in their place is refused.
+    if (const size_t up = folder.rfind('/'); up != std::string::npos && up > 0)
+        mkdir(folder.substr(0, up).c_str(), 0700);
+    mkdir(folder.c_str(), 0700);
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return fail("cannot open the folder " + folder);
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
+        fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        const bool ok = fail("cannot create a file in " + folder);
+        close(dir);
+        return ok;
+    }
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(fd, contents + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    bool ok = done == size;
+    if (!ok)
+        fail("cannot write " + temporary);
+    if (close(fd) != 0 && ok)
+        ok = fail("cannot write " + temporary);
+    // The rename replaces whatever stands under the name, a link included, never what a link points to.
+    if (ok && renameat(dir, temporary.c_str(), dir, name.c_str()) != 0)
+        ok = fail("cannot rename onto " + file);
+    if (!ok)
+        unlinkat(dir, temporary.c_str(), 0);
+    close(dir);
+    return ok;
+}
+
 bool showPicture(::_XDisplay* display, unsigned long window, int width, int height, const std::string& file) {
     const int screen = DefaultScreen(display);
     Visual* visual = DefaultVisual(display, screen);

@@ -49,6 +49,12 @@ bool pictureCurrent(const std::string& file, const std::string& header);
 // their cover holds the grabs: the file is the user's, and reading it must not delay the lock.
 bool showPicture(::_XDisplay* display, unsigned long window, int width, int height, const std::string& file);
 
+// Replaces the picture file with CONTENTS (header and pixels), mode 0600, through a temporary file renamed
+// over it. Neither a link in place of the file nor a linked folder is followed: the folder is the user's,
+// and a program run as the same account could plant one to have the shell overwrite another file. False
+// with a reason when the file was not replaced.
+bool writePicture(const std::string& file, const char* contents, size_t size, std::string* reason);
+
 // One line of the header for a file, as it is now (without the line break).
 std::string dependencyLine(const Dependency& dependency);
 

@@ -122,6 +122,36 @@ TEST_F(StartupPictureTest, APictureNamingAPipeOrADeviceIsReadWithoutWaiting) {
     }
 }
 
+TEST_F(StartupPictureTest, WritingFollowsNoLink) {
+    const std::string contents = header() + std::string(4 * 3 * 4, '\x01');
+    const auto write = [&](const fs::path& to) {
+        std::string reason;
+        const bool ok = wh::startup::writePicture(to.string(), contents.data(), contents.size(), &reason);
+        return ok ? std::string("written") : reason;
+    };
+    // A new folder and file: private to the account.
+    const fs::path fresh = dir / "cache" / "Wardenhouse" / "lock-screen.picture";
+    ASSERT_EQ(write(fresh), "written");
+    EXPECT_EQ(readFile(fresh), contents);
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+
+    // A link in place of the file is replaced; the file it pointed to stays as it was.
+    writeFile(dir / "victim", "keep me");
+    fs::remove(file);
+    fs::create_symlink(dir / "victim", file);
+    ASSERT_EQ(write(file), "written");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(file)));
+    EXPECT_EQ(readFile(file), contents);
+    EXPECT_EQ(readFile(dir / "victim"), "keep me");
+
+    // A linked folder is not written into at all.
+    fs::create_directories(dir / "elsewhere");
+    fs::create_symlink(dir / "elsewhere", dir / "linked");
+    EXPECT_NE(write(dir / "linked" / "lock-screen.picture"), "written");
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+
 TEST(StartupPicture, PathsThatCannotBeWrittenIntoTheHeaderGiveNone) {
     for (const std::string path : {"relative/butticon.lst", "/tmp/a\nsize 1 1", ""})
         EXPECT_EQ(wh::startup::pictureHeader(4, 3, {{Dependency::Kind::File, path}}), "") << path;

@@ -532,6 +532,15 @@ class ShellTest : public QObject {
         QVERIFY2(!startuppicture::save(*main, file), "written again with nothing changed");
         t->write(QStringLiteral("butticon.lst"), " 0 \r\n");
         QVERIFY2(startuppicture::save(*main, file), "not written after the button list changed");
+        {
+            // Other pixels under a header that still matches, as a program could write them: written anew.
+            QFile forged(file);
+            QVERIFY(forged.open(QIODevice::ReadWrite));
+            QVERIFY(forged.seek(forged.size() - 4));
+            forged.write("\x01\x02\x03\x04", 4);
+        }
+        QVERIFY2(startuppicture::save(*main, file), "forged pixels were kept");
+        QVERIFY(!startuppicture::save(*main, file));
         QVERIFY(!main->clockLabel()->isHidden());
 
         QFile f(file);
