@@ -39,8 +39,6 @@ class Cover {
     // Shows the lock screen as it was last built, when its start-up picture is current (see
     // startup/StartupPicture.h).
     void showStartupPicture();
-    // True while the cover shows the start-up picture of the lock screen.
-    bool showsPicture() const { return m_picture; }
     // Plain black from now on.
     void dropPicture();
 

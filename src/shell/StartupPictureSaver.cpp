@@ -37,38 +37,38 @@ std::vector<startup::Dependency> dependencies(const Services& services) {
     return files;
 }
 
-// The log-in panel as the load left it: shown or not, and with empty boxes when shown.
-bool panelUntouched(const LockScreen& screen, bool panelShown) {
+bool panelShown(const LockScreen& screen) {
+    return screen.logInPanel() && screen.logInPanel()->isVisible();
+}
+
+// Something typed at the log-in panel, which must never be kept.
+bool panelTyped(const LockScreen& screen) {
     const LoginPanel* panel = screen.logInPanel();
-    if (!panel)
-        return !panelShown;
-    if (panel->isVisible() != panelShown)
-        return false;
-    return !panelShown || (panel->userNameBox()->text().isEmpty() && panel->passwordBox()->text().isEmpty());
+    return panel && (!panel->userNameBox()->text().isEmpty() || !panel->passwordBox()->text().isEmpty());
 }
 
 } // namespace
 
 void saveLater(LockScreen& screen) {
-    const bool panelShown = screen.logInPanel() && screen.logInPanel()->isVisible();
-    QTimer::singleShot(kDelayMs, &screen, [target = QPointer<LockScreen>(&screen), panelShown] {
-        if (!target || target->isUnloading() || !target->isVisible() || !panelUntouched(*target, panelShown))
-            return;
-        const std::string file = startup::pictureFile();
-        if (!file.empty())
-            save(*target, QString::fromStdString(file));
-    });
+    // A log-in since the load (the panel gone, the buttons up) makes a screen the next start does not show.
+    QTimer::singleShot(
+        kDelayMs, &screen, [target = QPointer<LockScreen>(&screen), shown = panelShown(screen)] {
+            if (!target || target->isUnloading() || !target->isVisible() || panelShown(*target) != shown)
+                return;
+            const std::string file = startup::pictureFile();
+            if (!file.empty())
+                save(*target, QString::fromStdString(file));
+        });
 }
 
 bool save(LockScreen& screen, const QString& file) {
+    if (panelTyped(screen))
+        return false;
     const qreal ratio = screen.devicePixelRatioF();
     const QSize size = screen.size() * ratio;
     const std::string header =
         startup::pictureHeader(size.width(), size.height(), dependencies(screen.services()));
     if (header.empty())
-        return false;
-    if (const LoginPanel* panel = screen.logInPanel();
-        panel && (!panel->userNameBox()->text().isEmpty() || !panel->passwordBox()->text().isEmpty()))
         return false;
 
     QImage image(size, QImage::Format_RGB32);

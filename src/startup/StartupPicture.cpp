@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -142,33 +143,6 @@ bool lineDependency(const std::string& line, Dependency& dependency) {
     return !dependency.path.empty() && dependency.path.front() == '/';
 }
 
-// Opens the picture when its header says WIDTH x HEIGHT, every file named in it is as it was, and the file
-// is whole. Returns the descriptor (-1 for none) and where the pixels start.
-int openPicture(const std::string& file, int width, int height, off_t& pixelsAt) {
-    if (file.empty() || width <= 0 || height <= 0)
-        return -1;
-    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
-        return -1;
-    std::string header;
-    struct stat st {};
-    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readHeader(fd, header);
-    const std::vector<std::string> lines = ok ? headerLines(header) : std::vector<std::string>{};
-    ok = lines.size() >= 3 && lines.front() == kMagic && lines.back() == kPixels &&
-         lines[1] == "size " + std::to_string(width) + " " + std::to_string(height);
-    for (size_t i = 2; ok && i + 1 < lines.size(); ++i) {
-        Dependency dependency;
-        ok = lineDependency(lines[i], dependency) && dependencyLine(dependency) == lines[i];
-    }
-    const auto size = static_cast<off_t>(header.size()) + static_cast<off_t>(width) * height * 4;
-    if (!ok || st.st_size != size) {
-        close(fd);
-        return -1;
-    }
-    pixelsAt = static_cast<off_t>(header.size());
-    return fd;
-}
-
 int g_errors = 0;
 int countError(Display*, XErrorEvent*) {
     ++g_errors;
@@ -213,20 +187,34 @@ std::string pictureHeader(int width, int height, const std::vector<Dependency>& 
     return header + kPixels + "\n";
 }
 
-bool pictureCurrent(const std::string& file, const std::string& header) {
-    const std::vector<std::string> lines = headerLines(header);
-    int width = 0;
-    int height = 0;
-    if (lines.size() < 2 || std::sscanf(lines[1].c_str(), "size %d %d", &width, &height) != 2)
-        return false;
-    off_t pixelsAt = 0;
-    const int fd = openPicture(file, width, height, pixelsAt);
+OpenPicture::OpenPicture(const std::string& file, int width, int height) {
+    if (file.empty() || width <= 0 || height <= 0)
+        return;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
-        return false;
-    std::string own;
-    const bool same = readHeader(fd, own) && own == header;
-    close(fd);
-    return same;
+        return;
+    std::string header;
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && readHeader(fd, header);
+    const std::vector<std::string> lines = ok ? headerLines(header) : std::vector<std::string>{};
+    ok = lines.size() >= 3 && lines.front() == kMagic && lines.back() == kPixels &&
+         lines[1] == "size " + std::to_string(width) + " " + std::to_string(height);
+    for (size_t i = 2; ok && i + 1 < lines.size(); ++i) {
+        Dependency dependency;
+        ok = lineDependency(lines[i], dependency) && dependencyLine(dependency) == lines[i];
+    }
+    const auto size = static_cast<off_t>(header.size()) + static_cast<off_t>(width) * height * 4;
+    if (!ok || st.st_size != size) {
+        close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_pixelsAt = static_cast<long long>(header.size());
+}
+
+OpenPicture::~OpenPicture() {
+    if (m_fd >= 0)
+        close(m_fd);
 }
 
 bool writePicture(const std::string& file, const char* contents, size_t size, std::string* reason) {
@@ -293,10 +281,11 @@ bool showPicture(::_XDisplay* display, unsigned long window, int width, int heig
     if (visual->c_class != TrueColor || depth < 24 || visual->red_mask != 0xff0000 ||
         visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
         return false;
-    off_t at = 0;
-    const int fd = openPicture(file, width, height, at);
-    if (fd < 0)
+    const OpenPicture picture(file, width, height);
+    if (!picture.isOpen())
         return false;
+    const int fd = picture.descriptor();
+    auto at = static_cast<off_t>(picture.pixelsAt());
     // An error of the server (no memory for the pixmap) is counted here, not left to the default handler,
     // which would end the program.
     g_errors = 0;
@@ -344,7 +333,6 @@ bool showPicture(::_XDisplay* display, unsigned long window, int width, int heig
                       static_cast<unsigned>(rows));
         at += static_cast<off_t>(want);
     }
-    close(fd);
     if (ok) {
         XSetWindowBackgroundPixmap(display, window, pixmap);
         XClearWindow(display, window);

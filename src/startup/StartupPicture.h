@@ -39,8 +39,24 @@ std::string pictureFile();
 // cannot be written into the header (not absolute, or holding a line break).
 std::string pictureHeader(int width, int height, const std::vector<Dependency>& dependencies);
 
-// True when the file is a whole picture with exactly this header: nothing changed since it was made.
-bool pictureCurrent(const std::string& file, const std::string& header);
+// A picture file opened for showing: a whole picture of WIDTH x HEIGHT whose files are all as they were
+// when it was made; not open otherwise. The descriptor is closed with the object.
+class OpenPicture {
+  public:
+    OpenPicture(const std::string& file, int width, int height);
+    ~OpenPicture();
+    OpenPicture(const OpenPicture&) = delete;
+    OpenPicture& operator=(const OpenPicture&) = delete;
+
+    bool isOpen() const { return m_fd >= 0; }
+    int descriptor() const { return m_fd; }
+    // Where the pixels start in the file.
+    long long pixelsAt() const { return m_pixelsAt; }
+
+  private:
+    int m_fd = -1;
+    long long m_pixelsAt = 0;
+};
 
 // Sets the picture as the window's background (and shows it, when the window is mapped) when the file is a
 // whole picture of WIDTH x HEIGHT, every file it was read from is as it was, and the display's default

@@ -47,7 +47,7 @@ class StartupPictureTest : public ::testing::Test {
         return wh::startup::pictureHeader(width, height, dependencies);
     }
     bool current(int width = 4, int height = 3) const {
-        return wh::startup::pictureCurrent(file.string(), header(width, height));
+        return wh::startup::OpenPicture(file.string(), width, height).isOpen();
     }
 
     fs::path dir;
